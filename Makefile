@@ -1,0 +1,38 @@
+# The two commands of the README: `make play` runs the game, `make test` runs every test.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all deps configure build play test bench format check-format clean sanitize
+
+all: build
+
+deps:
+	bash scripts/install-deps
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	./$(BUILD)/blightgate --input assets/input/play.json --seconds 20
+
+test: build check-format
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: build
+	cmake --build $(BUILD) --target bench_all -j $(JOBS)
+	bash scripts/run-benchmarks $(BUILD)
+
+check-format:
+	bash scripts/check-format
+
+format:
+	bash scripts/check-format --fix
+
+clean:
+	rm -rf $(BUILD) build-asan

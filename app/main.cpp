@@ -1,0 +1,7 @@
+#include "engine/RegisterEngineTypes.h"
+
+int main()
+{
+    engine::RegisterEngineTypes();
+    return 0;
+}

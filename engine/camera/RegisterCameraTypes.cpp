@@ -1,0 +1,6 @@
+#include "engine/RegisterEngineTypes.h"
+
+namespace engine
+{
+void RegisterCameraTypes() {}
+} // namespace engine

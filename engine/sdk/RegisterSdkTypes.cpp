@@ -1,0 +1,6 @@
+#include "engine/RegisterEngineTypes.h"
+
+namespace engine
+{
+void RegisterSdkTypes() {}
+} // namespace engine

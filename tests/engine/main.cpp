@@ -1,0 +1,12 @@
+#include "engine/RegisterEngineTypes.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    engine::RegisterEngineTypes();
+    testsupport::InstallEnvironment();
+    return RUN_ALL_TESTS();
+}
