@@ -1,0 +1,205 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/App.h"
+#include "engine/core/Assets.h"
+#include "engine/core/ObjectLifecycle.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/ScriptRunner.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <mutex>
+#include <unistd.h>
+
+namespace engine
+{
+namespace
+{
+struct System
+{
+    int order;
+    std::string name;
+    std::function<void()> step;
+};
+
+constexpr std::size_t PhaseCount = static_cast<std::size_t>(FramePhase::SceneChanges) + 1;
+
+struct EngineState
+{
+    std::array<std::vector<System>, PhaseCount> systems;
+    std::vector<std::function<void()>> resetHandlers;
+    std::mutex postedMutex;
+    std::vector<std::function<void()>> posted;
+    std::vector<std::function<void()>> running; // the batch being run, kept to avoid reallocating
+    bool booted = false;
+    bool inFrame = false;
+    FramePhase phase = FramePhase::Input;
+};
+
+EngineState& State()
+{
+    static EngineState s;
+    return s;
+}
+
+void RunSystems(FramePhase phase)
+{
+    auto& list = State().systems[static_cast<std::size_t>(phase)];
+    for (std::size_t i = 0; i < list.size(); ++i)
+        Engine::Guard(list[i].step);
+}
+
+void Enter(FramePhase phase)
+{
+    State().phase = phase;
+}
+
+void RunPosted()
+{
+    auto& s = State();
+    {
+        std::lock_guard lock(s.postedMutex);
+        std::swap(s.running, s.posted);
+    }
+    for (auto& action : s.running)
+        Engine::Guard(action);
+    s.running.clear();
+}
+
+void ResetModules()
+{
+    for (auto& reset : State().resetHandlers)
+        reset();
+}
+} // namespace
+
+void Engine::Boot(const EngineConfig& config)
+{
+    auto& s = State();
+    if (s.booted)
+        Shutdown();
+    std::string persistent = config.persistentPath;
+    if (persistent.empty())
+        persistent = (std::filesystem::temp_directory_path() / ("blightgate-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(persistent);
+    App::Configure(config.assetsPath, persistent, config.bakedPath);
+    App::Reset();
+    Time::Reset();
+    Time::SetWallClock(config.wallClock);
+    Random::Seed(config.seed);
+    ResetModules();
+    s.booted = true;
+}
+
+void Engine::Shutdown()
+{
+    auto& s = State();
+    if (!s.booted)
+        return;
+    SceneManager::Clear();
+    ObjectLifecycle::FreeDestroyed();
+    Routines::Clear();
+    ScriptRunner::Clear();
+    Assets::Clear();
+    ObjectLifecycle::FreeDestroyed();
+    {
+        std::lock_guard lock(s.postedMutex);
+        s.posted.clear();
+    }
+    ResetModules();
+    Time::Reset();
+    Time::SetTimeScale(1);
+    s.booted = false;
+}
+
+bool Engine::IsBooted()
+{
+    return State().booted;
+}
+
+FramePhase Engine::CurrentPhase()
+{
+    return State().phase;
+}
+
+void Engine::Frame(float unscaledDelta)
+{
+    auto& s = State();
+    if (s.inFrame)
+        throw InvalidOperationError("Engine::Frame called from inside a frame");
+    s.inFrame = true;
+    Time::BeginFrame(unscaledDelta);
+
+    Enter(FramePhase::Input);
+    RunSystems(FramePhase::Input);
+    Enter(FramePhase::PointerRouting);
+    RunSystems(FramePhase::PointerRouting);
+    Enter(FramePhase::Start);
+    ScriptRunner::RunStart();
+    RunSystems(FramePhase::Start);
+    Enter(FramePhase::Physics);
+    RunSystems(FramePhase::Physics);
+    Enter(FramePhase::Update);
+    ScriptRunner::RunUpdate();
+    RunSystems(FramePhase::Update);
+    Enter(FramePhase::Routines);
+    Routines::RunDue();
+    RunSystems(FramePhase::Routines);
+    Enter(FramePhase::Animation);
+    RunSystems(FramePhase::Animation);
+    Enter(FramePhase::LateUpdate);
+    ScriptRunner::RunLateUpdate();
+    RunSystems(FramePhase::LateUpdate);
+    Enter(FramePhase::Layout);
+    RunSystems(FramePhase::Layout);
+    Enter(FramePhase::EndOfFrame);
+    Routines::RunEndOfFrame();
+    RunSystems(FramePhase::EndOfFrame);
+    Enter(FramePhase::PostedActions);
+    RunPosted();
+    RunSystems(FramePhase::PostedActions);
+    Enter(FramePhase::SceneChanges);
+    Guard([] { SceneManager::ApplyPendingChanges(); });
+    RunSystems(FramePhase::SceneChanges);
+    ObjectLifecycle::FreeDestroyed();
+    ScriptRunner::Compact();
+
+    s.inFrame = false;
+}
+
+void Engine::AddSystem(FramePhase phase, int order, const char* name, std::function<void()> step)
+{
+    auto& list = State().systems[static_cast<std::size_t>(phase)];
+    for (const auto& sys : list)
+        if (sys.name == name)
+            return; // registration lists are idempotent
+    auto at = std::find_if(list.begin(), list.end(), [&](const System& other) { return other.order > order; });
+    list.insert(at, System{order, name, std::move(step)});
+}
+
+void Engine::AddResetHandler(std::function<void()> reset)
+{
+    State().resetHandlers.push_back(std::move(reset));
+}
+
+void Engine::Post(std::function<void()> action)
+{
+    auto& s = State();
+    std::lock_guard lock(s.postedMutex);
+    s.posted.push_back(std::move(action));
+}
+
+void Engine::ReportException(const std::exception& e)
+{
+    Log::Exception(e, CaptureStackTrace(2));
+}
+
+void Engine::ReportUnknownException()
+{
+    Log::Write(LogKind::Exception, "unknown exception", CaptureStackTrace(2));
+}
+} // namespace engine

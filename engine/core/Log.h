@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/core/Event.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+enum class LogKind
+{
+    Message,
+    Warning,
+    Error,
+    Exception,
+};
+
+struct LogEntry
+{
+    LogKind kind = LogKind::Message;
+    std::string text;
+    std::string stackTrace;
+};
+
+/// The engine log: messages, warnings, errors and exceptions, raised as a log-message event and written to the
+/// console at or above the console level.
+class Log
+{
+public:
+    static void Message(const std::string& text);
+    static void Warning(const std::string& text);
+    static void Error(const std::string& text);
+    /// Reports an exception; its stack trace is the project's captured one, else `fallbackTrace`.
+    static void Exception(const std::exception& e, const std::string& fallbackTrace = {});
+    static void Write(LogKind kind, const std::string& text, const std::string& stackTrace);
+
+    static Event<const LogEntry&>& MessageLogged();
+
+    /// Console output: entries of this kind and above are printed; `enabled` false silences the console.
+    static void SetConsole(bool enabled, LogKind minimum = LogKind::Message);
+    /// The most recent entries (at most 1000), for tests and the host.
+    static const std::vector<LogEntry>& Recent();
+    static void ClearRecent();
+    static LogKind ParseKind(const std::string& name, LogKind fallback);
+};
+} // namespace engine
