@@ -1,0 +1,228 @@
+#include "engine/render/Camera.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/ActiveList.h"
+#include "engine/render/FullScreenPass.h"
+#include "engine/render/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine
+{
+namespace
+{
+constexpr float MinFieldOfView = 1e-3f;
+constexpr float MaxFieldOfView = 179.0f;
+constexpr float MinHalfHeight = 1e-5f;
+// Depths closer to 0 than this are taken as this, so a point in the camera's plane projects far off-screen
+// instead of to infinity.
+constexpr float MinProjectedDepth = 1e-7f;
+
+ActiveList<Camera>& Registry()
+{
+    static ActiveList<Camera> list;
+    return list;
+}
+
+float SafeDepth(float z)
+{
+    if (std::fabs(z) >= MinProjectedDepth)
+        return z;
+    return z < 0.0f ? -MinProjectedDepth : MinProjectedDepth;
+}
+} // namespace
+
+const EnumInfo& DescribeEnum(CameraProjection)
+{
+    static const EnumInfo info{{{"Perspective", 0}, {"Orthographic", 1}}};
+    return info;
+}
+
+void Camera::DeclareFields(FieldList<Camera>& f)
+{
+    f.Add<&Camera::m_projection>("projection");
+    f.Add<&Camera::m_fieldOfView>("fieldOfView");
+    f.Add<&Camera::m_halfHeight>("halfHeight");
+    f.Add<&Camera::m_near>("near");
+    f.Add<&Camera::m_far>("far");
+    f.Add<&Camera::m_viewport>("viewport");
+    f.Add<&Camera::m_depth>("depth");
+    f.Add<&Camera::m_layerMask>("layerMask");
+}
+
+Camera* Camera::Main()
+{
+    Camera* found = nullptr;
+    Registry().ForEach(
+        [&](Camera& c)
+        {
+            if (!found && c.GetSceneObject() && c.GetSceneObject()->Tag() == "MainCamera")
+                found = &c;
+        });
+    return found;
+}
+
+std::vector<Camera*> Camera::All()
+{
+    std::vector<Camera*> out = Registry().Items();
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->m_depth < b->m_depth; });
+    return out;
+}
+
+void Camera::OnEnable()
+{
+    Registry().Add(this);
+}
+
+void Camera::OnDisable()
+{
+    Registry().Remove(this);
+}
+
+void Camera::ResetRegistry()
+{
+    Registry().Clear();
+}
+
+void Camera::RenderAll()
+{
+    for (Camera* camera : All())
+    {
+        if (camera->IsDestroyed() || !camera->IsActiveAndEnabled())
+            continue;
+        ++camera->m_renderedFrames;
+        for (FullScreenPass* pass : camera->GetSceneObject()->GetComponents<FullScreenPass>())
+            if (pass->IsActiveAndEnabled())
+                Engine::Guard([&] { pass->Apply(*camera); });
+    }
+}
+
+void Camera::SetFieldOfView(float degrees)
+{
+    m_fieldOfView = Mathf::Clamp(degrees, MinFieldOfView, MaxFieldOfView);
+}
+
+void Camera::SetHalfHeight(float halfHeight)
+{
+    m_halfHeight = Mathf::Max(halfHeight, MinHalfHeight);
+}
+
+void Camera::SetClipPlanes(float nearClip, float farClip)
+{
+    m_near = Mathf::Max(nearClip, 1e-5f);
+    m_far = Mathf::Max(farClip, m_near * 1.001f);
+}
+
+Rect Camera::PixelRect() const
+{
+    float x0 = Mathf::Clamp01(m_viewport.XMin());
+    float y0 = Mathf::Clamp01(m_viewport.YMin());
+    float x1 = Mathf::Clamp01(m_viewport.XMax());
+    float y1 = Mathf::Clamp01(m_viewport.YMax());
+    auto w = static_cast<float>(Screen::Width());
+    auto h = static_cast<float>(Screen::Height());
+    return Rect::MinMax(x0 * w, y0 * h, Mathf::Max(x0, x1) * w, Mathf::Max(y0, y1) * h);
+}
+
+float Camera::Aspect() const
+{
+    Rect r = PixelRect();
+    return r.width > 0.0f && r.height > 0.0f ? r.width / r.height : 1.0f;
+}
+
+Vector2 Camera::HalfExtents() const
+{
+    float halfH = IsOrthographic()
+                      ? Mathf::Max(m_halfHeight, MinHalfHeight)
+                      : std::tan(Mathf::Clamp(m_fieldOfView, MinFieldOfView, MaxFieldOfView) * 0.5f * Mathf::Deg2Rad);
+    return {halfH * Aspect(), halfH};
+}
+
+Matrix4x4 Camera::ViewToWorld() const
+{
+    const Transform* t = GetTransform();
+    if (!t)
+        return Matrix4x4::Identity();
+    return Matrix4x4::TRS(t->Position(), t->Rotation(), Vector3::One());
+}
+
+Matrix4x4 Camera::WorldToView() const
+{
+    const Transform* t = GetTransform();
+    if (!t)
+        return Matrix4x4::Identity();
+    return Matrix4x4::Rotate(Quaternion::Inverse(t->Rotation())) * Matrix4x4::Translate(-t->Position());
+}
+
+Matrix4x4 Camera::ProjectionMatrix() const
+{
+    float nearClip = Mathf::Max(m_near, 1e-5f);
+    float farClip = Mathf::Max(m_far, nearClip * 1.001f);
+    if (!IsOrthographic())
+        return Matrix4x4::Perspective(Mathf::Clamp(m_fieldOfView, MinFieldOfView, MaxFieldOfView), Aspect(), nearClip,
+                                      farClip);
+    Vector2 e = HalfExtents();
+    return Matrix4x4::Orthographic(-e.x, e.x, -e.y, e.y, nearClip, farClip);
+}
+
+Vector3 Camera::WorldToViewport(const Vector3& world) const
+{
+    Vector3 v = WorldToView().MultiplyPoint3x4(world);
+    Vector2 e = HalfExtents();
+    float scale = IsOrthographic() ? 1.0f : SafeDepth(v.z);
+    return {v.x / (e.x * scale) * 0.5f + 0.5f, v.y / (e.y * scale) * 0.5f + 0.5f, v.z};
+}
+
+Vector3 Camera::ViewportToWorld(const Vector3& viewport) const
+{
+    Vector2 e = HalfExtents();
+    float scale = IsOrthographic() ? 1.0f : viewport.z;
+    Vector3 v{(viewport.x * 2.0f - 1.0f) * e.x * scale, (viewport.y * 2.0f - 1.0f) * e.y * scale, viewport.z};
+    return ViewToWorld().MultiplyPoint3x4(v);
+}
+
+Vector3 Camera::ViewportToScreen(const Vector3& viewport) const
+{
+    Rect r = PixelRect();
+    return {r.x + viewport.x * r.width, r.y + viewport.y * r.height, viewport.z};
+}
+
+Vector3 Camera::ScreenToViewport(const Vector3& screen) const
+{
+    Rect r = PixelRect();
+    float w = r.width > 0.0f ? r.width : 1.0f;
+    float h = r.height > 0.0f ? r.height : 1.0f;
+    return {(screen.x - r.x) / w, (screen.y - r.y) / h, screen.z};
+}
+
+Vector3 Camera::WorldToScreen(const Vector3& world) const
+{
+    return ViewportToScreen(WorldToViewport(world));
+}
+
+Vector3 Camera::ScreenToWorld(const Vector3& screen) const
+{
+    return ViewportToWorld(ScreenToViewport(screen));
+}
+
+Ray Camera::RayFromViewport(const Vector2& viewport) const
+{
+    float nearClip = Mathf::Max(m_near, 1e-5f);
+    Vector3 origin = ViewportToWorld({viewport.x, viewport.y, nearClip});
+    const Transform* t = GetTransform();
+    if (IsOrthographic() || !t)
+        return Ray::Make(origin, t ? t->Forward() : Vector3::Forward());
+    // The direction through the point at depth 1 keeps full precision for a near plane close to the eye.
+    Vector3 far = ViewportToWorld({viewport.x, viewport.y, 1.0f});
+    return Ray::Make(origin, far - t->Position());
+}
+
+Ray Camera::RayFromScreen(const Vector2& screen) const
+{
+    Vector3 v = ScreenToViewport({screen.x, screen.y, 0.0f});
+    return RayFromViewport({v.x, v.y});
+}
+} // namespace engine

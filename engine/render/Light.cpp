@@ -1,0 +1,43 @@
+#include "engine/render/Light.h"
+
+#include "engine/render/Quality.h"
+
+namespace engine
+{
+const EnumInfo& DescribeEnum(LightKind)
+{
+    static const EnumInfo info{{{"Directional", 0}, {"Point", 1}, {"Spot", 2}}};
+    return info;
+}
+
+const EnumInfo& DescribeEnum(LightShadows)
+{
+    static const EnumInfo info{{{"None", 0}, {"Hard", 1}, {"Soft", 2}}};
+    return info;
+}
+
+void Light::DeclareFields(FieldList<Light>& f)
+{
+    f.Add<&Light::m_kind>("kind");
+    f.Add<&Light::m_intensity>("intensity");
+    f.Add<&Light::m_color>("color");
+    f.Add<&Light::m_shadows>("shadows");
+    f.Add<&Light::m_shadowStrength>("shadowStrength");
+    f.Add<&Light::m_range>("range");
+    f.Add<&Light::m_spotAngle>("spotAngle");
+}
+
+LightShadows Light::EffectiveShadows() const
+{
+    switch (Quality::Current().shadows)
+    {
+    case ShadowQuality::Disabled:
+        return LightShadows::None;
+    case ShadowQuality::HardOnly:
+        return m_shadows == LightShadows::Soft ? LightShadows::Hard : m_shadows;
+    case ShadowQuality::All:
+        break;
+    }
+    return m_shadows;
+}
+} // namespace engine

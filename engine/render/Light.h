@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+
+namespace engine
+{
+struct EnumInfo;
+
+enum class LightKind
+{
+    Directional,
+    Point,
+    Spot,
+};
+const EnumInfo& DescribeEnum(LightKind);
+
+enum class LightShadows
+{
+    None,
+    Hard,
+    Soft,
+};
+const EnumInfo& DescribeEnum(LightShadows);
+
+/// A light source. A directional light shines along its object's +z; point and spot lights reach `range` units,
+/// a spot light within a cone of `spotAngle` degrees. The shadows actually cast are also capped by the current
+/// quality level (EffectiveShadows).
+class Light : public Component
+{
+    ENGINE_COMPONENT(Light, Component)
+public:
+    LightKind Kind() const { return m_kind; }
+    void SetKind(LightKind kind) { m_kind = kind; }
+    /// Brightness multiplier, >= 0 (1 is the nominal brightness).
+    float Intensity() const { return m_intensity; }
+    void SetIntensity(float intensity) { m_intensity = Mathf::Max(intensity, 0.0f); }
+    Color GetColor() const { return m_color; }
+    void SetColor(const Color& color) { m_color = color; }
+    /// The shadows this light asks for.
+    LightShadows Shadows() const { return m_shadows; }
+    void SetShadows(LightShadows shadows) { m_shadows = shadows; }
+    /// The shadows this light casts under the current quality level (soft shadows become hard where the level
+    /// allows only hard ones, and none where it allows none).
+    LightShadows EffectiveShadows() const;
+    /// Darkness of the shadows, [0, 1].
+    float ShadowStrength() const { return m_shadowStrength; }
+    void SetShadowStrength(float strength) { m_shadowStrength = Mathf::Clamp01(strength); }
+    /// Reach of point and spot lights, scene units (>= 0).
+    float Range() const { return m_range; }
+    void SetRange(float range) { m_range = Mathf::Max(range, 0.0f); }
+    /// Full cone angle of a spot light, degrees in [1, 179].
+    float SpotAngle() const { return m_spotAngle; }
+    void SetSpotAngle(float degrees) { m_spotAngle = Mathf::Clamp(degrees, 1.0f, 179.0f); }
+
+    static void DeclareFields(FieldList<Light>& f);
+
+private:
+    LightKind m_kind = LightKind::Directional;
+    float m_intensity = 1.0f;
+    Color m_color = Color::White();
+    LightShadows m_shadows = LightShadows::None;
+    float m_shadowStrength = 1.0f;
+    float m_range = 10.0f;
+    float m_spotAngle = 30.0f;
+};
+} // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/math/Vector3.h"
+#include "engine/render/Renderer.h"
+
+#include <deque>
+
+namespace engine
+{
+/// A trail behind its object: while emitting, the object's world position is recorded once a frame (after the
+/// late-frame step) whenever it has moved at least `minVertexDistance` from the last point; points older than
+/// `time` seconds of game time are dropped.
+class TrailRenderer : public Renderer
+{
+    ENGINE_COMPONENT(TrailRenderer, Renderer)
+public:
+    /// Removes every point.
+    void Clear() { m_points.clear(); }
+    bool Emitting() const { return m_emitting; }
+    void SetEmitting(bool emitting) { m_emitting = emitting; }
+    /// How long a point stays, seconds (>= 0).
+    float Time() const { return m_time; }
+    void SetTime(float seconds) { m_time = Mathf::Max(seconds, 0.0f); }
+    /// Smallest movement that adds a point, scene units (>= 0).
+    float MinVertexDistance() const { return m_minVertexDistance; }
+    void SetMinVertexDistance(float distance) { m_minVertexDistance = Mathf::Max(distance, 0.0f); }
+
+    std::size_t PointCount() const { return m_points.size(); }
+    /// Point `index`, oldest first.
+    Vector3 Point(std::size_t index) const { return m_points[index].position; }
+
+    /// Drops expired points and records the object's position at game time `now` (the frame step calls it).
+    void Sample(double now);
+
+    static void DeclareFields(FieldList<TrailRenderer>& f);
+
+    static void SampleAll();
+    static void ResetRegistry();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct TrailPoint
+    {
+        Vector3 position;
+        double time = 0;
+    };
+    float m_time = 5.0f;
+    bool m_emitting = true;
+    float m_minVertexDistance = 0.1f;
+    std::deque<TrailPoint> m_points;
+};
+} // namespace engine
