@@ -1,0 +1,427 @@
+#include "engine/input/InputScript.h"
+
+#include "engine/core/Exception.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace engine
+{
+namespace
+{
+using json = nlohmann::json;
+
+enum class Action
+{
+    Key,
+    KeyDown,
+    KeyUp,
+    Touch,
+    Click,
+    MouseDown,
+    MouseUp,
+    Mouse,
+    Scroll,
+    Axis,
+};
+
+constexpr std::pair<const char*, Action> ActionNames[] = {
+    {"key", Action::Key},         {"keyDown", Action::KeyDown}, {"keyUp", Action::KeyUp},
+    {"touch", Action::Touch},     {"click", Action::Click},     {"mouseDown", Action::MouseDown},
+    {"mouseUp", Action::MouseUp}, {"mouse", Action::Mouse},     {"scroll", Action::Scroll},
+    {"axis", Action::Axis},
+};
+
+struct ScriptEvent
+{
+    double time = 0;
+    Action action = Action::Key;
+    std::size_t index = 0; // in the file, for messages
+    Key key = Key::A;
+    int finger = 0;
+    int button = 0;
+    Vector2 from;
+    Vector2 to;
+    float duration = 0;
+    std::string text; // click path or axis name
+    float value = 0;
+};
+
+struct Drag
+{
+    int finger;
+    Vector2 from;
+    Vector2 to;
+    double start;
+    float duration;
+    Vector2 last;
+};
+
+// Errors of one event name the file and the event's place in the "events" array.
+class EventReader
+{
+public:
+    EventReader(const std::string& source, std::size_t index)
+        : m_where(source + ": events[" + std::to_string(index) + "]")
+    {
+    }
+
+    [[noreturn]] void Fail(const std::string& problem) const { throw FormatError(m_where + ": " + problem); }
+
+    double Number(const json& v, const char* name) const
+    {
+        if (!v.is_number())
+            Fail(std::string("\"") + name + "\" must be a number");
+        double d = v.get<double>();
+        if (!std::isfinite(d) || d < 0)
+            Fail(std::string("\"") + name + "\" must be a number of at least 0");
+        return d;
+    }
+
+    int Integer(const json& v, const char* name, int lo, int hi) const
+    {
+        if (!v.is_number_integer() || v.get<long long>() < lo || v.get<long long>() > hi)
+            Fail(std::string("\"") + name + "\" must be a whole number from " + std::to_string(lo) + " to " +
+                 std::to_string(hi));
+        return static_cast<int>(v.get<long long>());
+    }
+
+    Vector2 Point(const json& v, const char* name) const
+    {
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+            Fail(std::string("\"") + name + "\" must be an array of two numbers");
+        Vector2 p{v[0].get<float>(), v[1].get<float>()};
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            Fail(std::string("\"") + name + "\" must hold finite numbers");
+        return p;
+    }
+
+    std::string String(const json& v, const char* name) const
+    {
+        if (!v.is_string() || v.get<std::string>().empty())
+            Fail(std::string("\"") + name + "\" must be a non-empty string");
+        return v.get<std::string>();
+    }
+
+    Key KeyNamed(const json& v, const char* name) const
+    {
+        std::string text = String(v, name);
+        auto key = KeyFromName(text);
+        if (!key)
+            Fail("unknown key \"" + text + "\"");
+        return *key;
+    }
+
+private:
+    std::string m_where;
+};
+
+Action FindAction(const json& ev, const EventReader& r)
+{
+    std::optional<Action> found;
+    std::string names;
+    for (const auto& [name, action] : ActionNames)
+        if (ev.contains(name))
+        {
+            if (found)
+                r.Fail("more than one action (" + names + " and " + name + ")");
+            found = action;
+            names = name;
+        }
+    if (!found)
+        r.Fail("no action: expected one of key, keyDown, keyUp, touch, click, mouseDown, mouseUp, mouse, scroll, "
+               "axis");
+    return *found;
+}
+
+void ReadTouch(const json& t, const EventReader& r, ScriptEvent& e)
+{
+    if (!t.is_object())
+        r.Fail("\"touch\" must be an object");
+    for (const auto& [name, value] : t.items())
+        if (name != "finger" && name != "from" && name != "to" && name != "duration")
+            r.Fail("touch: unknown member \"" + name + "\"");
+    if (!t.contains("from"))
+        r.Fail("touch: \"from\" is missing");
+    e.finger = t.contains("finger") ? r.Integer(t["finger"], "finger", 0, 1 << 20) : 0;
+    e.from = r.Point(t["from"], "from");
+    e.to = t.contains("to") ? r.Point(t["to"], "to") : e.from;
+    e.duration = t.contains("duration") ? static_cast<float>(r.Number(t["duration"], "duration")) : 0.0f;
+}
+
+ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t index)
+{
+    EventReader r(source, index);
+    if (!ev.is_object())
+        r.Fail("an event must be an object");
+    ScriptEvent e;
+    e.index = index;
+    if (!ev.contains("time"))
+        r.Fail("\"time\" is missing");
+    e.time = r.Number(ev["time"], "time");
+    e.action = FindAction(ev, r);
+    const char* actionName = nullptr;
+    for (const auto& [name, action] : ActionNames)
+        if (action == e.action)
+            actionName = name;
+    for (const auto& [name, value] : ev.items())
+    {
+        bool allowed = name == "time" || name == actionName || (name == "value" && e.action == Action::Axis) ||
+                       (name == "finger" && e.action == Action::Click);
+        if (!allowed)
+            r.Fail("unknown member \"" + name + "\"");
+    }
+    const json& v = ev[actionName];
+    switch (e.action)
+    {
+    case Action::Key:
+    case Action::KeyDown:
+    case Action::KeyUp:
+        e.key = r.KeyNamed(v, actionName);
+        break;
+    case Action::Touch:
+        ReadTouch(v, r, e);
+        break;
+    case Action::Click:
+        e.text = r.String(v, actionName);
+        e.finger = ev.contains("finger") ? r.Integer(ev["finger"], "finger", 0, 1 << 20) : 0;
+        break;
+    case Action::MouseDown:
+    case Action::MouseUp:
+        e.button = r.Integer(v, actionName, 0, Input::MouseButtonCount - 1);
+        break;
+    case Action::Mouse:
+    case Action::Scroll:
+        e.from = r.Point(v, actionName);
+        break;
+    case Action::Axis:
+        e.text = r.String(v, actionName);
+        if (!ev.contains("value") || !ev["value"].is_number())
+            r.Fail("\"value\" must be a number");
+        e.value = ev["value"].get<float>();
+        break;
+    }
+    return e;
+}
+
+struct Playback
+{
+    std::unique_ptr<InputScript> active;
+    InputScript::ClickResolver resolver;
+};
+
+Playback& P()
+{
+    static Playback p;
+    return p;
+}
+} // namespace
+
+struct InputScript::Impl
+{
+    std::string source;
+    std::vector<ScriptEvent> events;
+    std::size_t next = 0;
+    double clock = 0;
+    std::vector<Drag> drags;
+
+    std::string Where(const ScriptEvent& e) const { return source + ": events[" + std::to_string(e.index) + "]"; }
+
+    void DropDrags(int finger)
+    {
+        std::erase_if(drags, [finger](const Drag& d) { return d.finger == finger; });
+    }
+
+    void Tap(int finger, Vector2 at)
+    {
+        DropDrags(finger);
+        Input::BeginTouch(finger, at);
+        Input::EndTouch(finger);
+    }
+
+    void Click(const ScriptEvent& e)
+    {
+        const auto& resolver = P().resolver;
+        if (!resolver)
+        {
+            Log::Error(Where(e) + ": cannot click \"" + e.text + "\": no UI lookup is installed");
+            return;
+        }
+        std::optional<Vector2> at = resolver(e.text);
+        if (!at)
+        {
+            Log::Error(Where(e) + ": cannot click \"" + e.text + "\": no such UI object on screen");
+            return;
+        }
+        Tap(e.finger, *at);
+    }
+
+    void StartTouch(const ScriptEvent& e)
+    {
+        DropDrags(e.finger);
+        Input::BeginTouch(e.finger, e.from);
+        drags.push_back({e.finger, e.from, e.to, e.time, e.duration, e.from});
+    }
+
+    void Fire(const ScriptEvent& e)
+    {
+        switch (e.action)
+        {
+        case Action::Key:
+            Input::PressKey(e.key);
+            Input::ReleaseKey(e.key);
+            break;
+        case Action::KeyDown:
+            Input::PressKey(e.key);
+            break;
+        case Action::KeyUp:
+            Input::ReleaseKey(e.key);
+            break;
+        case Action::Touch:
+            StartTouch(e);
+            break;
+        case Action::Click:
+            Click(e);
+            break;
+        case Action::MouseDown:
+            Input::PressMouseButton(e.button);
+            break;
+        case Action::MouseUp:
+            Input::ReleaseMouseButton(e.button);
+            break;
+        case Action::Mouse:
+            Input::SetMousePosition(e.from);
+            break;
+        case Action::Scroll:
+            Input::AddMouseScroll(e.from);
+            break;
+        case Action::Axis:
+            Input::SetAxis(e.text, e.value);
+            break;
+        }
+    }
+
+    // Moves each drag along its line; once at its end it lifts in the next frame.
+    void ProgressDrags()
+    {
+        std::erase_if(drags,
+                      [this](Drag& d)
+                      {
+                          double u = d.duration > 0 ? (clock - d.start) / d.duration : 1.0;
+                          if (u >= 1.0 && d.last == d.to)
+                          {
+                              Input::EndTouch(d.finger, d.to);
+                              return true;
+                          }
+                          d.last = u >= 1.0 ? d.to : Vector2::Lerp(d.from, d.to, static_cast<float>(u));
+                          Input::MoveTouch(d.finger, d.last);
+                          return false;
+                      });
+    }
+};
+
+InputScript::InputScript(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+
+InputScript::~InputScript() = default;
+
+std::unique_ptr<InputScript> InputScript::Load(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw FileNotFoundError("Input script not found: " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path);
+}
+
+std::unique_ptr<InputScript> InputScript::Parse(const std::string& text, const std::string& sourceName)
+{
+    json doc;
+    try
+    {
+        doc = json::parse(text);
+    }
+    catch (const json::parse_error& e)
+    {
+        throw FormatError(sourceName + ": not valid JSON: " + e.what());
+    }
+    if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array())
+        throw FormatError(sourceName + ": expected an object with an \"events\" array");
+    auto impl = std::make_unique<Impl>();
+    impl->source = sourceName;
+    const json& events = doc["events"];
+    for (std::size_t i = 0; i < events.size(); ++i)
+        impl->events.push_back(ReadEvent(events[i], sourceName, i));
+    std::stable_sort(impl->events.begin(), impl->events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+    return std::unique_ptr<InputScript>(new InputScript(std::move(impl)));
+}
+
+const std::string& InputScript::SourceName() const
+{
+    return m_impl->source;
+}
+
+std::size_t InputScript::EventCount() const
+{
+    return m_impl->events.size();
+}
+
+double InputScript::Clock() const
+{
+    return m_impl->clock;
+}
+
+bool InputScript::Finished() const
+{
+    return m_impl->next == m_impl->events.size() && m_impl->drags.empty();
+}
+
+void InputScript::Advance(float realDelta)
+{
+    auto& s = *m_impl;
+    if (realDelta > 0)
+        s.clock += realDelta;
+    s.ProgressDrags();
+    while (s.next < s.events.size() && s.events[s.next].time <= s.clock)
+        s.Fire(s.events[s.next++]);
+}
+
+void InputScript::Play(std::unique_ptr<InputScript> script)
+{
+    P().active = std::move(script);
+}
+
+void InputScript::PlayFile(const std::string& path)
+{
+    Play(Load(path));
+}
+
+void InputScript::Stop()
+{
+    P().active.reset();
+}
+
+InputScript* InputScript::Active()
+{
+    return P().active.get();
+}
+
+void InputScript::SetClickResolver(ClickResolver resolver)
+{
+    P().resolver = std::move(resolver);
+}
+
+void InputScript::AdvanceActive(float realDelta)
+{
+    if (P().active)
+        P().active->Advance(realDelta);
+}
+} // namespace engine

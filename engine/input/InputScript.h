@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/math/Vector2.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine
+{
+/// A timed list of input events read from a JSON file, fed into Input as its clock passes their times. The clock is
+/// real (unscaled) time in seconds since the script started; an event fires in the first frame whose clock has
+/// reached its time, events of one time in file order.
+///
+/// ```
+/// { "events": [
+///   {"time": 0.5, "key": "B"},                       press and release (down this frame, up the next)
+///   {"time": 1, "keyDown": "W"}, {"time": 2, "keyUp": "W"},
+///   {"time": 1.5, "touch": {"finger": 0, "from": [100, 200], "to": [300, 200], "duration": 0.5}},
+///   {"time": 3, "click": "Canvas/Menu/Start"},       a tap at the centre of that UI object ("finger" optional)
+///   {"time": 4, "mouseDown": 0}, {"time": 4.5, "mouseUp": 0}, {"time": 4, "mouse": [10, 20]},
+///   {"time": 5, "scroll": [0, 1]}, {"time": 5, "axis": "Horizontal", "value": 1}
+/// ] }
+/// ```
+/// A touch without "to" or "duration" is a tap at "from". A drag touches down at "from", moves in a straight line
+/// each frame, reaches "to" after "duration" seconds and lifts there in the following frame.
+class InputScript
+{
+public:
+    /// Finds the screen centre (pixels) of the UI object at a path like "Canvas/Menu/Start"; none when absent.
+    using ClickResolver = std::function<std::optional<Vector2>(const std::string& path)>;
+
+    /// Reads a script file. FileNotFoundError when it cannot be read; FormatError naming the file (and the event
+    /// index, "events[3]") when it is malformed.
+    static std::unique_ptr<InputScript> Load(const std::string& path);
+    /// Parses script text; `sourceName` names it in errors and log messages.
+    static std::unique_ptr<InputScript> Parse(const std::string& text, const std::string& sourceName);
+    ~InputScript();
+    InputScript(const InputScript&) = delete;
+    InputScript& operator=(const InputScript&) = delete;
+
+    const std::string& SourceName() const;
+    std::size_t EventCount() const;
+    /// Seconds of real time since the start.
+    double Clock() const;
+    /// Every event has fired and every drag has lifted.
+    bool Finished() const;
+    /// Moves the clock on by `realDelta` seconds and feeds Input what is due: drags in progress first, then the
+    /// events whose time has come. Call before Input::BeginFrame of the frame.
+    void Advance(float realDelta);
+
+    // The script the engine runs, advanced by each frame's unscaled time in the frame's first step (before the
+    // input state is built). Engine::Boot and Shutdown stop it: play it after booting.
+    static void Play(std::unique_ptr<InputScript> script);
+    /// Load(path), then Play.
+    static void PlayFile(const std::string& path);
+    static void Stop();
+    /// The script being played, or null.
+    static InputScript* Active();
+    /// Installs the UI's lookup for "click" events (replacing any earlier one; an empty function removes it).
+    /// Without one, or when it finds nothing, a click logs an error naming the path and is skipped.
+    static void SetClickResolver(ClickResolver resolver);
+    /// Engine internals: advances the active script.
+    static void AdvanceActive(float realDelta);
+
+private:
+    struct Impl;
+    explicit InputScript(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+} // namespace engine

@@ -1,0 +1,209 @@
+#include "engine/input/InputScript.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Exception.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+using namespace engine;
+
+namespace
+{
+class InputScriptTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Input::Reset();
+        InputScript::Stop();
+        InputScript::SetClickResolver({});
+        Log::ClearRecent();
+    }
+    void TearDown() override
+    {
+        InputScript::Stop();
+        InputScript::SetClickResolver({});
+        Input::Reset();
+    }
+
+    static std::unique_ptr<InputScript> Script(const std::string& events)
+    {
+        return InputScript::Parse("{\"events\": [" + events + "]}", "test.json");
+    }
+    /// One frame of `dt` seconds: the script feeds, then the frame's input state is built.
+    static void Frame(InputScript& script, float dt = 0.25f)
+    {
+        script.Advance(dt);
+        Input::BeginFrame();
+    }
+    static bool LoggedError(const std::string& text)
+    {
+        for (const auto& e : Log::Recent())
+            if (e.kind == LogKind::Error && e.text.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(InputScriptTest, MalformedScriptsNameTheFileAndTheEvent)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"events": [)", "test.json: not valid JSON"},
+        {R"({"event": []})", "test.json: expected an object with an \"events\" array"},
+        {R"([1, 2])", "test.json: expected an object"},
+        {R"({"events": [{"time": 0, "key": "A"}, 5]})", "test.json: events[1]: an event must be an object"},
+        {R"({"events": [{"key": "A"}]})", "test.json: events[0]: \"time\" is missing"},
+        {R"({"events": [{"time": -1, "key": "A"}]})", "events[0]: \"time\" must be a number of at least 0"},
+        {R"({"events": [{"time": "1", "key": "A"}]})", "events[0]: \"time\" must be a number"},
+        {R"({"events": [{"time": 0, "key": "A"}, {"time": 1, "key": "Q1"}]})", "events[1]: unknown key \"Q1\""},
+        {R"({"events": [{"time": 0}]})", "events[0]: no action"},
+        {R"({"events": [{"time": 0, "key": "A", "click": "X"}]})", "events[0]: more than one action"},
+        {R"({"events": [{"time": 0, "kye": "A", "key": "B"}]})", "events[0]: unknown member \"kye\""},
+        {R"({"events": [{"time": 0, "touch": {"to": [1, 2]}}]})", "events[0]: touch: \"from\" is missing"},
+        {R"({"events": [{"time": 0, "touch": {"from": [1]}}]})", "\"from\" must be an array of two numbers"},
+        {R"({"events": [{"time": 0, "touch": {"from": [1, 2], "finger": -1}}]})", "\"finger\" must be a whole"},
+        {R"({"events": [{"time": 0, "touch": {"from": [1, 2], "duration": -2}}]})", "\"duration\" must be"},
+        {R"({"events": [{"time": 0, "touch": {"from": [1, 2], "speed": 2}}]})", "touch: unknown member \"speed\""},
+        {R"({"events": [{"time": 0, "mouseDown": 3}]})", "\"mouseDown\" must be a whole number from 0 to 2"},
+        {R"({"events": [{"time": 0, "axis": "Horizontal"}]})", "events[0]: \"value\" must be a number"},
+        {R"({"events": [{"time": 0, "click": ""}]})", "events[0]: \"click\" must be a non-empty string"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_ERROR_TEXT(InputScript::Parse(text, "test.json"), expected);
+}
+
+TEST_F(InputScriptTest, LoadNamesAMissingOrBrokenFile)
+{
+    testsupport::TempDir dir;
+    std::string missing = dir.String() + "/none.json";
+    EXPECT_ERROR_TEXT(InputScript::Load(missing), missing);
+    std::string broken = dir.String() + "/broken.json";
+    std::ofstream(broken) << R"({"events": [{"time": 1, "keyDown": "Nope"}]})";
+    EXPECT_ERROR_TEXT(InputScript::Load(broken), broken + ": events[0]: unknown key \"Nope\"");
+}
+
+TEST_F(InputScriptTest, EventsFireInTheFrameTheirTimeIsReached)
+{
+    auto script = Script(R"({"time": 1, "keyUp": "W"}, {"time": 0.5, "key": "B"}, {"time": 0.25, "keyDown": "W"})");
+    EXPECT_EQ(script->EventCount(), 3u);
+    Frame(*script); // 0.25
+    EXPECT_TRUE(Input::GetKeyDown(Key::W));
+    EXPECT_FALSE(Input::GetKey(Key::B));
+    Frame(*script); // 0.5
+    EXPECT_TRUE(Input::GetKeyDown(Key::B));
+    EXPECT_TRUE(Input::GetKey(Key::W));
+    Frame(*script); // 0.75: the press of B ends
+    EXPECT_TRUE(Input::GetKeyUp(Key::B));
+    EXPECT_FALSE(script->Finished());
+    Frame(*script); // 1.0
+    EXPECT_TRUE(Input::GetKeyUp(Key::W));
+    EXPECT_TRUE(script->Finished());
+    EXPECT_DOUBLE_EQ(script->Clock(), 1.0);
+}
+
+TEST_F(InputScriptTest, DragMovesEachFrameAndLiftsAtItsEnd)
+{
+    auto script =
+        Script(R"({"time": 0.25, "touch": {"finger": 2, "from": [100, 200], "to": [300, 200], "duration": 0.5}})");
+    struct Expected
+    {
+        TouchPhase phase;
+        Vector2 position;
+    };
+    const Expected frames[] = {
+        {TouchPhase::Began, {100, 200}},
+        {TouchPhase::Moved, {200, 200}},
+        {TouchPhase::Moved, {300, 200}},
+        {TouchPhase::Ended, {300, 200}},
+    };
+    for (const auto& f : frames)
+    {
+        Frame(*script);
+        ASSERT_EQ(Input::TouchCount(), 1);
+        EXPECT_EQ(Input::GetTouch(0).fingerId, 2);
+        EXPECT_EQ(Input::GetTouch(0).phase, f.phase);
+        EXPECT_EQ(Input::GetTouch(0).position, f.position);
+    }
+    EXPECT_TRUE(script->Finished());
+    Frame(*script);
+    EXPECT_EQ(Input::TouchCount(), 0);
+
+    // Without "to" and "duration" a touch is a tap.
+    auto tap = Script(R"({"time": 0, "touch": {"from": [7, 8]}})");
+    Frame(*tap);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    Frame(*tap);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(0).position, (Vector2{7, 8}));
+}
+
+TEST_F(InputScriptTest, ClicksTapTheResolvedCentreAndLogUnknownPaths)
+{
+    auto script = Script(R"({"time": 0, "click": "Canvas/Menu/Start"}, {"time": 0.5, "click": "Canvas/Gone"},
+                            {"time": 1, "click": "Canvas/Menu/Start", "finger": 3}, {"time": 1.5, "keyDown": "E"})");
+    Frame(*script);
+    EXPECT_TRUE(LoggedError("test.json: events[0]: cannot click \"Canvas/Menu/Start\""));
+    EXPECT_EQ(Input::TouchCount(), 0);
+
+    InputScript::SetClickResolver(
+        [](const std::string& path) -> std::optional<Vector2>
+        {
+            if (path == "Canvas/Menu/Start")
+                return Vector2{960, 540};
+            return std::nullopt;
+        });
+    Frame(*script); // 0.5
+    EXPECT_TRUE(LoggedError("events[1]: cannot click \"Canvas/Gone\""));
+    Frame(*script); // 0.75
+    Frame(*script); // 1.0
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, (Vector2{960, 540}));
+    Frame(*script);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Frame(*script); // 1.5: the script went on past the failed clicks
+    EXPECT_TRUE(Input::GetKeyDown(Key::E));
+}
+
+TEST_F(InputScriptTest, MouseScrollAndAxisEventsFeedTheirState)
+{
+    auto script = Script(R"({"time": 0, "mouse": [10, 20]}, {"time": 0, "mouseDown": 0}, {"time": 0, "scroll": [0, -1]},
+                            {"time": 0, "axis": "Vertical", "value": -0.5}, {"time": 0.25, "mouseUp": 0})");
+    Frame(*script);
+    EXPECT_EQ(Input::MousePosition(), (Vector2{10, 20}));
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::MouseScrollDelta(), (Vector2{0, -1}));
+    EXPECT_EQ(Input::GetAxis("Vertical"), -0.5f);
+    Frame(*script);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+}
+
+// Through the engine: the script feeds the frame's first step, ahead of the input state, by unscaled time.
+TEST_F(InputScriptTest, EngineFramesAdvanceThePlayingScript)
+{
+    testsupport::TempDir dir;
+    EngineConfig config;
+    config.persistentPath = dir.String();
+    Engine::Boot(config);
+    std::string path = dir.String() + "/play.json";
+    std::ofstream(path) << R"({"events": [{"time": 0.5, "keyDown": "K"}]})";
+    InputScript::PlayFile(path);
+    ASSERT_NE(InputScript::Active(), nullptr);
+    Engine::Frame(0.25f);
+    EXPECT_FALSE(Input::GetKey(Key::K));
+    Engine::Frame(0.25f);
+    EXPECT_TRUE(Input::GetKeyDown(Key::K));
+    Engine::Frame(0.25f);
+    EXPECT_TRUE(Input::GetKey(Key::K));
+    EXPECT_FALSE(Input::GetKeyDown(Key::K));
+    Engine::Shutdown();
+    EXPECT_EQ(InputScript::Active(), nullptr);
+    EXPECT_FALSE(Input::GetKey(Key::K));
+}
+} // namespace
