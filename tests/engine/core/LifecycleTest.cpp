@@ -103,7 +103,7 @@ TEST_F(LifecycleTest, inactive_object_gets_awake_only_when_first_activated)
     EXPECT_TRUE(g_calls.empty());
     o->SetActive(true);
     harness.Frame();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.Enable", "a.Start", "a.Update", "a.Late"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.Enable", "a.Start", "a.Update", "a.Late"}));
 }
 
 TEST_F(LifecycleTest, refs_read_null_at_once_and_double_destroy_is_harmless)
@@ -168,18 +168,29 @@ TEST_F(LifecycleTest, exception_in_one_callback_is_logged_with_trace_and_others_
     EXPECT_NE(last.stackTrace.find("LifecycleTest"), std::string::npos) << last.stackTrace;
 }
 
+namespace
+{
+// Systems outlive a boot, so the recorder is reached through a pointer that only this test sets.
+std::vector<std::string>* g_order = nullptr;
+} // namespace
+
 TEST_F(LifecycleTest, frame_steps_run_in_their_fixed_order)
 {
+    static const char* const names[] = {"input", "pointer", "start",  "physics", "update", "routines",
+                                        "anim",  "late",    "layout", "eof",     "posted", "scenes"};
+    static const char* const systems[] = {"t-input", "t-pointer", "t-start",  "t-physics", "t-update", "t-routines",
+                                          "t-anim",  "t-late",    "t-layout", "t-eof",     "t-posted", "t-scenes"};
     std::vector<std::string> order;
-    const char* names[] = {"input", "pointer", "start",  "physics", "update", "routines",
-                           "anim",  "late",    "layout", "eof",     "posted", "scenes"};
+    g_order = &order;
     for (int p = 0; p <= static_cast<int>(FramePhase::SceneChanges); ++p)
-    {
-        std::string name = std::string("test-order-") + names[p];
-        Engine::AddSystem(static_cast<FramePhase>(p), 1000, strdup(name.c_str()),
-                          [&order, p, names] { order.push_back(names[p]); });
-    }
+        Engine::AddSystem(static_cast<FramePhase>(p), 1000, systems[p],
+                          [p]
+                          {
+                              if (g_order)
+                                  g_order->push_back(names[p]);
+                          });
     harness.Frame();
+    g_order = nullptr;
     EXPECT_EQ(order, (std::vector<std::string>(std::begin(names), std::end(names))));
 }
 
