@@ -2,5 +2,13 @@
 
 namespace engine
 {
-void RegisterIoTypes() {}
+void RegisterIoTypes()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    RegisterCoreTypes();
+    RegisterMathTypes();
+}
 } // namespace engine

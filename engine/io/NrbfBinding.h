@@ -1,0 +1,684 @@
+#pragma once
+
+// The binding between C++ record classes and MS-NRBF class descriptions.
+//
+// A `Binding` holds one library name (the display name every class record of its files names) and the classes,
+// structs and enums registered with it. Each class declares its name on disk, its base (if any) and its own
+// members in declaration order, with pointers to members so the compiler checks them:
+//
+//     enum class ItemKind { Gun, Module };
+//     struct Item { virtual ~Item() = default; std::string key; ItemKind kind{}; int price = 0; };
+//     struct Gun : Item { int rounds = 0; std::vector<std::shared_ptr<Item>> parts; };
+//     struct Bag { struct Point { float x = 0, y = 0; }; Point pos; std::vector<std::shared_ptr<Item>> items;
+//                  std::vector<int> numbers; };
+//
+//     nrbf::Binding binding("Game, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+//     binding.Enum<ItemKind>("ItemKind");
+//     binding.Struct<Bag::Point>("Bag+Point").Member("x", &Bag::Point::x).Member("y", &Bag::Point::y);
+//     binding.Class<Item>("Item").Member("key", &Item::key).Member("kind", &Item::kind).Member("price", &Item::price);
+//     binding.Class<Gun, Item>("Gun").Member("rounds", &Gun::rounds).Member("parts", &Gun::parts);
+//     binding.Class<Bag>("Bag").Member("pos", &Bag::pos).Member("items", &Bag::items)
+//         .List("numbers", &Bag::numbers);
+//
+//     std::vector<std::uint8_t> bytes = binding.Write(bag);
+//     std::shared_ptr<Bag> back = binding.Read<Bag>(bytes); // null when the root is another bound class
+//
+// The on-disk description follows the .NET BinaryFormatter:
+// - A derived class lists its own members first, then the public members of its bases (nearest base first),
+//   then the private members of its bases (`Access::Private`) named "Base+member".
+// - Member types: bool, the fixed-width integers, float, double and char16_t are primitives; std::string (null
+//   reads as empty) and std::optional<std::string> (null stays null) are strings; a bound enum is a class
+//   record holding `value__`; a bound struct (`Struct`) is a value record written inside its owner;
+//   std::shared_ptr<T> of a bound class T is a reference that may be null and may hold any bound class derived
+//   from T; a by-value member of a bound class is a reference that is never null.
+// - std::vector<E> is an array of E (int[] for int, "Item[]" for std::shared_ptr<Item>); a member declared with
+//   `List` is a `System.Collections.Generic.List`1` (members `_items`, `_size`, `_version`, written as a list
+//   filled by appending one element at a time). std::shared_ptr<std::vector<E>> is an array that may be null and
+//   keeps its identity: two members holding the same vector write one array, and read back as one vector.
+// - Objects keep their identity (one object reached twice is written once and read back as one object).
+//   Strings are identified by their text: equal texts of one graph are written once.
+// Reading creates only the classes registered here, matches members by name (members on disk that the class
+// does not declare are ignored; a declared member missing on disk is a format error) and checks every value's
+// type. Register every class before the first read or write; a binding is used from one thread at a time.
+
+#include "engine/io/NrbfCodec.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::nrbf
+{
+class Binding;
+
+/// A member's visibility: private members of a base class are written as "Base+member".
+enum class Access
+{
+    Public,
+    Private,
+};
+
+namespace detail
+{
+class Builder;
+class Filler;
+
+struct MemberCodec
+{
+    virtual ~MemberCodec() = default;
+    virtual TypeInfo Declared(const Binding& binding) const = 0;
+    virtual Value Get(const void* object, Builder& builder) const = 0;
+    virtual void Set(void* object, Filler& filler, const Value& value) const = 0;
+};
+
+struct ClassBinding
+{
+    struct OwnMember
+    {
+        std::string name;
+        Access access = Access::Public;
+        std::unique_ptr<MemberCodec> codec;
+    };
+    struct FlatMember
+    {
+        std::uint32_t level = 0; ///< 0 = the class itself, 1 = its base, ...
+        const MemberCodec* codec = nullptr;
+    };
+
+    std::string name;
+    std::string library;
+    std::type_index type = typeid(void);
+    bool valueType = false;
+    bool isEnum = false;
+    PrimitiveType enumType = PrimitiveType::Int32;
+    const ClassBinding* base = nullptr;
+    void* (*upcast)(void*) = nullptr;            ///< this class's pointer to its base's
+    std::shared_ptr<void> (*create)() = nullptr; ///< a new default object (reference classes)
+    std::vector<OwnMember> own;
+    std::uint32_t slot = 0;
+    // Filled when the binding is resolved:
+    ClassInfo info;
+    std::vector<FlatMember> flat;
+};
+
+template <typename>
+inline constexpr bool DependentFalse = false;
+
+template <typename M>
+constexpr PrimitiveType PrimitiveOf()
+{
+    if constexpr (std::is_same_v<M, bool>)
+        return PrimitiveType::Boolean;
+    else if constexpr (std::is_same_v<M, char16_t>)
+        return PrimitiveType::Char;
+    else if constexpr (std::is_same_v<M, float>)
+        return PrimitiveType::Single;
+    else if constexpr (std::is_same_v<M, double>)
+        return PrimitiveType::Double;
+    else if constexpr (std::is_integral_v<M> && std::is_signed_v<M>)
+        return sizeof(M) == 1   ? PrimitiveType::SByte
+               : sizeof(M) == 2 ? PrimitiveType::Int16
+               : sizeof(M) == 4 ? PrimitiveType::Int32
+                                : PrimitiveType::Int64;
+    else if constexpr (std::is_integral_v<M>)
+        return sizeof(M) == 1   ? PrimitiveType::Byte
+               : sizeof(M) == 2 ? PrimitiveType::UInt16
+               : sizeof(M) == 4 ? PrimitiveType::UInt32
+                                : PrimitiveType::UInt64;
+    else
+        return PrimitiveType::None;
+}
+
+template <typename M>
+inline constexpr bool IsPrimitive =
+    std::is_arithmetic_v<M> && !std::is_same_v<M, char> && !std::is_same_v<M, wchar_t> && !std::is_same_v<M, char8_t> &&
+    !std::is_same_v<M, char32_t> && !std::is_same_v<M, long double>;
+
+/// An integer of primitive type `type` (the enums' `value__`).
+Value IntegerValue(PrimitiveType type, std::int64_t v);
+/// The integer of an integer primitive value; false when `v` is not an integer primitive.
+bool IntegerOf(const Value& v, std::int64_t& out);
+/// The on-disk type of an array member whose elements have type `element`.
+TypeInfo ArrayMemberType(const TypeInfo& element);
+
+/// Builds the graph of an object tree (writing).
+class Builder
+{
+public:
+    Builder(const Binding& binding, Graph& graph);
+    Graph& GetGraph() { return m_graph; }
+    const Binding& Owner() const { return m_binding; }
+    Value String(const std::string& text);
+    /// A bound class object referred to by pointer: identity by `mostDerived`, dynamic class `type`.
+    Value Object(std::type_index type, const void* mostDerived);
+    /// A by-value member of bound class or struct `type`.
+    Value Aggregate(std::type_index type, const void* object);
+    Value Enum(std::type_index type, std::int64_t value);
+    /// A new array of `count` elements typed `element`; the caller fills its values.
+    NodeIndex NewArray(const TypeInfo& element, std::size_t count);
+    /// The node already made for shared container `key`, or NoNode; `Remember` records one.
+    NodeIndex Shared(const void* key) const;
+    void Remember(const void* key, NodeIndex node);
+    /// A list object: `_items` an array of `capacity` (elements filled by the caller), `_size` and `_version`.
+    /// Returns the list's value and the items node.
+    Value List(const std::string& className, const TypeInfo& element, std::size_t size, NodeIndex& items);
+    /// Fills every object reached so far.
+    void Finish();
+
+private:
+    struct Pending
+    {
+        NodeIndex node;
+        const ClassBinding* cls;
+        const void* object;
+    };
+    const Binding& m_binding;
+    Graph& m_graph;
+    std::vector<std::uint32_t> m_classIndex;
+    std::unordered_map<const void*, NodeIndex> m_objects;
+    std::unordered_map<const void*, NodeIndex> m_shared;
+    std::unordered_map<std::string_view, NodeIndex> m_strings;
+    std::unordered_map<std::string, std::uint32_t> m_listClasses;
+    std::unordered_map<std::string, NodeIndex> m_emptyArrays;
+    std::vector<Pending> m_pending;
+
+    std::uint32_t ClassIndex(const ClassBinding& cls);
+    void FillMembers(NodeIndex node, const ClassBinding& cls, const void* object);
+};
+
+/// Fills an object tree from a graph (reading).
+class Filler
+{
+public:
+    Filler(const Binding& binding, const Graph& graph);
+    const Graph& GetGraph() const { return m_graph; }
+    const Binding& Owner() const { return m_binding; }
+    [[noreturn]] void Fail(const std::string& what) const;
+    void Expect(const Value& v, PrimitiveType type) const;
+    /// The text of a string value; null for a null value.
+    const std::string* String(const Value& v);
+    /// The object of a reference value, viewed as bound class `target`; null for a null value.
+    std::shared_ptr<void> Object(std::type_index target, const Value& v);
+    void Aggregate(std::type_index type, void* object, const Value& v);
+    std::int64_t Enum(std::type_index type, const Value& v);
+    /// The array node of an array value whose elements fit `element`; NoNode for a null value.
+    NodeIndex Array(const Value& v, const TypeInfo& element);
+    /// The container already made for array node `node` (empty when none); `Remember` records one.
+    std::shared_ptr<void> Shared(NodeIndex node) const;
+    void Remember(NodeIndex node, std::shared_ptr<void> container);
+    /// The items of a list value: its `_items` node (NoNode for null) and its `_size`.
+    NodeIndex List(const Value& v, const TypeInfo& element, std::uint32_t& size);
+    /// Creates the root object, fills everything it reaches and returns it viewed as `target`, or null when the
+    /// root is a bound class that is not a `target`.
+    std::shared_ptr<void> Root(std::type_index target);
+
+private:
+    struct Pending
+    {
+        NodeIndex node;
+        const ClassBinding* cls;
+        void* object;
+    };
+    const Binding& m_binding;
+    const Graph& m_graph;
+    std::vector<std::shared_ptr<void>> m_objects;
+    std::vector<const ClassBinding*> m_objectClass;
+    std::unordered_map<NodeIndex, std::shared_ptr<void>> m_shared;
+    std::vector<const ClassBinding*> m_classOf;
+    std::vector<std::vector<std::int32_t>> m_memberMap;
+    std::vector<bool> m_mapped;
+    std::vector<Pending> m_pending;
+    NodeIndex m_node = NoNode;
+    const char* m_member = nullptr;
+
+    const ClassBinding& ClassOfNode(NodeIndex node);
+    const std::vector<std::int32_t>& MemberMap(NodeIndex node, const ClassBinding& cls);
+    void FillMembers(NodeIndex node, const ClassBinding& cls, void* object);
+    std::shared_ptr<void> Create(NodeIndex node);
+    void Drain();
+};
+
+template <typename M, typename Enable = void>
+struct Traits
+{
+    static_assert(DependentFalse<M>, "this member type has no on-disk form: use a primitive, std::string, a bound "
+                                     "enum, struct or class, std::shared_ptr of a bound class, or std::vector");
+};
+
+template <typename M>
+struct Traits<M, std::enable_if_t<IsPrimitive<M>>>
+{
+    static TypeInfo Declared(const Binding&) { return TypeInfo::Of(PrimitiveOf<M>()); }
+    static Value Get(const M& m, Builder&)
+    {
+        Value v;
+        v.kind = Value::Kind::Primitive;
+        v.type = PrimitiveOf<M>();
+        if constexpr (std::is_same_v<M, bool>)
+            v.boolean = m;
+        else if constexpr (std::is_same_v<M, float>)
+            v.float32 = m;
+        else if constexpr (std::is_same_v<M, double>)
+            v.float64 = m;
+        else if constexpr (std::is_same_v<M, char16_t>)
+            v.character = m;
+        else if constexpr (std::is_signed_v<M>)
+            v.integer = m;
+        else
+            v.unsignedInteger = m;
+        return v;
+    }
+    static void Set(M& m, Filler& f, const Value& v)
+    {
+        f.Expect(v, PrimitiveOf<M>());
+        if constexpr (std::is_same_v<M, bool>)
+            m = v.boolean;
+        else if constexpr (std::is_same_v<M, float>)
+            m = v.float32;
+        else if constexpr (std::is_same_v<M, double>)
+            m = v.float64;
+        else if constexpr (std::is_same_v<M, char16_t>)
+            m = static_cast<char16_t>(v.character);
+        else if constexpr (std::is_signed_v<M>)
+            m = static_cast<M>(v.integer);
+        else
+            m = static_cast<M>(v.unsignedInteger);
+    }
+};
+
+template <>
+struct Traits<std::string>
+{
+    static TypeInfo Declared(const Binding&) { return TypeInfo::Of(BinaryType::String); }
+    static Value Get(const std::string& s, Builder& b) { return b.String(s); }
+    static void Set(std::string& s, Filler& f, const Value& v)
+    {
+        const std::string* text = f.String(v);
+        s = text ? *text : std::string();
+    }
+};
+
+template <>
+struct Traits<std::optional<std::string>>
+{
+    static TypeInfo Declared(const Binding&) { return TypeInfo::Of(BinaryType::String); }
+    static Value Get(const std::optional<std::string>& s, Builder& b) { return s ? b.String(*s) : Value::Null(); }
+    static void Set(std::optional<std::string>& s, Filler& f, const Value& v)
+    {
+        const std::string* text = f.String(v);
+        s = text ? std::optional<std::string>(*text) : std::nullopt;
+    }
+};
+
+/// The declared type of bound class, struct or enum `type` (throws InvalidOperationError when not bound).
+TypeInfo BoundType(const Binding& binding, std::type_index type);
+
+template <typename M>
+struct Traits<M, std::enable_if_t<std::is_enum_v<M>>>
+{
+    static TypeInfo Declared(const Binding& b) { return BoundType(b, typeid(M)); }
+    static Value Get(const M& m, Builder& b) { return b.Enum(typeid(M), static_cast<std::int64_t>(m)); }
+    static void Set(M& m, Filler& f, const Value& v) { m = static_cast<M>(f.Enum(typeid(M), v)); }
+};
+
+template <typename M>
+struct IsSpecial : std::false_type
+{
+};
+template <typename T>
+struct IsSpecial<std::shared_ptr<T>> : std::true_type
+{
+};
+template <typename T>
+struct IsSpecial<std::vector<T>> : std::true_type
+{
+};
+template <typename T>
+struct IsSpecial<std::optional<T>> : std::true_type
+{
+};
+template <>
+struct IsSpecial<std::string> : std::true_type
+{
+};
+
+template <typename M>
+struct Traits<M, std::enable_if_t<std::is_class_v<M> && !IsSpecial<M>::value>>
+{
+    static TypeInfo Declared(const Binding& b) { return BoundType(b, typeid(M)); }
+    static Value Get(const M& m, Builder& b) { return b.Aggregate(typeid(M), &m); }
+    static void Set(M& m, Filler& f, const Value& v) { f.Aggregate(typeid(M), &m, v); }
+};
+
+template <typename T>
+struct Traits<std::shared_ptr<T>, std::enable_if_t<std::is_class_v<T> && !IsSpecial<T>::value>>
+{
+    static TypeInfo Declared(const Binding& b) { return BoundType(b, typeid(T)); }
+    static Value Get(const std::shared_ptr<T>& p, Builder& b)
+    {
+        if (!p)
+            return Value::Null();
+        if constexpr (std::is_polymorphic_v<T>)
+            return b.Object(typeid(*p), dynamic_cast<const void*>(p.get()));
+        else
+            return b.Object(typeid(T), p.get());
+    }
+    static void Set(std::shared_ptr<T>& p, Filler& f, const Value& v)
+    {
+        p = std::static_pointer_cast<T>(f.Object(typeid(T), v));
+    }
+};
+
+template <typename E>
+struct ArrayCodec
+{
+    static TypeInfo Element(const Binding& b) { return Traits<E>::Declared(b); }
+    static NodeIndex Make(const std::vector<E>& items, Builder& b, const TypeInfo& element)
+    {
+        const NodeIndex node = b.NewArray(element, items.size());
+        const std::uint32_t first = b.GetGraph().nodes[node].firstValue;
+        for (std::size_t i = 0; i < items.size(); ++i)
+        {
+            Value v = Traits<E>::Get(items[i], b);
+            b.GetGraph().values[first + i] = v;
+        }
+        return node;
+    }
+    static void Fill(std::vector<E>& items, Filler& f, NodeIndex node, std::uint32_t count)
+    {
+        items.clear();
+        items.resize(count);
+        const std::uint32_t first = f.GetGraph().nodes[node].firstValue;
+        for (std::uint32_t i = 0; i < count; ++i)
+            Traits<E>::Set(items[i], f, f.GetGraph().values[first + i]);
+    }
+};
+
+template <typename E>
+struct Traits<std::vector<E>>
+{
+    static TypeInfo Declared(const Binding& b) { return ArrayMemberType(ArrayCodec<E>::Element(b)); }
+    static Value Get(const std::vector<E>& items, Builder& b)
+    {
+        return Value::Ref(ArrayCodec<E>::Make(items, b, ArrayCodec<E>::Element(b.Owner())));
+    }
+    static void Set(std::vector<E>& items, Filler& f, const Value& v);
+};
+
+template <typename E>
+struct Traits<std::shared_ptr<std::vector<E>>>
+{
+    static TypeInfo Declared(const Binding& b) { return ArrayMemberType(ArrayCodec<E>::Element(b)); }
+    static Value Get(const std::shared_ptr<std::vector<E>>& items, Builder& b);
+    static void Set(std::shared_ptr<std::vector<E>>& items, Filler& f, const Value& v);
+};
+
+/// The assembly-qualified name of element type `element` inside a generic class name.
+std::string QualifiedName(const TypeInfo& element);
+
+template <typename E>
+struct ListCodec
+{
+    static TypeInfo Element(const Binding& b) { return Traits<E>::Declared(b); }
+    static std::string ClassName(const Binding& b)
+    {
+        return "System.Collections.Generic.List`1[[" + QualifiedName(Element(b)) + "]]";
+    }
+};
+
+template <typename C, typename M>
+struct MemberOf final : MemberCodec
+{
+    explicit MemberOf(M C::*member) : member(member) {}
+    M C::*member;
+    TypeInfo Declared(const Binding& b) const override { return Traits<M>::Declared(b); }
+    Value Get(const void* object, Builder& b) const override
+    {
+        return Traits<M>::Get(static_cast<const C*>(object)->*member, b);
+    }
+    void Set(void* object, Filler& f, const Value& v) const override
+    {
+        Traits<M>::Set(static_cast<C*>(object)->*member, f, v);
+    }
+};
+
+template <typename C, typename E>
+struct ListMemberOf final : MemberCodec
+{
+    explicit ListMemberOf(std::vector<E> C::*member) : member(member) {}
+    std::vector<E> C::*member;
+    TypeInfo Declared(const Binding& b) const override
+    {
+        return TypeInfo{BinaryType::SystemClass, PrimitiveType::None, ListCodec<E>::ClassName(b), {}};
+    }
+    Value Get(const void* object, Builder& b) const override;
+    void Set(void* object, Filler& f, const Value& v) const override;
+};
+} // namespace detail
+
+/// Declares the members of one bound class (see the top of this file).
+template <typename T>
+class ClassBuilder
+{
+public:
+    explicit ClassBuilder(detail::ClassBinding& cls) : m_cls(cls) {}
+
+    /// Adds the next member in declaration order.
+    template <typename M>
+    ClassBuilder& Member(std::string name, M T::*member, Access access = Access::Public)
+    {
+        m_cls.own.push_back({std::move(name), access, std::make_unique<detail::MemberOf<T, M>>(member)});
+        return *this;
+    }
+
+    /// Adds the next member, written as a `System.Collections.Generic.List`1` of E.
+    template <typename E>
+    ClassBuilder& List(std::string name, std::vector<E> T::*member, Access access = Access::Public)
+    {
+        m_cls.own.push_back({std::move(name), access, std::make_unique<detail::ListMemberOf<T, E>>(member)});
+        return *this;
+    }
+
+private:
+    detail::ClassBinding& m_cls;
+};
+
+/// Maps C++ record classes to class descriptions of one library, and writes and reads their object graphs.
+class Binding
+{
+public:
+    /// `library`: the display name of the library every bound class belongs to.
+    explicit Binding(std::string library);
+    ~Binding();
+    Binding(const Binding&) = delete;
+    Binding& operator=(const Binding&) = delete;
+
+    const std::string& Library() const { return m_library; }
+
+    /// Binds reference class T (default-constructible) under `name` ("Outer+Inner" for a nested class).
+    template <typename T>
+    ClassBuilder<T> Class(std::string name)
+    {
+        static_assert(std::is_default_constructible_v<T>, "a bound class must be default-constructible");
+        detail::ClassBinding& cls = Add(std::move(name), typeid(T), false);
+        cls.create = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+        return ClassBuilder<T>(cls);
+    }
+
+    /// Binds reference class T derived from the already bound class Base.
+    template <typename T, typename Base>
+    ClassBuilder<T> Class(std::string name)
+    {
+        static_assert(std::is_base_of_v<Base, T>, "T must derive from Base");
+        ClassBuilder<T> builder = Class<T>(std::move(name));
+        SetBase(typeid(T), typeid(Base), [](void* p) -> void* { return static_cast<Base*>(static_cast<T*>(p)); });
+        return builder;
+    }
+
+    /// Binds value type T: written inside its owner, never null, never shared.
+    template <typename T>
+    ClassBuilder<T> Struct(std::string name)
+    {
+        return ClassBuilder<T>(Add(std::move(name), typeid(T), true));
+    }
+
+    /// Binds enum E: written as a class record with one member `value__` of E's underlying type.
+    template <typename E>
+    void Enum(std::string name)
+    {
+        static_assert(std::is_enum_v<E>);
+        detail::ClassBinding& cls = Add(std::move(name), typeid(E), true);
+        cls.isEnum = true;
+        cls.enumType = detail::PrimitiveOf<std::underlying_type_t<E>>();
+    }
+
+    /// The object graph of `root` (a bound class, or a class derived from one).
+    template <typename T>
+    Graph ToGraph(const T& root) const
+    {
+        Graph graph;
+        detail::Builder builder(*this, graph);
+        Value v;
+        if constexpr (std::is_polymorphic_v<T>)
+            v = builder.Object(typeid(root), dynamic_cast<const void*>(&root));
+        else
+            v = builder.Object(typeid(T), &root);
+        graph.root = v.node;
+        builder.Finish();
+        return graph;
+    }
+
+    /// Writes `root` and everything it reaches as one object graph.
+    template <typename T>
+    void Write(const T& root, std::vector<std::uint8_t>& out) const
+    {
+        nrbf::Write(ToGraph(root), out);
+    }
+    template <typename T>
+    std::vector<std::uint8_t> Write(const T& root) const
+    {
+        std::vector<std::uint8_t> out;
+        out.reserve(4096);
+        Write(root, out);
+        return out;
+    }
+
+    /// The root object of `graph` as a T: null when the root is a bound class that is not a T. Throws FormatError
+    /// (naming the offset) for an unbound class, a missing member or a value of the wrong type.
+    template <typename T>
+    std::shared_ptr<T> FromGraph(const Graph& graph) const
+    {
+        detail::Filler filler(*this, graph);
+        return std::static_pointer_cast<T>(filler.Root(typeid(T)));
+    }
+
+    /// Reads one object graph and returns its root as a T (see FromGraph).
+    template <typename T>
+    std::shared_ptr<T> Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {}) const
+    {
+        return FromGraph<T>(nrbf::Read(bytes, limits));
+    }
+
+    // For the codecs: lookups of resolved bindings.
+    const detail::ClassBinding* Find(std::type_index type) const;
+    const detail::ClassBinding* Find(std::string_view name) const;
+    std::size_t ClassCount() const { return m_classes.size(); }
+    /// Computes every class's on-disk description once after the last registration.
+    void Resolve() const;
+
+private:
+    std::string m_library;
+    std::vector<std::unique_ptr<detail::ClassBinding>> m_classes;
+    std::unordered_map<std::type_index, detail::ClassBinding*> m_byType;
+    std::unordered_map<std::string, detail::ClassBinding*> m_byName;
+    mutable std::mutex m_resolveMutex;
+    mutable bool m_resolved = false;
+
+    detail::ClassBinding& Add(std::string name, std::type_index type, bool valueType);
+    void SetBase(std::type_index type, std::type_index base, void* (*upcast)(void*));
+};
+} // namespace engine::nrbf
+
+namespace engine::nrbf::detail
+{
+template <typename E>
+void Traits<std::vector<E>>::Set(std::vector<E>& items, Filler& f, const Value& v)
+{
+    const NodeIndex node = f.Array(v, ArrayCodec<E>::Element(f.Owner()));
+    if (node == NoNode)
+        return items.clear();
+    ArrayCodec<E>::Fill(items, f, node, f.GetGraph().nodes[node].valueCount);
+}
+
+template <typename E>
+Value Traits<std::shared_ptr<std::vector<E>>>::Get(const std::shared_ptr<std::vector<E>>& items, Builder& b)
+{
+    if (!items)
+        return Value::Null();
+    NodeIndex node = b.Shared(items.get());
+    if (node == NoNode)
+    {
+        // Remembered before the elements are made, so an element that leads back here finds it.
+        const TypeInfo element = ArrayCodec<E>::Element(b.Owner());
+        node = b.NewArray(element, items->size());
+        b.Remember(items.get(), node);
+        const std::uint32_t first = b.GetGraph().nodes[node].firstValue;
+        for (std::size_t i = 0; i < items->size(); ++i)
+        {
+            Value v = Traits<E>::Get((*items)[i], b);
+            b.GetGraph().values[first + i] = v;
+        }
+    }
+    return Value::Ref(node);
+}
+
+template <typename E>
+void Traits<std::shared_ptr<std::vector<E>>>::Set(std::shared_ptr<std::vector<E>>& items, Filler& f, const Value& v)
+{
+    const NodeIndex node = f.Array(v, ArrayCodec<E>::Element(f.Owner()));
+    if (node == NoNode)
+        return items.reset();
+    if (std::shared_ptr<void> known = f.Shared(node))
+    {
+        items = std::static_pointer_cast<std::vector<E>>(known);
+        return;
+    }
+    items = std::make_shared<std::vector<E>>();
+    f.Remember(node, items);
+    ArrayCodec<E>::Fill(*items, f, node, f.GetGraph().nodes[node].valueCount);
+}
+
+template <typename C, typename E>
+Value ListMemberOf<C, E>::Get(const void* object, Builder& b) const
+{
+    const std::vector<E>& items = static_cast<const C*>(object)->*member;
+    NodeIndex itemsNode = NoNode;
+    const Value list =
+        b.List(ListCodec<E>::ClassName(b.Owner()), ListCodec<E>::Element(b.Owner()), items.size(), itemsNode);
+    const std::uint32_t first = b.GetGraph().nodes[itemsNode].firstValue;
+    for (std::size_t i = 0; i < items.size(); ++i)
+    {
+        Value v = Traits<E>::Get(items[i], b);
+        b.GetGraph().values[first + i] = v;
+    }
+    return list;
+}
+
+template <typename C, typename E>
+void ListMemberOf<C, E>::Set(void* object, Filler& f, const Value& v) const
+{
+    std::vector<E>& items = static_cast<C*>(object)->*member;
+    std::uint32_t size = 0;
+    const NodeIndex node = f.List(v, ListCodec<E>::Element(f.Owner()), size);
+    if (node == NoNode)
+        return items.clear();
+    ArrayCodec<E>::Fill(items, f, node, size);
+}
+} // namespace engine::nrbf::detail

@@ -1,0 +1,491 @@
+#include "engine/io/NrbfCodec.h"
+
+#include "engine/core/Exception.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace engine::nrbf
+{
+namespace
+{
+/// The type name of an array object, as its member's type information names it ("Item[]", "System.Int32[,]").
+std::string ArrayTypeName(const ArrayInfo& info)
+{
+    std::string name = FullTypeName(info.element);
+    const bool single = info.lengths.size() == 1 && info.shape != ArrayShape::RectangularOffset &&
+                        info.shape != ArrayShape::Rectangular;
+    name += single ? "[]" : "[" + std::string(info.lengths.size() - 1, ',') + "]";
+    return name;
+}
+
+class Writer
+{
+public:
+    Writer(const Graph& graph, std::vector<std::uint8_t>& out) : m_graph(graph), m_out(out)
+    {
+        m_ids.assign(graph.nodes.size(), 0);
+    }
+
+    void Run()
+    {
+        if (m_graph.root >= m_graph.nodes.size())
+            throw FormatError("NRBF: the graph has no root object");
+        bool isNew = false;
+        const std::int32_t rootId = GetId(m_graph.root, isNew);
+        Byte(0x00);
+        I32(rootId);
+        I32(-1);
+        I32(1);
+        I32(0);
+        WriteNode(m_graph.root, rootId);
+        for (std::size_t head = 0; head < m_queue.size(); ++head)
+            WriteNode(m_queue[head], m_ids[m_queue[head]]);
+        Byte(0x0B);
+    }
+
+private:
+    struct WrittenClass
+    {
+        std::string_view name;
+        std::uint32_t classIndex;
+        std::int32_t id;
+    };
+
+    const Graph& m_graph;
+    std::vector<std::uint8_t>& m_out;
+    std::vector<std::int32_t> m_ids;
+    std::vector<NodeIndex> m_queue;
+    std::vector<std::pair<std::string_view, std::int32_t>> m_libraries;
+    std::vector<WrittenClass> m_classes;
+    // The formatter numbers every id request, also those for objects already numbered, except a repeat of
+    // the object asked for last: emulating that counter gives the same ids.
+    std::int32_t m_currentId = 1;
+    NodeIndex m_previous = NoNode;
+    std::int32_t m_previousId = 0;
+
+    void Byte(std::uint8_t b) { m_out.push_back(b); }
+
+    template <typename T>
+    void Fixed(T v)
+    {
+        const std::size_t at = m_out.size();
+        m_out.resize(at + sizeof v);
+        std::memcpy(m_out.data() + at, &v, sizeof v);
+    }
+
+    void I32(std::int32_t v) { Fixed(v); }
+
+    void LengthPrefixed(std::string_view s)
+    {
+        std::uint32_t n = static_cast<std::uint32_t>(s.size());
+        while (n >= 0x80)
+        {
+            Byte(static_cast<std::uint8_t>(n | 0x80));
+            n >>= 7;
+        }
+        Byte(static_cast<std::uint8_t>(n));
+        m_out.insert(m_out.end(), s.begin(), s.end());
+    }
+
+    std::int32_t GetId(NodeIndex node, bool& isNew)
+    {
+        isNew = false;
+        if (node == m_previous)
+            return m_previousId;
+        std::int32_t id = m_currentId++;
+        if (m_ids[node] == 0)
+        {
+            m_ids[node] = id;
+            isNew = true;
+        }
+        else
+        {
+            id = m_ids[node];
+        }
+        m_previous = node;
+        m_previousId = id;
+        return id;
+    }
+
+    std::int32_t ValueTypeId() { return -(m_currentId++); }
+
+    std::int32_t Schedule(NodeIndex node)
+    {
+        bool isNew = false;
+        const std::int32_t id = GetId(node, isNew);
+        if (isNew)
+            m_queue.push_back(node);
+        return id;
+    }
+
+    std::int32_t LibraryId(std::string_view library)
+    {
+        if (library.empty() || library == SystemLibrary)
+            return 0;
+        for (const auto& [name, id] : m_libraries)
+        {
+            if (name == library)
+                return id;
+        }
+        const std::int32_t id = m_currentId++;
+        m_previous = NoNode;
+        m_libraries.emplace_back(library, id);
+        Byte(0x0C);
+        I32(id);
+        LengthPrefixed(library);
+        return id;
+    }
+
+    /// The library of the type a value actually has (the formatter names the value's own type).
+    std::string_view LibraryOf(const TypeInfo& declared, const Value& value) const
+    {
+        if (!value.IsNode())
+            return declared.binaryType == BinaryType::Class ? std::string_view(declared.library) : std::string_view();
+        const Node& node = m_graph.nodes.at(value.node);
+        if (node.kind == NodeKind::Class)
+            return m_graph.classes[node.info].library;
+        if (node.kind == NodeKind::Array)
+            return m_graph.arrays[node.info].element.library;
+        return {};
+    }
+
+    TypeInfo WrittenType(const TypeInfo& declared, const Value& value) const
+    {
+        if ((declared.binaryType != BinaryType::Class && declared.binaryType != BinaryType::SystemClass) ||
+            !value.IsNode())
+            return declared;
+        const Node& node = m_graph.nodes.at(value.node);
+        if (node.kind == NodeKind::Class)
+        {
+            const ClassInfo& info = m_graph.classes[node.info];
+            return TypeInfo::ClassOf(info.name, info.library);
+        }
+        if (node.kind == NodeKind::Array)
+        {
+            const ArrayInfo& info = m_graph.arrays[node.info];
+            return TypeInfo::ClassOf(ArrayTypeName(info), info.element.library);
+        }
+        return declared;
+    }
+
+    void WriteTypeInfo(const TypeInfo& type)
+    {
+        switch (type.binaryType)
+        {
+        case BinaryType::Primitive:
+        case BinaryType::PrimitiveArray:
+            Byte(static_cast<std::uint8_t>(type.primitive));
+            break;
+        case BinaryType::SystemClass:
+            LengthPrefixed(type.className);
+            break;
+        case BinaryType::Class:
+            LengthPrefixed(type.className);
+            I32(LibraryId(type.library));
+            break;
+        default:
+            break;
+        }
+    }
+
+    void WriteNode(NodeIndex node, std::int32_t id)
+    {
+        const Node& n = m_graph.nodes[node];
+        switch (n.kind)
+        {
+        case NodeKind::Class:
+            WriteClass(node, id);
+            break;
+        case NodeKind::Array:
+            WriteArray(node, id);
+            break;
+        case NodeKind::String:
+            Byte(0x06);
+            I32(id);
+            LengthPrefixed(n.text);
+            break;
+        }
+    }
+
+    const WrittenClass* FindWritten(const ClassInfo& info) const
+    {
+        for (const WrittenClass& c : m_classes)
+        {
+            if (c.name == info.name)
+                return &c;
+        }
+        return nullptr;
+    }
+
+    void WriteClass(NodeIndex node, std::int32_t id)
+    {
+        const Node& n = m_graph.nodes[node];
+        const ClassInfo& info = m_graph.classes[n.info];
+        if (info.memberTypes.size() != info.memberNames.size() || info.memberNames.size() != n.valueCount)
+            throw FormatError("NRBF: class " + info.name + " has members that do not match its values");
+        const std::int32_t libraryId = LibraryId(info.library);
+        const Value* values = m_graph.values.data() + n.firstValue;
+        for (std::size_t i = 0; i < info.memberTypes.size(); ++i)
+        {
+            const BinaryType kind = info.memberTypes[i].binaryType;
+            if (kind != BinaryType::Primitive && kind != BinaryType::String)
+                LibraryId(LibraryOf(info.memberTypes[i], values[i]));
+        }
+        const WrittenClass* written = FindWritten(info);
+        const bool compatible = written && (written->classIndex == n.info ||
+                                            (m_graph.classes[written->classIndex].memberNames == info.memberNames &&
+                                             m_graph.classes[written->classIndex].memberTypes == info.memberTypes));
+        if (compatible)
+        {
+            Byte(0x01);
+            I32(id);
+            I32(written->id);
+        }
+        else
+        {
+            WriteClassRecord(info, values, id, libraryId);
+            if (!written)
+                m_classes.push_back({info.name, n.info, id});
+        }
+        for (std::size_t i = 0; i < info.memberTypes.size(); ++i)
+            WriteMember(info, i, values[i]);
+    }
+
+    void WriteClassRecord(const ClassInfo& info, const Value* values, std::int32_t id, std::int32_t libraryId)
+    {
+        const bool system = libraryId == 0;
+        if (info.typesKnown)
+            Byte(system ? 0x04 : 0x05);
+        else
+            Byte(system ? 0x02 : 0x03);
+        I32(id);
+        LengthPrefixed(info.name);
+        I32(static_cast<std::int32_t>(info.memberNames.size()));
+        for (const std::string& name : info.memberNames)
+            LengthPrefixed(name);
+        if (info.typesKnown)
+        {
+            std::vector<TypeInfo> types;
+            types.reserve(info.memberTypes.size());
+            for (std::size_t i = 0; i < info.memberTypes.size(); ++i)
+            {
+                types.push_back(WrittenType(info.memberTypes[i], values[i]));
+                Byte(static_cast<std::uint8_t>(types.back().binaryType));
+            }
+            for (const TypeInfo& type : types)
+                WriteTypeInfo(type);
+        }
+        if (!system)
+            I32(libraryId);
+    }
+
+    [[noreturn]] static void Mismatch(const ClassInfo& info, std::size_t member, const char* what)
+    {
+        throw FormatError("NRBF: member " + info.memberNames[member] + " of class " + info.name + ": " + what);
+    }
+
+    void WriteMember(const ClassInfo& info, std::size_t i, const Value& value)
+    {
+        const TypeInfo& type = info.memberTypes[i];
+        if (!info.typesKnown)
+            return WriteRecordValue(TypeInfo::Of(BinaryType::Object), value);
+        if (type.binaryType == BinaryType::Primitive)
+        {
+            if (!value.IsPrimitive(type.primitive))
+                Mismatch(info, i, "the value does not have the member's primitive type");
+            return WritePrimitive(value);
+        }
+        WriteRecordValue(type, value);
+    }
+
+    void WriteRecordValue(const TypeInfo& type, const Value& value)
+    {
+        if (value.IsNull())
+            return Byte(0x0A);
+        if (value.kind == Value::Kind::Primitive)
+        {
+            Byte(0x08);
+            Byte(static_cast<std::uint8_t>(value.type));
+            return WritePrimitive(value);
+        }
+        const Node& node = m_graph.nodes.at(value.node);
+        if (node.kind == NodeKind::String)
+            return WriteString(value.node);
+        const bool inlined = node.kind == NodeKind::Class && node.valueType &&
+                             (type.binaryType == BinaryType::Class || type.binaryType == BinaryType::SystemClass);
+        if (inlined)
+            return WriteClass(value.node, ValueTypeId());
+        const std::int32_t id = Schedule(value.node);
+        Byte(0x09);
+        I32(id);
+    }
+
+    void WriteString(NodeIndex node)
+    {
+        bool isNew = false;
+        const std::int32_t id = GetId(node, isNew);
+        if (isNew)
+        {
+            Byte(0x06);
+            I32(id);
+            LengthPrefixed(m_graph.nodes[node].text);
+        }
+        else
+        {
+            Byte(0x09);
+            I32(id);
+        }
+    }
+
+    void WriteUtf8(char32_t c)
+    {
+        if (c < 0x80)
+            Byte(static_cast<std::uint8_t>(c));
+        else if (c < 0x800)
+            Byte(static_cast<std::uint8_t>(0xC0 | (c >> 6))), Byte(static_cast<std::uint8_t>(0x80 | (c & 0x3F)));
+        else if (c < 0x10000)
+        {
+            Byte(static_cast<std::uint8_t>(0xE0 | (c >> 12)));
+            Byte(static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F)));
+            Byte(static_cast<std::uint8_t>(0x80 | (c & 0x3F)));
+        }
+        else
+        {
+            Byte(static_cast<std::uint8_t>(0xF0 | (c >> 18)));
+            Byte(static_cast<std::uint8_t>(0x80 | ((c >> 12) & 0x3F)));
+            Byte(static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F)));
+            Byte(static_cast<std::uint8_t>(0x80 | (c & 0x3F)));
+        }
+    }
+
+    void WritePrimitive(const Value& v)
+    {
+        switch (v.type)
+        {
+        case PrimitiveType::Boolean:
+            return Byte(v.boolean ? 1 : 0);
+        case PrimitiveType::Byte:
+            return Byte(static_cast<std::uint8_t>(v.unsignedInteger));
+        case PrimitiveType::SByte:
+            return Fixed(static_cast<std::int8_t>(v.integer));
+        case PrimitiveType::Char:
+            return WriteUtf8(v.character);
+        case PrimitiveType::Decimal:
+            return LengthPrefixed(m_graph.Text(v.node));
+        case PrimitiveType::Double:
+            return Fixed(v.float64);
+        case PrimitiveType::Single:
+            return Fixed(v.float32);
+        case PrimitiveType::Int16:
+            return Fixed(static_cast<std::int16_t>(v.integer));
+        case PrimitiveType::Int32:
+            return Fixed(static_cast<std::int32_t>(v.integer));
+        case PrimitiveType::Int64:
+        case PrimitiveType::TimeSpan:
+            return Fixed(v.integer);
+        case PrimitiveType::UInt16:
+            return Fixed(static_cast<std::uint16_t>(v.unsignedInteger));
+        case PrimitiveType::UInt32:
+            return Fixed(static_cast<std::uint32_t>(v.unsignedInteger));
+        case PrimitiveType::UInt64:
+        case PrimitiveType::DateTime:
+            return Fixed(v.unsignedInteger);
+        default:
+            throw FormatError("NRBF: a value without a primitive type");
+        }
+    }
+
+    void FlushNulls(std::uint32_t& nulls)
+    {
+        if (nulls == 1)
+            Byte(0x0A);
+        else if (nulls > 1 && nulls < 256)
+            Byte(0x0D), Byte(static_cast<std::uint8_t>(nulls));
+        else if (nulls >= 256)
+            Byte(0x0E), I32(static_cast<std::int32_t>(nulls));
+        nulls = 0;
+    }
+
+    void WriteArray(NodeIndex node, std::int32_t id)
+    {
+        const Node& n = m_graph.nodes[node];
+        const ArrayInfo& info = m_graph.arrays[n.info];
+        const TypeInfo& element = info.element;
+        if (element.binaryType == BinaryType::Class)
+            LibraryId(element.library);
+        bool zeroBased = true;
+        for (std::int32_t bound : info.lowerBounds)
+            zeroBased = zeroBased && bound == 0;
+        const bool single = info.shape == ArrayShape::Single && info.lengths.size() == 1 && zeroBased;
+        const bool primitive = element.binaryType == BinaryType::Primitive;
+        if (single && primitive)
+        {
+            Byte(0x0F);
+            I32(id);
+            I32(info.lengths[0]);
+            Byte(static_cast<std::uint8_t>(element.primitive));
+        }
+        else if (single && (element.binaryType == BinaryType::Object || element.binaryType == BinaryType::String))
+        {
+            Byte(element.binaryType == BinaryType::Object ? 0x10 : 0x11);
+            I32(id);
+            I32(info.lengths[0]);
+        }
+        else
+        {
+            Byte(0x07);
+            I32(id);
+            Byte(static_cast<std::uint8_t>(info.shape));
+            I32(static_cast<std::int32_t>(info.lengths.size()));
+            for (std::int32_t length : info.lengths)
+                I32(length);
+            if (info.shape >= ArrayShape::SingleOffset)
+            {
+                for (std::size_t i = 0; i < info.lengths.size(); ++i)
+                    I32(i < info.lowerBounds.size() ? info.lowerBounds[i] : 0);
+            }
+            Byte(static_cast<std::uint8_t>(element.binaryType));
+            WriteTypeInfo(element);
+        }
+        const Value* values = m_graph.values.data() + n.firstValue;
+        if (primitive)
+        {
+            for (std::uint32_t i = 0; i < n.valueCount; ++i)
+            {
+                if (!values[i].IsPrimitive(element.primitive))
+                    throw FormatError("NRBF: an element that does not have its array's primitive type");
+                WritePrimitive(values[i]);
+            }
+            return;
+        }
+        std::uint32_t nulls = 0;
+        for (std::uint32_t i = 0; i < n.valueCount; ++i)
+        {
+            if (values[i].IsNull())
+            {
+                ++nulls;
+                continue;
+            }
+            FlushNulls(nulls);
+            WriteRecordValue(element, values[i]);
+        }
+        FlushNulls(nulls);
+    }
+};
+} // namespace
+
+void Write(const Graph& graph, std::vector<std::uint8_t>& out)
+{
+    Writer writer(graph, out);
+    writer.Run();
+}
+
+std::vector<std::uint8_t> Write(const Graph& graph)
+{
+    std::vector<std::uint8_t> out;
+    out.reserve(4096);
+    Write(graph, out);
+    return out;
+}
+} // namespace engine::nrbf
