@@ -233,12 +233,13 @@ bool MustWait(const InputState& s, const Pending& e)
     return i >= 0 && s.touchChanged[i];
 }
 
+// Keeps this frame's earlier flags, for changes forced into one frame.
 void ApplyPress(std::uint8_t& state, bool press)
 {
     if (press && !(state & Held))
-        state = Held | WentDown;
+        state = static_cast<std::uint8_t>((state & WentUp) | Held | WentDown);
     else if (!press && (state & Held))
-        state = WentUp;
+        state = static_cast<std::uint8_t>((state & WentDown) | WentUp);
 }
 
 void MoveTo(Touch& t, Vector2 position)
@@ -266,13 +267,19 @@ void BeginNewTouch(InputState& s, const Pending& e)
     s.touchChanged[i] = true;
 }
 
-void ApplyTouch(InputState& s, const Pending& e)
+void ApplyTouch(InputState& s, const Pending& e, bool forced)
 {
     int i = s.FindTouch(e.id);
     if (e.type == EventType::TouchBegin)
     {
         if (i < 0)
             return BeginNewTouch(s, e);
+        if (forced)
+        {
+            s.touches[i] = Touch{e.id, TouchPhase::Began, e.position, Vector2::Zero(), e.tapCount};
+            s.touchChanged[i] = true;
+            return;
+        }
         // The finger is still down: lift it where it is now, touch down again next frame.
         s.touches[i].phase = TouchPhase::Ended;
         s.touchChanged[i] = true;
@@ -302,7 +309,7 @@ void ApplyTouch(InputState& s, const Pending& e)
     s.touchChanged[i] = true;
 }
 
-void Apply(InputState& s, const Pending& e)
+void Apply(InputState& s, const Pending& e, bool forced = false)
 {
     switch (e.type)
     {
@@ -315,8 +322,30 @@ void Apply(InputState& s, const Pending& e)
         ApplyPress(s.buttons[e.id], e.type == EventType::ButtonPress);
         return;
     default:
-        ApplyTouch(s, e);
+        ApplyTouch(s, e, forced);
     }
+}
+
+// Events of one subject that wait for a later frame, at most: beyond that the subject's backlog is applied at once,
+// so a feeder that changes a key faster than the frames come cannot make the input lag or grow without bound.
+constexpr int MaxWaiting = 4;
+
+void Defer(InputState& s, const Pending& e)
+{
+    int waiting = 0;
+    for (const auto& c : s.carry)
+        waiting += SameSubject(c, e) ? 1 : 0;
+    if (waiting < MaxWaiting)
+    {
+        s.carry.push_back(e);
+        return;
+    }
+    // Apply the backlog in order within this frame, then the new event; the subject ends in its latest state.
+    for (const auto& c : s.carry)
+        if (SameSubject(c, e))
+            Apply(s, c, true);
+    std::erase_if(s.carry, [&e](const Pending& c) { return SameSubject(c, e); });
+    Apply(s, e, true);
 }
 
 float KeyAxis(Key positive, Key positive2, Key negative, Key negative2)
@@ -608,7 +637,7 @@ void Input::BeginFrame()
     for (const auto& e : s.work)
     {
         if (MustWait(s, e))
-            s.carry.push_back(e);
+            Defer(s, e);
         else
             Apply(s, e);
     }

@@ -104,7 +104,9 @@ private:
 /// Every change is seen for at least one frame: a key pressed and released between two frames is down (and held)
 /// in the first frame and up in the next; a touch that begins and ends between two frames is Began in the first
 /// frame and Ended in the next. Events after a key's or finger's change in a frame wait for the next frame, in
-/// their order. Deterministic; no allocation per frame in steady state.
+/// their order. When more than four changes of one key, button or finger wait, its backlog is applied within the
+/// frame instead (a key may then be down and up in one frame), so a feeder faster than the frames never builds up
+/// lag. Deterministic; no allocation per frame in steady state.
 class Input
 {
 public:

@@ -66,6 +66,32 @@ TEST_F(InputTest, EveryKeyChangeIsSeenForOneFrame)
     }
 }
 
+// A feeder that changes a key or a finger faster than the frames come: the backlog stays short, the final state
+// comes soon after the feeding stops.
+TEST_F(InputTest, FastFeedingBuildsNoLag)
+{
+    int framesDown = 0;
+    for (int f = 0; f < 100; ++f)
+    {
+        Input::PressKey(Key::Space);
+        Input::ReleaseKey(Key::Space);
+        Input::BeginTouch(0, {static_cast<float>(f), 0});
+        Input::EndTouch(0);
+        Input::BeginFrame();
+        framesDown += Input::GetKeyDown(Key::Space) ? 1 : 0;
+    }
+    EXPECT_GT(framesDown, 25);
+    int settle = 0;
+    while ((Input::GetKey(Key::Space) || Input::GetKeyUp(Key::Space) || Input::TouchCount() > 0) && settle < 100)
+    {
+        Input::BeginFrame();
+        ++settle;
+    }
+    EXPECT_LE(settle, 6);
+    EXPECT_FALSE(Input::GetKey(Key::Space));
+    EXPECT_EQ(Input::TouchCount(), 0);
+}
+
 TEST_F(InputTest, KeysAndMouseButtonsAreIndependent)
 {
     Input::PressKey(Key::W);
