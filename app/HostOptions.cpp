@@ -1,5 +1,7 @@
 #include "app/HostOptions.h"
 
+#include "engine/input/InputScript.h"
+
 #include <cstdlib>
 #include <stdexcept>
 
