@@ -68,10 +68,8 @@ void SolveTwoBone(Transform& upper, Transform& middle, const Transform& end, con
         return;
     const Vector3 dir = toGoal / goalDistance;
 
-    // Distance kept strictly inside the reachable band, so the elbow angle stays defined.
-    float lo = std::fabs(upperLength - lowerLength) + MinLength;
-    float hi = upperLength + lowerLength - MinLength;
-    float d = Mathf::Clamp(goalDistance, lo, Mathf::Max(lo, hi));
+    // Out of reach the limb stretches straight toward the goal; too close it folds fully.
+    float d = Mathf::Clamp(goalDistance, std::fabs(upperLength - lowerLength), upperLength + lowerLength);
     float cosA = Mathf::Clamp(
         (upperLength * upperLength + d * d - lowerLength * lowerLength) / (2.0f * upperLength * d), -1.0f, 1.0f);
     float sinA = std::sqrt(Mathf::Max(0.0f, 1.0f - cosA * cosA));

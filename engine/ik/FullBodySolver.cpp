@@ -1,5 +1,6 @@
 #include "engine/ik/FullBodySolver.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/ik/ChainMath.h"
 #include "engine/ik/RecoilModifier.h"
 

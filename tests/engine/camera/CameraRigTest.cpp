@@ -1,5 +1,6 @@
 #include "engine/camera/CameraRig.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Vignette.h"
@@ -113,4 +114,22 @@ TEST_F(CameraRigTest, the_vignette_in_effect_is_the_live_virtual_cameras)
     EXPECT_EQ(rig->ActiveVignette(), own);
     Vignette* profile = v->GetSceneObject()->AddComponent<Vignette>();
     EXPECT_EQ(rig->ActiveVignette(), profile);
+}
+
+TEST(CameraSceneFileTest, virtual_cameras_and_the_rig_come_from_scene_files)
+{
+    EngineHarness harness("");
+    SceneManager::RegisterSceneText("RigScene", R"({"format": 1, "objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "CameraRig"}]},
+      {"name": "Player", "position": [4, 0, 0], "children": [{"name": "Eyes", "position": [0, 2, 0]}]},
+      {"name": "Follow", "components": [{"type": "VirtualCamera", "follow": {"ref": "Player/Eyes"},
+        "followOffset": [0, 0, -1], "fieldOfView": 70, "roll": 0, "priority": 12}]}]})");
+    SceneManager::LoadNow("RigScene");
+    harness.Frame();
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FLOAT_EQ(camera->FieldOfView(), 70);
+    EXPECT_TRUE(Near(camera->GetTransform()->Position(), {4, 2, -1}));
+    ASSERT_NE(VirtualCamera::Live(), nullptr);
+    EXPECT_EQ(VirtualCamera::Live()->Priority(), 12);
 }
