@@ -63,6 +63,8 @@ private:
     std::int32_t m_currentId = 1;
     NodeIndex m_previous = NoNode;
     std::int32_t m_previousId = 0;
+    static constexpr int MaxInlineDepth = 64;
+    int m_inlineDepth = 0;
 
     void Byte(std::uint8_t b) { m_out.push_back(b); }
 
@@ -315,7 +317,14 @@ private:
         const bool inlined = node.kind == NodeKind::Class && node.valueType &&
                              (type.binaryType == BinaryType::Class || type.binaryType == BinaryType::SystemClass);
         if (inlined)
-            return WriteClass(value.node, ValueTypeId());
+        {
+            // A graph read from a file may nest value records in a cycle; the formatter's never do.
+            if (++m_inlineDepth > MaxInlineDepth)
+                throw FormatError("NRBF: value records nested deeper than " + std::to_string(MaxInlineDepth));
+            WriteClass(value.node, ValueTypeId());
+            --m_inlineDepth;
+            return;
+        }
         const std::int32_t id = Schedule(value.node);
         Byte(0x09);
         I32(id);
