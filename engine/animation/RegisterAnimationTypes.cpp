@@ -1,6 +1,28 @@
 #include "engine/RegisterEngineTypes.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
 
 namespace engine
 {
-void RegisterAnimationTypes() {}
+void RegisterAnimationTypes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterCoreTypes();
+    RegisterAudioTypes();
+    TypeRegistry::Register<AnimationClip>();
+    TypeRegistry::Register<AnimatorController>();
+    TypeRegistry::Register<ClipOverrideController>();
+    TypeRegistry::Register<Animator>();
+    Assets::RegisterLoader<AnimationClip>(&AnimationClip::LoadListed, &AnimationClip::ListFolder);
+    Assets::RegisterLoader<AnimatorController>(&AnimatorController::LoadAsset);
+    Engine::AddSystem(FramePhase::Animation, 0, "animators", &AnimationSystem::Step);
+    Engine::AddResetHandler(&AnimationSystem::Reset);
+}
 } // namespace engine

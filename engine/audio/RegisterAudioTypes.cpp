@@ -1,6 +1,25 @@
 #include "engine/RegisterEngineTypes.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
 
 namespace engine
 {
-void RegisterAudioTypes() {}
+void RegisterAudioTypes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterCoreTypes();
+    TypeRegistry::Register<AudioClip>();
+    TypeRegistry::Register<AudioSource>();
+    TypeRegistry::Register<AudioListener>();
+    Assets::RegisterLoader<AudioClip>(&AudioClip::LoadListed, &AudioClip::ListFolder);
+    Engine::AddSystem(FramePhase::Animation, 3, "audio", &AudioSystem::Step);
+    Engine::AddResetHandler(&AudioSystem::Reset);
+}
 } // namespace engine

@@ -1,6 +1,19 @@
 #include "engine/RegisterEngineTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/tween/Tweens.h"
 
 namespace engine
 {
-void RegisterTweenTypes() {}
+void RegisterTweenTypes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterCoreTypes();
+    RegisterRenderTypes();
+    RegisterUiTypes();
+    Engine::AddSystem(FramePhase::Animation, 2, "tweens", &Tweens::Step);
+    Engine::AddResetHandler(&Tweens::Reset);
+}
 } // namespace engine
