@@ -141,9 +141,10 @@ bool CanCopy(const SceneObject* original, const SceneObject* parent)
         Log::Error("Instantiate: the original is null or destroyed");
         return false;
     }
-    if (parent && parent->IsDestroyed())
+    if (parent && (parent->IsDestroyed() || parent->IsPrototype()))
     {
-        Log::Error("Instantiate: the parent of the copy of \"" + original->Name() + "\" is destroyed");
+        Log::Error("Instantiate: the parent of the copy of \"" + original->Name() + "\" is " +
+                   (parent->IsDestroyed() ? "destroyed" : "a template"));
         return false;
     }
     return true;

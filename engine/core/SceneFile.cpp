@@ -454,7 +454,7 @@ struct SceneFileReader::State
             if (!IsOneOf(key, {"name", "tag", "layer", "active", "position", "rotation", "scale", "rect", "components",
                                "children"}))
                 Fail(place, "unknown member \"" + key + "\"");
-        auto object = ObjectLifecycle::NewDetached(entry.value("name", std::string()));
+        auto object = ObjectLifecycle::NewDetached(entry.value("name", std::string("SceneObject")));
         ReadObjectHeader(entry, *object, place);
         ReadTransform(entry, *object->GetTransform(), place);
         CreateComponents(entry, *object, place);

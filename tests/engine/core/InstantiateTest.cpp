@@ -192,11 +192,16 @@ TEST_F(InstantiateTest, pose_is_world_space_under_a_parent)
     EXPECT_EQ(keepsLocal->FindChild("Leader")->GetTransform()->LocalPosition(), (Vector3{1, 0, 0}));
 }
 
-TEST_F(InstantiateTest, absent_original_gives_null_and_an_error)
+TEST_F(InstantiateTest, absent_original_or_unusable_parent_gives_null_and_an_error)
 {
     EXPECT_EQ(Instantiate(nullptr), nullptr);
     SceneObject* o = harness.Create("O");
+    SceneObject* p = harness.Create("P");
+    Destroy(p);
+    EXPECT_EQ(Instantiate(o, p), nullptr);
+    EXPECT_EQ(Instantiate(o, Assets::LoadTemplate("Squad/Banner")), nullptr);
     Destroy(o);
     EXPECT_EQ(Instantiate(o), nullptr);
-    EXPECT_EQ(EngineHarness::LogCount(LogKind::Error), 2);
+    EXPECT_EQ(EngineHarness::LogCount(LogKind::Error), 4);
+    EXPECT_EQ(Assets::LoadTemplate("Squad/Banner")->ChildCount(), 0u);
 }
