@@ -123,37 +123,69 @@ void ObjectLifecycle::Disable(Component& c)
     Engine::Guard([&] { c.OnDisable(); });
 }
 
-void ObjectLifecycle::RefreshActivity(SceneObject& o)
+void ObjectLifecycle::MarkActive(SceneObject& o, std::vector<SceneObject*>& activated)
 {
-    bool active = ShouldBeActive(o);
-    if (active == o.m_activeInHierarchy)
+    if (o.m_activeInHierarchy || !ShouldBeActive(o))
         return;
-    o.m_activeInHierarchy = active;
-    if (active)
+    o.m_activeInHierarchy = true;
+    activated.push_back(&o);
+    for (std::size_t i = 0; i < o.m_children.size(); ++i)
+        MarkActive(*o.m_children[i], activated);
+}
+
+void ObjectLifecycle::RunActivation(const std::vector<SceneObject*>& activated)
+{
+    // Every flag of the tree is set before the first callback, so a script waking early finds the objects that
+    // wake after it; objects a callback switched off or destroyed meanwhile are skipped.
+    for (SceneObject* o : activated)
     {
-        // Awake and enable component by component, as a script added in OnAwake would see them.
-        for (std::size_t i = 0; i < o.m_components.size() && o.m_activeInHierarchy; ++i)
+        for (std::size_t i = 0; i < o->m_components.size() && o->m_activeInHierarchy; ++i)
         {
-            Component& c = *o.m_components[i];
+            Component& c = *o->m_components[i];
             if (c.IsDestroyed())
                 continue;
             Awaken(c);
-            if (c.m_enabled && o.m_activeInHierarchy && !c.IsDestroyed())
+            if (c.m_enabled && o->m_activeInHierarchy && !c.IsDestroyed())
                 Enable(c);
         }
     }
-    else
+}
+
+void ObjectLifecycle::Deactivate(SceneObject& o)
+{
+    if (!o.m_activeInHierarchy || ShouldBeActive(o))
+        return;
+    o.m_activeInHierarchy = false;
+    for (std::size_t i = 0; i < o.m_components.size(); ++i)
     {
-        for (std::size_t i = 0; i < o.m_components.size(); ++i)
-        {
-            Component& c = *o.m_components[i];
-            Disable(c);
-            if (auto* script = dynamic_cast<Script*>(&c))
-                script->StopAllRoutines();
-        }
+        Component& c = *o.m_components[i];
+        Disable(c);
+        if (auto* script = dynamic_cast<Script*>(&c))
+            script->StopAllRoutines();
     }
     for (std::size_t i = 0; i < o.m_children.size(); ++i)
-        RefreshActivity(*o.m_children[i]);
+        Deactivate(*o.m_children[i]);
+}
+
+void ObjectLifecycle::RefreshActivity(SceneObject& o)
+{
+    if (ShouldBeActive(o))
+    {
+        std::vector<SceneObject*> activated;
+        MarkActive(o, activated);
+        RunActivation(activated);
+    }
+    else
+        Deactivate(o);
+}
+
+void ObjectLifecycle::ActivateRoots(Scene& scene)
+{
+    std::vector<SceneObject*> activated;
+    for (std::size_t i = 0; i < scene.RootCount(); ++i)
+        if (!scene.Root(i)->IsDestroyed())
+            MarkActive(*scene.Root(i), activated);
+    RunActivation(activated);
 }
 
 void ObjectLifecycle::NotifyDestroy(SceneObject& o)

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine
 {
@@ -30,6 +31,8 @@ public:
     static SceneObject* Place(std::unique_ptr<SceneObject> root, Scene* scene, SceneObject* parent);
     /// Re-evaluates the active-in-hierarchy state of a subtree and runs OnAwake/OnEnable/OnDisable as it changes.
     static void RefreshActivity(SceneObject& object);
+    /// Brings every root of a scene live at once: all active flags first, then the callbacks in hierarchy order.
+    static void ActivateRoots(Scene& scene);
     /// Destroys a whole scene's contents at unload (OnDisable and OnDestroy in hierarchy order).
     static void DestroyTree(SceneObject& root);
     /// Frees everything marked destroyed (frame step 12).
@@ -43,6 +46,9 @@ public:
     static void DestroyComponent(Component* c);
 
 private:
+    static void MarkActive(SceneObject& o, std::vector<SceneObject*>& activated);
+    static void RunActivation(const std::vector<SceneObject*>& activated);
+    static void Deactivate(SceneObject& o);
     static void NotifyDestroy(SceneObject& o);
     static void MarkTree(SceneObject& o);
 };

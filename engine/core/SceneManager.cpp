@@ -108,9 +108,7 @@ Scene* StartScene(std::unique_ptr<Scene> scene, SceneFileContent content)
     for (auto& root : content.roots)
         ObjectLifecycle::Place(std::move(root), raw, nullptr);
     raw->SetLoaded(true);
-    for (SceneObject* root : raw->Roots())
-        if (!root->IsDestroyed())
-            ObjectLifecycle::RefreshActivity(*root);
+    ObjectLifecycle::ActivateRoots(*raw);
     Engine::Guard([&] { SceneManager::SceneLoaded().Invoke(*raw); });
     return raw;
 }

@@ -229,3 +229,19 @@ TEST_F(LifecycleTest, transform_parenting_keeps_world_pose_when_asked)
     EXPECT_NEAR(child->GetTransform()->Position().x, -5, 1e-4);
     EXPECT_EQ(parent->FindChild("C"), nullptr);
 }
+
+TEST_F(LifecycleTest, objects_of_a_tree_are_active_before_the_first_awake_of_that_tree)
+{
+    SceneObject* parent = harness.Create("P");
+    parent->SetActive(false);
+    SceneObject* child = harness.Create("C", parent);
+    Recorder* p = AddRecorder(parent, "p");
+    AddRecorder(child, "c");
+    bool childActiveDuringParentUpdate = false;
+    p->onUpdate = [&](Recorder&) { childActiveDuringParentUpdate = child->ActiveInHierarchy(); };
+    g_calls.clear();
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Awake", "p.Enable", "c.Awake", "c.Enable"}));
+    harness.Frame();
+    EXPECT_TRUE(childActiveDuringParentUpdate);
+}
