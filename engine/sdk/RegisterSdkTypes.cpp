@@ -1,6 +1,38 @@
 #include "engine/RegisterEngineTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/sdk/AdServiceSdk.h"
+#include "engine/sdk/AndroidBridge.h"
+#include "engine/sdk/AntiAddictionKit.h"
+#include "engine/sdk/MediationSdk.h"
+#include "engine/sdk/SdkDispatcher.h"
+#include "engine/sdk/ServiceSettings.h"
+#include "engine/sdk/StoreAdSdk.h"
 
 namespace engine
 {
-void RegisterSdkTypes() {}
+void RegisterSdkTypes()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    RegisterMathTypes();
+    RegisterCoreTypes();
+    RegisterIoTypes();
+
+    // First in the frame, as a platform delivers its callbacks between frames.
+    Engine::AddSystem(FramePhase::Input, -100, "sdk answers", &SdkDispatcher::Pump);
+    Engine::AddResetHandler(
+        []
+        {
+            SdkDispatcher::Reset();
+            ServiceSettings::Reset();
+            MediationSdk::Reset();
+            StoreAdSdk::Reset();
+            AdServiceSdk::Reset();
+            StoreLogin::Reset();
+            AntiAddictionKit::Reset();
+            AndroidBridge::Reset();
+        });
+}
 } // namespace engine

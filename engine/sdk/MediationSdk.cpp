@@ -1,0 +1,228 @@
+#include "engine/sdk/MediationSdk.h"
+
+#include "engine/sdk/SdkAnswerDetail.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+namespace engine
+{
+namespace
+{
+constexpr int LoadFailedCode = 1001;
+constexpr int NotReadyCode = 2001;
+constexpr int PlaybackFailedCode = 2002;
+
+struct State
+{
+    std::optional<AdSimulation> simulation;
+    std::map<std::string, std::string> customData;
+    std::string channel;
+    std::string subChannel;
+    bool debugLog = false;
+    std::string appId;
+    std::string appKey;
+    bool started = false;
+    MediationVideoEvents events;
+    std::set<std::string> autoLoad;
+    std::set<std::string> ready;
+    std::vector<std::string> scenarios;
+    std::vector<std::string> shown;
+};
+
+State& S()
+{
+    static State state;
+    return state;
+}
+
+const AdSimulation& Sim()
+{
+    return MediationSdk::Simulation();
+}
+
+void LoadInBackground(const std::string& placement)
+{
+    const AdSimulation& sim = Sim();
+    const MediationVideoEvents events = S().events;
+    if (sim.load == SdkAnswer::Succeed)
+        sdkdetail::Answer(
+            sim.delay, sim.thread, [placement] { S().ready.insert(placement); },
+            [events, placement] { sdkdetail::Call(events.loaded, placement); });
+    else if (sim.load == SdkAnswer::Fail)
+        sdkdetail::Answer(sim.delay, sim.thread, {},
+                          [events, placement]
+                          { sdkdetail::Call(events.loadFailed, placement, LoadFailedCode, "no fill"); });
+}
+
+std::string JoinExtra(const std::map<std::string, std::string>& extra)
+{
+    std::string data;
+    for (const auto& [key, value] : extra)
+        data += (data.empty() ? "" : ";") + key + "=" + value;
+    return data;
+}
+} // namespace
+
+void MediationSdk::SetCustomData(const std::map<std::string, std::string>& data)
+{
+    S().customData = data;
+}
+void MediationSdk::SetChannel(const std::string& channel)
+{
+    S().channel = channel;
+}
+void MediationSdk::SetSubChannel(const std::string& subChannel)
+{
+    S().subChannel = subChannel;
+}
+void MediationSdk::SetDebugLog(bool enabled)
+{
+    S().debugLog = enabled;
+}
+
+void MediationSdk::Start(const std::string& appId, const std::string& appKey, MediationStartListener listener)
+{
+    State& s = S();
+    s.appId = appId;
+    s.appKey = appKey;
+    const AdSimulation& sim = Sim();
+    if (sim.start == SdkAnswer::Succeed)
+        sdkdetail::Answer(
+            sim.delay, sim.thread,
+            []
+            {
+                S().started = true;
+                for (const std::string& p : S().autoLoad)
+                    LoadInBackground(p);
+            },
+            [listener] { sdkdetail::Call(listener.onSuccess); });
+    else if (sim.start == SdkAnswer::Fail)
+        sdkdetail::Answer(sim.delay, sim.thread, {},
+                          [listener] { sdkdetail::Call(listener.onFail, "start failed: invalid application"); });
+}
+
+bool MediationSdk::IsStarted()
+{
+    return S().started;
+}
+
+void MediationSdk::SetVideoEvents(MediationVideoEvents events)
+{
+    S().events = std::move(events);
+}
+
+void MediationSdk::AddAutoLoadPlacements(const std::vector<std::string>& placements)
+{
+    for (const std::string& p : placements)
+        if (S().autoLoad.insert(p).second && S().started)
+            LoadInBackground(p);
+}
+
+bool MediationSdk::IsReady(const std::string& placement)
+{
+    return S().ready.contains(placement);
+}
+
+void MediationSdk::EnterScenario(const std::string& placement, const std::string& scenario)
+{
+    S().scenarios.push_back(placement + "/" + scenario);
+}
+
+void MediationSdk::Show(const std::string& placement, const std::map<std::string, std::string>& extra)
+{
+    State& s = S();
+    s.shown.push_back(placement);
+    const AdSimulation& sim = Sim();
+    const MediationVideoEvents events = s.events;
+    if (!s.ready.erase(placement))
+    {
+        sdkdetail::Answer(sim.delay, sim.thread, {},
+                          [events, placement]
+                          { sdkdetail::Call(events.playbackFailed, placement, NotReadyCode, "no video ready"); });
+        return;
+    }
+    auto reloadAfterClose = [placement]
+    {
+        if (S().autoLoad.contains(placement))
+            LoadInBackground(placement);
+    };
+    std::string data = JoinExtra(extra);
+    switch (sim.show)
+    {
+    case ShowAnswer::Reward:
+        sdkdetail::Answer(sim.delay, sim.thread, {},
+                          [events, placement] { sdkdetail::Call(events.videoStarted, placement); });
+        sdkdetail::Answer(sim.delay * 2, sim.thread, {},
+                          [events, placement, data]
+                          {
+                              sdkdetail::Call(events.videoEnded, placement);
+                              sdkdetail::Call(events.rewarded, placement, data);
+                          });
+        sdkdetail::Answer(sim.delay * 3, sim.thread, reloadAfterClose,
+                          [events, placement] { sdkdetail::Call(events.closed, placement); });
+        break;
+    case ShowAnswer::NoReward:
+        sdkdetail::Answer(sim.delay, sim.thread, {},
+                          [events, placement] { sdkdetail::Call(events.videoStarted, placement); });
+        sdkdetail::Answer(sim.delay * 2, sim.thread, reloadAfterClose,
+                          [events, placement] { sdkdetail::Call(events.closed, placement); });
+        break;
+    case ShowAnswer::Fail:
+        sdkdetail::Answer(sim.delay, sim.thread, reloadAfterClose,
+                          [events, placement] {
+                              sdkdetail::Call(events.playbackFailed, placement, PlaybackFailedCode, "playback failed");
+                          });
+        break;
+    case ShowAnswer::Never:
+        break;
+    }
+}
+
+AdSimulation& MediationSdk::Simulation()
+{
+    auto& sim = S().simulation;
+    if (!sim)
+        sim = ServiceSettings::Get().mediationSimulation;
+    return *sim;
+}
+
+const std::string& MediationSdk::StartedAppId()
+{
+    return S().appId;
+}
+const std::string& MediationSdk::StartedAppKey()
+{
+    return S().appKey;
+}
+const std::map<std::string, std::string>& MediationSdk::CustomData()
+{
+    return S().customData;
+}
+const std::string& MediationSdk::Channel()
+{
+    return S().channel;
+}
+const std::string& MediationSdk::SubChannel()
+{
+    return S().subChannel;
+}
+bool MediationSdk::DebugLog()
+{
+    return S().debugLog;
+}
+const std::vector<std::string>& MediationSdk::EnteredScenarios()
+{
+    return S().scenarios;
+}
+const std::vector<std::string>& MediationSdk::ShownPlacements()
+{
+    return S().shown;
+}
+
+void MediationSdk::Reset()
+{
+    S() = State{};
+}
+} // namespace engine

@@ -1,0 +1,308 @@
+#include "engine/sdk/ServiceSettings.h"
+
+#include "engine/core/App.h"
+#include "engine/core/Exception.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace engine
+{
+namespace
+{
+using Json = nlohmann::json;
+
+/// Reads the members of one JSON object into settings; every error names the file and the member's path, and
+/// never the value found there (it may be a secret).
+class Reader
+{
+public:
+    Reader(const Json& object, std::string source, std::string path)
+        : m_object(object), m_source(std::move(source)), m_path(std::move(path))
+    {
+        if (!m_object.is_object())
+            Fail("", "expected an object");
+    }
+
+    [[noreturn]] void Fail(const std::string& key, const std::string& what) const
+    {
+        std::string where = m_path.empty() ? key : (key.empty() ? m_path : m_path + "." + key);
+        throw FormatError(m_source + ": " + (where.empty() ? "file" : where) + ": " + what);
+    }
+
+    const Json* Find(const char* key) const
+    {
+        auto it = m_object.find(key);
+        return it == m_object.end() ? nullptr : &*it;
+    }
+
+    Reader Child(const char* key) const
+    {
+        static const Json empty = Json::object();
+        const Json* v = Find(key);
+        return Reader(v ? *v : empty, m_source, m_path.empty() ? key : m_path + "." + key);
+    }
+
+    void Read(const char* key, std::string& out) const
+    {
+        if (const Json* v = Find(key))
+        {
+            if (!v->is_string())
+                Fail(key, "expected a string");
+            out = v->get<std::string>();
+        }
+    }
+
+    void Read(const char* key, std::optional<std::string>& out) const
+    {
+        if (const Json* v = Find(key))
+        {
+            if (v->is_null())
+                out.reset();
+            else if (v->is_string())
+                out = v->get<std::string>();
+            else
+                Fail(key, "expected a string or null");
+        }
+    }
+
+    template <class I>
+    requires std::is_integral_v<I> &&(!std::is_same_v<I, bool>)void Read(const char* key, I& out) const
+    {
+        if (const Json* v = Find(key))
+        {
+            if (!v->is_number_integer())
+                Fail(key, "expected a whole number");
+            out = v->get<I>();
+        }
+    }
+
+    void Read(const char* key, bool& out) const
+    {
+        if (const Json* v = Find(key))
+        {
+            if (!v->is_boolean())
+                Fail(key, "expected true or false");
+            out = v->get<bool>();
+        }
+    }
+
+    void ReadSeconds(const char* key, float& out) const
+    {
+        if (const Json* v = Find(key))
+        {
+            if (!v->is_number() || v->get<float>() < 0.0f)
+                Fail(key, "expected a number of seconds of at least 0");
+            out = v->get<float>();
+        }
+    }
+
+    template <class E>
+    requires std::is_enum_v<E>
+    void Read(const char* key, E& out) const
+    {
+        const Json* v = Find(key);
+        if (!v)
+            return;
+        long long value = 0;
+        if (!v->is_string() || !DescribeEnum(E{}).FindValue(v->get<std::string>(), value))
+        {
+            std::string names;
+            for (const auto& [name, _] : DescribeEnum(E{}).values)
+                names += (names.empty() ? "" : ", ") + name;
+            Fail(key, "expected one of " + names);
+        }
+        out = static_cast<E>(value);
+    }
+
+    void ReadSlots(const char* key, std::array<std::optional<std::string>, 2>& out) const
+    {
+        const Json* v = Find(key);
+        if (!v)
+            return;
+        if (!v->is_array() || v->size() != 2)
+            Fail(key, "expected two entries, one per SIM slot (a string or null)");
+        for (std::size_t i = 0; i < 2; ++i)
+        {
+            const Json& e = (*v)[i];
+            if (e.is_null())
+                out[i].reset();
+            else if (e.is_string())
+                out[i] = e.get<std::string>();
+            else
+                Fail(std::string(key) + "[" + std::to_string(i) + "]", "expected a string or null");
+        }
+    }
+
+    /// Refuses members that are not among `known`, so a misspelt setting is not silently ignored.
+    void OnlyKnown(std::initializer_list<const char*> known) const
+    {
+        for (const auto& [name, _] : m_object.items())
+        {
+            bool found = false;
+            for (const char* k : known)
+                found = found || name == k;
+            if (!found)
+                Fail(name, "unknown setting");
+        }
+    }
+
+private:
+    const Json& m_object;
+    std::string m_source;
+    std::string m_path;
+};
+
+void ReadAd(const Reader& r, AdSimulation& s)
+{
+    r.OnlyKnown({"supported", "start", "load", "show", "verified", "delay", "thread"});
+    r.Read("supported", s.supported);
+    r.Read("start", s.start);
+    r.Read("load", s.load);
+    r.Read("show", s.show);
+    r.Read("verified", s.verified);
+    r.ReadSeconds("delay", s.delay);
+    r.Read("thread", s.thread);
+}
+
+void ReadDevice(const Reader& r, DeviceSimulation& d)
+{
+    r.OnlyKnown({"sdkLevel", "uniqueId", "deviceId", "imei", "meid", "oaidResult", "oaid", "oaidDelay", "permission",
+                 "permissionDelay", "network"});
+    r.Read("sdkLevel", d.sdkLevel);
+    r.Read("uniqueId", d.uniqueId);
+    r.ReadSlots("deviceId", d.deviceId);
+    r.ReadSlots("imei", d.imei);
+    r.ReadSlots("meid", d.meid);
+    r.Read("oaidResult", d.oaidResult);
+    r.Read("oaid", d.oaid);
+    r.ReadSeconds("oaidDelay", d.oaidDelay);
+    r.Read("permission", d.permission);
+    r.ReadSeconds("permissionDelay", d.permissionDelay);
+    r.Read("network", d.network);
+}
+
+void ReadKeys(const Reader& root, ServiceSettings& s)
+{
+    Reader m = root.Child("mediation");
+    m.OnlyKnown({"androidAppId", "androidAppKey", "iosAppId", "iosAppKey", "rewardPlacement", "customDataKey",
+                 "channel", "subChannel"});
+    m.Read("androidAppId", s.mediation.androidAppId);
+    m.Read("androidAppKey", s.mediation.androidAppKey);
+    m.Read("iosAppId", s.mediation.iosAppId);
+    m.Read("iosAppKey", s.mediation.iosAppKey);
+    m.Read("rewardPlacement", s.mediation.rewardPlacement);
+    m.Read("customDataKey", s.mediation.customDataKey);
+    m.Read("channel", s.mediation.channel);
+    m.Read("subChannel", s.mediation.subChannel);
+
+    Reader st = root.Child("storeAds");
+    st.OnlyKnown({"rewardSpaceId", "mediaId", "mediaName", "mediaKey", "clientId"});
+    st.Read("rewardSpaceId", s.storeAds.rewardSpaceId);
+    st.Read("mediaId", s.storeAds.mediaId);
+    st.Read("mediaName", s.storeAds.mediaName);
+    st.Read("mediaKey", s.storeAds.mediaKey);
+    st.Read("clientId", s.storeAds.clientId);
+
+    Reader a = root.Child("adService");
+    a.OnlyKnown({"androidGameId", "iosGameId"});
+    a.Read("androidGameId", s.adService.androidGameId);
+    a.Read("iosGameId", s.adService.iosGameId);
+}
+
+void ReadSimulation(const Reader& sim, ServiceSettings& s)
+{
+    sim.OnlyKnown({"mediation", "storeAds", "adService", "antiAddiction", "device"});
+    ReadAd(sim.Child("mediation"), s.mediationSimulation);
+    ReadAd(sim.Child("storeAds"), s.storeAdsSimulation);
+    ReadAd(sim.Child("adService"), s.adServiceSimulation);
+    Reader kit = sim.Child("antiAddiction");
+    kit.OnlyKnown({"code", "message", "delay", "thread"});
+    kit.Read("code", s.antiAddictionSimulation.code);
+    kit.Read("message", s.antiAddictionSimulation.message);
+    kit.ReadSeconds("delay", s.antiAddictionSimulation.delay);
+    kit.Read("thread", s.antiAddictionSimulation.thread);
+    ReadDevice(sim.Child("device"), s.deviceSimulation);
+}
+
+std::unique_ptr<ServiceSettings>& Current()
+{
+    static std::unique_ptr<ServiceSettings> current;
+    return current;
+}
+} // namespace
+
+const EnumInfo& DescribeEnum(SdkAnswer)
+{
+    static const EnumInfo info{{{"Succeed", 0}, {"Fail", 1}, {"Never", 2}}};
+    return info;
+}
+
+const EnumInfo& DescribeEnum(ShowAnswer)
+{
+    static const EnumInfo info{{{"Reward", 0}, {"NoReward", 1}, {"Fail", 2}, {"Never", 3}}};
+    return info;
+}
+
+const EnumInfo& DescribeEnum(PermissionAnswer)
+{
+    static const EnumInfo info{{{"Grant", 0}, {"Deny", 1}, {"Never", 2}}};
+    return info;
+}
+
+const EnumInfo& DescribeEnum(NetworkReachability)
+{
+    static const EnumInfo info{{{"NotReachable", 0}, {"ViaCarrier", 1}, {"ViaLocalArea", 2}}};
+    return info;
+}
+
+ServiceSettings ServiceSettings::Parse(const std::string& text, const std::string& source)
+{
+    Json root = Json::parse(text, nullptr, false);
+    if (root.is_discarded())
+        throw FormatError(source + ": file: not valid JSON");
+    Reader r(root, source, "");
+    r.OnlyKnown({"mediation", "storeAds", "adService", "simulation"});
+    ServiceSettings s;
+    ReadKeys(r, s);
+    ReadSimulation(r.Child("simulation"), s);
+    return s;
+}
+
+const ServiceSettings& ServiceSettings::Get()
+{
+    auto& current = Current();
+    if (current)
+        return *current;
+    current = std::make_unique<ServiceSettings>();
+    std::ifstream in(App::AssetsPath() + "/services.json");
+    if (!in)
+        return *current;
+    std::stringstream text;
+    text << in.rdbuf();
+    try
+    {
+        *current = Parse(text.str(), "services.json");
+    }
+    catch (const FormatError& e)
+    {
+        Log::Error(e.what());
+    }
+    return *current;
+}
+
+void ServiceSettings::Set(const ServiceSettings& settings)
+{
+    Current() = std::make_unique<ServiceSettings>(settings);
+}
+
+void ServiceSettings::Reset()
+{
+    Current().reset();
+}
+} // namespace engine

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "engine/sdk/SdkDispatcher.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine
+{
+struct EnumInfo;
+
+/// How a simulated SDK answers a start or a load.
+enum class SdkAnswer
+{
+    Succeed,
+    Fail,
+    Never, ///< no answer at all
+};
+const EnumInfo& DescribeEnum(SdkAnswer);
+
+/// How a simulated ad answers a show.
+enum class ShowAnswer
+{
+    Reward,   ///< plays to the end and grants the reward
+    NoReward, ///< plays and closes without granting (skipped)
+    Fail,     ///< playback fails
+    Never,    ///< no answer at all
+};
+const EnumInfo& DescribeEnum(ShowAnswer);
+
+/// The behaviour of one simulated ad network.
+struct AdSimulation
+{
+    /// The platform offers the network at all (the engine ad service asks).
+    bool supported = true;
+    SdkAnswer start = SdkAnswer::Succeed;
+    SdkAnswer load = SdkAnswer::Succeed;
+    ShowAnswer show = ShowAnswer::Reward;
+    /// Whether a granted reward is reported as verified by the network's server (the store network reports it).
+    bool verified = true;
+    /// Real seconds before each answer (>= 0).
+    float delay = 0.25f;
+    SdkThread thread = SdkThread::Worker;
+};
+
+/// The behaviour of the store's anti-addiction kit.
+struct KitSimulation
+{
+    /// The result code of the check (500 lets the user play).
+    int code = 500;
+    std::string message;
+    float delay = 0.25f;
+    SdkThread thread = SdkThread::Main;
+};
+
+/// What the Android bridge does with a permission request.
+enum class PermissionAnswer
+{
+    Grant,
+    Deny,
+    Never, ///< the request stays unanswered
+};
+const EnumInfo& DescribeEnum(PermissionAnswer);
+
+enum class NetworkReachability
+{
+    NotReachable,
+    ViaCarrier,
+    ViaLocalArea,
+};
+const EnumInfo& DescribeEnum(NetworkReachability);
+
+/// The simulated device.
+struct DeviceSimulation
+{
+    /// Android API level (the static field Build$VERSION.SDK_INT).
+    int sdkLevel = 29;
+    /// The platform's unique device identifier.
+    std::string uniqueId;
+    /// Telephony answers per SIM slot; absent means the platform answers null.
+    std::array<std::optional<std::string>, 2> deviceId;
+    std::array<std::optional<std::string>, 2> imei;
+    std::array<std::optional<std::string>, 2> meid;
+    /// The OAID plug-in's return code for GetDeviceID and the identifier it later sends.
+    int oaidResult = 1008614;
+    std::string oaid;
+    float oaidDelay = 0.5f;
+    PermissionAnswer permission = PermissionAnswer::Grant;
+    float permissionDelay = 0.5f;
+    NetworkReachability network = NetworkReachability::ViaLocalArea;
+};
+
+struct MediationSettings
+{
+    std::string androidAppId;
+    std::string androidAppKey;
+    std::string iosAppId;
+    std::string iosAppKey;
+    std::string rewardPlacement;
+    std::string customDataKey;
+    std::string channel;
+    std::string subChannel;
+};
+
+struct StoreAdSettings
+{
+    std::int32_t rewardSpaceId = 0;
+    std::int64_t mediaId = 0;
+    std::string mediaName;
+    std::string mediaKey;
+    std::string clientId;
+};
+
+struct AdServiceSettings
+{
+    std::string androidGameId;
+    std::string iosGameId;
+};
+
+/// The settings of the platform services, read once from assets/services.json: the keys and identifiers of the
+/// SDKs (placeholders in the repository) and the behaviour of their simulators. Key and identifier values are
+/// secrets: nothing here ever writes them to the log, and errors name the setting, never its value.
+struct ServiceSettings
+{
+    MediationSettings mediation;
+    StoreAdSettings storeAds;
+    AdServiceSettings adService;
+    AdSimulation mediationSimulation;
+    AdSimulation storeAdsSimulation;
+    AdSimulation adServiceSimulation;
+    KitSimulation antiAddictionSimulation;
+    DeviceSimulation deviceSimulation;
+
+    /// The settings, read on first use. A missing file gives the defaults; a malformed one is reported to the log
+    /// (naming the setting) and gives the defaults too.
+    static const ServiceSettings& Get();
+    /// Parses a settings file's text; `source` names it in errors (FormatError). Members left out keep defaults.
+    static ServiceSettings Parse(const std::string& text, const std::string& source);
+    /// Replaces the settings in use (tests).
+    static void Set(const ServiceSettings& settings);
+    /// Forgets the settings: the next use reads the file again (engine boot and shutdown).
+    static void Reset();
+};
+} // namespace engine
