@@ -1,6 +1,120 @@
 #include "engine/RegisterEngineTypes.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Find.h"
+#include "engine/core/ObjectLifecycle.h"
+#include "engine/core/SceneFile.h"
+#include "engine/input/InputScript.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LinearLayout.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIEvents.h"
+#include "engine/ui/UILayout.h"
+#include "engine/ui/UIRect.h"
 
 namespace engine
 {
-void RegisterUiTypes() {}
+namespace
+{
+/// A `rect` of a scene file creates the object's UIRect (or adjusts the one a template copy brings). Left-out
+/// members keep the UIRect's defaults, except the size delta, which is 0: a rectangle written in a file spans its
+/// anchors unless it says otherwise.
+void ApplySceneRect(SceneObject& object, const SceneFileRect& file)
+{
+    UIRect* rect = object.GetComponent<UIRect>();
+    if (!rect)
+    {
+        rect = static_cast<UIRect*>(ObjectLifecycle::AddComponentDetached(object, std::make_unique<UIRect>()));
+        rect->SetSizeDelta({0, 0});
+    }
+    if (file.anchorMin)
+        rect->SetAnchorMin(*file.anchorMin);
+    if (file.anchorMax)
+        rect->SetAnchorMax(*file.anchorMax);
+    if (file.pivot)
+        rect->SetPivot(*file.pivot);
+    if (file.anchoredPosition)
+        rect->SetAnchoredPosition(*file.anchoredPosition);
+    if (file.sizeDelta)
+        rect->SetSizeDelta(*file.sizeDelta);
+}
+
+/// The centre of an active UI object's rectangle on the screen, for input scripts' clicks.
+std::optional<Vector2> ScreenCentreOf(const std::string& path)
+{
+    SceneObject* object = FindByPath(path);
+    if (!object || !object->ActiveInHierarchy())
+        return std::nullopt;
+    UILayout::EnsureCurrent();
+    UIFrame frame = UIRect::FrameOf(*object);
+    return frame.toScreen.Apply(frame.local.Center());
+}
+
+void ResetUiState()
+{
+    Canvas::ResetRegistry();
+    UILayout::Reset();
+    UIEvents::Reset();
+    UIStamp::Reset();
+}
+} // namespace
+
+void RegisterUiTypes()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    RegisterMathTypes();
+    RegisterCoreTypes();
+    RegisterInputTypes();
+    RegisterRenderTypes();
+
+    TypeRegistry::Register<UIComponent>();
+    TypeRegistry::Register<UIRect>();
+    TypeRegistry::Register<Canvas>();
+    TypeRegistry::Register<CanvasGroup>();
+    TypeRegistry::Register<RectMask>();
+    TypeRegistry::Register<Graphic>();
+    TypeRegistry::Register<Image>();
+    TypeRegistry::Register<Text>();
+    TypeRegistry::Register<Selectable>();
+    TypeRegistry::Register<Button>();
+    TypeRegistry::Register<Toggle>();
+    TypeRegistry::Register<ToggleGroup>();
+    TypeRegistry::Register<Slider>();
+    TypeRegistry::Register<Dropdown>();
+    TypeRegistry::Register<DropdownItem>();
+    TypeRegistry::Register<DropdownBlocker>();
+    TypeRegistry::Register<InputField>();
+    TypeRegistry::Register<ScrollRect>();
+    TypeRegistry::Register<LayoutGroup>();
+    TypeRegistry::Register<GridLayout>();
+    TypeRegistry::Register<LinearLayout>();
+    TypeRegistry::Register<HorizontalLayout>();
+    TypeRegistry::Register<VerticalLayout>();
+    TypeRegistry::Register<ContentSizeFitter>();
+    TypeRegistry::Register<LayoutElement>();
+    TypeRegistry::Register<Sprite>();
+    Assets::RegisterLoader<Sprite>(&Sprite::Load, &Sprite::List);
+
+    SceneFile::SetRectHandler(&ApplySceneRect);
+    InputScript::SetClickResolver(&ScreenCentreOf);
+    Engine::AddSystem(FramePhase::PointerRouting, 0, "ui pointer routing", &UIEvents::Route);
+    Engine::AddSystem(FramePhase::Layout, 0, "ui layout", &UILayout::Rebuild);
+    Engine::AddResetHandler(&ResetUiState);
+}
 } // namespace engine

@@ -1,0 +1,231 @@
+#include "engine/ui/ScrollRect.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/UIRect.h"
+
+namespace engine
+{
+namespace
+{
+constexpr float Tolerance = 0.001f;
+} // namespace
+
+const EnumInfo& DescribeEnum(ScrollMovement)
+{
+    static const EnumInfo info{{{"Unrestricted", 0}, {"Elastic", 1}, {"Clamped", 2}}};
+    return info;
+}
+
+UIRect* ScrollRect::Content() const
+{
+    return m_content.Get();
+}
+
+void ScrollRect::SetContent(UIRect* content)
+{
+    m_content = content;
+}
+
+UIRect* ScrollRect::Viewport() const
+{
+    return m_viewport.Get();
+}
+
+void ScrollRect::SetViewport(UIRect* viewport)
+{
+    m_viewport = viewport;
+}
+
+const UIRect* ScrollRect::ViewRect() const
+{
+    if (const UIRect* v = m_viewport.Get())
+        return v;
+    return GetComponent<UIRect>();
+}
+
+bool ScrollRect::Bounds(Rect& content, Rect& view) const
+{
+    const UIRect* viewRect = ViewRect();
+    const UIRect* contentRect = m_content.Get();
+    if (!viewRect || !contentRect)
+        return false;
+    const UIFrame& vf = viewRect->Frame();
+    const UIFrame& cf = contentRect->Frame();
+    content = (vf.toScreen.Inverse() * cf.toScreen).ApplyRect(cf.local);
+    view = vf.local;
+    return true;
+}
+
+void ScrollRect::MoveContent(Vector2 delta)
+{
+    UIRect* content = m_content.Get();
+    const UIRect* view = ViewRect();
+    if (!content || !view || (delta.x == 0 && delta.y == 0))
+        return;
+    Vector2 onScreen = view->Frame().toScreen.ApplyVector(delta);
+    Vector2 inParent = content->ParentFrame().toScreen.Inverse().ApplyVector(onScreen);
+    content->SetAnchoredPosition(content->AnchoredPosition() + inParent);
+}
+
+Vector2 ScrollRect::OutOfRange(Vector2 delta) const
+{
+    Vector2 offset{};
+    Rect content, view;
+    if (m_movementType == ScrollMovement::Unrestricted || !Bounds(content, view))
+        return offset;
+    Vector2 pivot = m_content->Pivot();
+    for (int axis = 0; axis < 2; ++axis)
+    {
+        if (!(axis == 0 ? m_horizontal : m_vertical))
+            continue;
+        float min = content.Position()[axis] + delta[axis];
+        float max = min + content.Size()[axis];
+        // A content smaller than the view is held as if it were as large, around its pivot.
+        float excess = view.Size()[axis] - content.Size()[axis];
+        if (excess > 0)
+        {
+            min -= excess * pivot[axis];
+            max += excess * (1 - pivot[axis]);
+        }
+        float toMin = view.Position()[axis] - min;
+        float toMax = view.Position()[axis] + view.Size()[axis] - max;
+        if (toMin < -Tolerance)
+            offset[axis] = toMin;
+        else if (toMax > Tolerance)
+            offset[axis] = toMax;
+    }
+    return offset;
+}
+
+Vector2 ScrollRect::NormalizedPosition() const
+{
+    Rect content, view;
+    if (!Bounds(content, view))
+        return {};
+    Vector2 out;
+    for (int axis = 0; axis < 2; ++axis)
+    {
+        float hidden = content.Size()[axis] - view.Size()[axis];
+        float gap = view.Position()[axis] - content.Position()[axis];
+        if (hidden <= Tolerance)
+            out[axis] = gap > 0 ? 1.0f : 0.0f;
+        else
+            out[axis] = gap / hidden;
+    }
+    return out;
+}
+
+void ScrollRect::SetAxisPosition(int axis, float value)
+{
+    Rect content, view;
+    if (!Bounds(content, view))
+        return;
+    float hidden = content.Size()[axis] - view.Size()[axis];
+    float target = view.Position()[axis] - value * hidden;
+    Vector2 delta{};
+    delta[axis] = target - content.Position()[axis];
+    if (Mathf::Abs(delta[axis]) <= Tolerance)
+        return;
+    MoveContent(delta);
+    onValueChanged.Invoke(NormalizedPosition());
+}
+
+void ScrollRect::SetNormalizedPosition(Vector2 position)
+{
+    SetAxisPosition(0, position.x);
+    SetAxisPosition(1, position.y);
+}
+
+void ScrollRect::SetHorizontalNormalizedPosition(float value)
+{
+    SetAxisPosition(0, value);
+}
+
+void ScrollRect::SetVerticalNormalizedPosition(float value)
+{
+    SetAxisPosition(1, value);
+}
+
+void ScrollRect::OnDragBegin(const PointerEvent& event)
+{
+    const UIRect* view = ViewRect();
+    if (!view || !m_content || !IsActiveAndEnabled())
+        return;
+    m_dragging = true;
+    m_dragStartPointer = view->Frame().toScreen.Inverse().Apply(event.position);
+    m_dragStartContent = m_content->AnchoredPosition();
+}
+
+void ScrollRect::OnDrag(const PointerEvent& event)
+{
+    UIRect* content = m_content.Get();
+    const UIRect* view = ViewRect();
+    if (!m_dragging || !content || !view)
+        return;
+    Vector2 before = NormalizedPosition();
+    Vector2 moved = view->Frame().toScreen.Inverse().Apply(event.position) - m_dragStartPointer;
+    if (!m_horizontal)
+        moved.x = 0;
+    if (!m_vertical)
+        moved.y = 0;
+    Vector2 onScreen = view->Frame().toScreen.ApplyVector(moved);
+    Vector2 inParent = content->ParentFrame().toScreen.Inverse().ApplyVector(onScreen);
+    content->SetAnchoredPosition(m_dragStartContent + inParent);
+    if (m_movementType == ScrollMovement::Clamped)
+        MoveContent(OutOfRange({}));
+    if (!(NormalizedPosition() == before))
+        onValueChanged.Invoke(NormalizedPosition());
+}
+
+void ScrollRect::OnDragEnd(const PointerEvent&)
+{
+    m_dragging = false;
+    Vector2 before = NormalizedPosition();
+    Settle();
+    if (!(NormalizedPosition() == before))
+        onValueChanged.Invoke(NormalizedPosition());
+}
+
+void ScrollRect::OnScroll(const PointerEvent& event)
+{
+    if (!IsActiveAndEnabled() || !m_content)
+        return;
+    // The wheel turned away from the user shows what lies above: the content moves down.
+    Vector2 delta{event.scrollDelta.x, -event.scrollDelta.y};
+    if (m_vertical && !m_horizontal)
+    {
+        if (Mathf::Abs(delta.x) > Mathf::Abs(delta.y))
+            delta.y = delta.x;
+        delta.x = 0;
+    }
+    if (m_horizontal && !m_vertical)
+    {
+        if (Mathf::Abs(delta.y) > Mathf::Abs(delta.x))
+            delta.x = delta.y;
+        delta.y = 0;
+    }
+    Vector2 before = NormalizedPosition();
+    MoveContent(delta * m_scrollSensitivity);
+    if (m_movementType != ScrollMovement::Unrestricted)
+        MoveContent(OutOfRange({}));
+    if (!(NormalizedPosition() == before))
+        onValueChanged.Invoke(NormalizedPosition());
+}
+
+void ScrollRect::Settle()
+{
+    if (m_dragging || m_movementType == ScrollMovement::Unrestricted || !IsActiveAndEnabled())
+        return;
+    MoveContent(OutOfRange({}));
+}
+
+void ScrollRect::DeclareFields(FieldList<ScrollRect>& f)
+{
+    f.Add<&ScrollRect::m_content>("content");
+    f.Add<&ScrollRect::m_viewport>("viewport");
+    f.Add<&ScrollRect::m_horizontal>("horizontal");
+    f.Add<&ScrollRect::m_vertical>("vertical");
+    f.Add<&ScrollRect::m_movementType>("movementType");
+    f.Add<&ScrollRect::m_scrollSensitivity>("scrollSensitivity");
+}
+} // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/ui/Graphic.h"
+
+#include <string>
+#include <string_view>
+
+namespace engine
+{
+struct EnumInfo;
+
+/// Where text sits in its rectangle.
+enum class TextAnchor
+{
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+const EnumInfo& DescribeEnum(TextAnchor);
+
+/// A text drawn in the rectangle. The text is kept exactly as set, rich-text tags included; with rich text on, the
+/// tags <b>, <i>, <size=…>, <color=…>, <material=…>, <quad …> and their closing forms take no room.
+///
+/// No glyphs are rasterised: the preferred size is an estimate with fixed advances, half the font size for a
+/// narrow character and the whole font size for a wide one (CJK ideographs, kana, Hangul, full-width forms), one
+/// line per '\n', each line `fontSize * lineSpacing` high (an empty text is one line high and 0 wide).
+class Text final : public Graphic
+{
+    ENGINE_COMPONENT(Text, Graphic)
+public:
+    const std::string& GetText() const { return m_text; }
+    void SetText(std::string text) { m_text = std::move(text); }
+    /// Font size in reference pixels (>= 1).
+    int FontSize() const { return m_fontSize; }
+    void SetFontSize(int size) { m_fontSize = size < 1 ? 1 : size; }
+    TextAnchor Alignment() const { return m_alignment; }
+    void SetAlignment(TextAnchor alignment) { m_alignment = alignment; }
+    bool RichText() const { return m_richText; }
+    void SetRichText(bool rich) { m_richText = rich; }
+    /// Line height as a multiple of the font size (> 0).
+    float LineSpacing() const { return m_lineSpacing; }
+    void SetLineSpacing(float spacing) { m_lineSpacing = spacing; }
+
+    /// The text as shown: without rich-text tags when rich text is on.
+    std::string ShownText() const;
+    Vector2 PreferredSize() const override;
+    float PreferredWidth() const { return PreferredSize().x; }
+    float PreferredHeight() const { return PreferredSize().y; }
+
+    /// `text` without the rich-text tags listed above.
+    static std::string StripTags(std::string_view text);
+    /// The fixed-advance size of text shown without tags, reference pixels.
+    static Vector2 EstimateSize(std::string_view shown, int fontSize, float lineSpacing);
+
+    static void DeclareFields(FieldList<Text>& f);
+
+private:
+    std::string m_text;
+    int m_fontSize = 14;
+    TextAnchor m_alignment = TextAnchor::UpperLeft;
+    bool m_richText = true;
+    float m_lineSpacing = 1.0f;
+};
+} // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/math/Rect.h"
+#include "engine/ui/Affine2.h"
+#include "engine/ui/PointerEvent.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine
+{
+class Canvas;
+class Graphic;
+class SceneObject;
+
+/// A graphic as the last layout pass left it: where it is and whether the pointer can hit it.
+struct UIDrawItem
+{
+    Graphic* graphic = nullptr;
+    SceneObject* object = nullptr;
+    /// The root canvas it is drawn on.
+    Canvas* canvas = nullptr;
+    /// From screen pixels to the graphic's own space, and its rectangle there.
+    Affine2 toLocal;
+    Rect local;
+    /// The screen area the masks above it leave visible (when `clipped`).
+    Rect clip;
+    bool clipped = false;
+    /// A hit-test target under no canvas group that lets the pointer through.
+    bool hitTestable = false;
+    /// Opacity from the canvas groups above it, times the graphic's own alpha.
+    float alpha = 1;
+};
+
+/// The layout pass and the hit-test list built with it.
+///
+/// The pass visits every root canvas in draw order (camera canvases below overlay canvases, then ascending sort
+/// order, then the order the canvases became active), and in each the active objects in hierarchy pre-order. At
+/// each object it sizes the rectangle by its ContentSizeFitter, places the rectangle in its parent's, lets its
+/// layout group place the children, combines canvas groups and masks, and lists its graphic. A pass repeats (at
+/// most three times) while it still changes rectangles, so nested fitters and layouts settle in one frame.
+///
+/// The engine runs a pass in the layout step of each frame and at the start of pointer routing. Queries run a
+/// pass first when anything that places or hit-tests UI has changed since the last one.
+class UILayout
+{
+public:
+    /// Runs the pass now.
+    static void Rebuild();
+    /// Runs the pass when something changed since the last one.
+    static void EnsureCurrent();
+    /// Every listed graphic, in draw order (the first is drawn first, below the others).
+    static const std::vector<UIDrawItem>& DrawList();
+
+    /// Every hit-testable graphic under `screen`, topmost first, into `out` (cleared first).
+    static void RaycastAll(Vector2 screen, std::vector<UIHit>& out);
+    /// The topmost hit-testable graphic under `screen` (an invalid hit when none).
+    static UIHit RaycastTop(Vector2 screen);
+    /// Whether the draw item would be hit at `screen`.
+    static bool Hits(const UIDrawItem& item, Vector2 screen);
+
+    /// Whether root canvas `a` is drawn before (below) root canvas `b`.
+    static bool DrawsBefore(const Canvas& a, const Canvas& b);
+    /// Passes run since boot (tests).
+    static std::uint64_t PassCount();
+    static void Reset();
+};
+} // namespace engine
