@@ -1,6 +1,76 @@
 #include "engine/RegisterEngineTypes.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/WheelCollider.h"
+
+#include <cmath>
+
 namespace engine
 {
-void RegisterPhysicsTypes() {}
+namespace
+{
+constexpr int kMaxStepsPerFrame = 16;
+double g_accumulator = 0;
+
+/// As many fixed steps as the frame's scaled time needs (at most 16), each followed by its contact events.
+void RunFixedSteps()
+{
+    const double fixed = Time::FixedDeltaTime();
+    if (!(fixed > 0))
+        return;
+    g_accumulator += Time::DeltaTime();
+    int steps = 0;
+    while (g_accumulator >= fixed && steps < kMaxStepsPerFrame)
+    {
+        g_accumulator -= fixed;
+        ++steps;
+        Time::SetInFixedStep(true);
+        detail::PhysicsWorldImpl* worlds[2];
+        int count = detail::QueryWorlds(worlds);
+        for (int w = 0; w < count; ++w)
+            worlds[w]->Step(static_cast<float>(fixed));
+        for (int w = 0; w < count; ++w)
+            worlds[w]->DeliverEvents();
+        Time::SetInFixedStep(false);
+    }
+    // A frame longer than 16 steps drops the rest, keeping the phase of the step.
+    if (g_accumulator >= fixed)
+        g_accumulator = std::fmod(g_accumulator, fixed);
+}
+} // namespace
+
+void RegisterPhysicsTypes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterMathTypes();
+    RegisterCoreTypes();
+    TypeRegistry::Register<Collider>();
+    TypeRegistry::Register<BoxCollider>();
+    TypeRegistry::Register<SphereCollider>();
+    TypeRegistry::Register<CapsuleCollider>();
+    TypeRegistry::Register<MeshCollider>();
+    TypeRegistry::Register<CharacterController>();
+    TypeRegistry::Register<RigidBody>();
+    TypeRegistry::Register<WheelCollider>();
+    Engine::AddSystem(FramePhase::Physics, 0, "physics", &RunFixedSteps);
+    Engine::AddResetHandler(
+        []
+        {
+            g_accumulator = 0;
+            Physics::ResetSettings();
+        });
+}
 } // namespace engine

@@ -1,0 +1,303 @@
+#include "engine/physics/CharacterController.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine
+{
+namespace
+{
+using detail::FromBullet;
+using detail::ObjectTag;
+using detail::ToBullet;
+
+constexpr int kSlideIterations = 4;
+constexpr int kRecoverIterations = 4;
+
+struct SweepHit
+{
+    bool hit = false;
+    float distance = 0;
+    Vector3 normal;
+};
+
+/// The nearest solid obstacle of a swept capsule, ignoring itself, triggers, layers it passes through and surfaces
+/// it moves away from (touching contacts at the start).
+struct ControllerSweep final : btCollisionWorld::ClosestConvexResultCallback
+{
+    ControllerSweep(const btCollisionObject& self, int layer, const btVector3& direction)
+        : ClosestConvexResultCallback(btVector3(0, 0, 0), direction), self(self), layer(layer), direction(direction)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
+        return object != &self && tag && tag->kind != ObjectTag::Kind::Trigger &&
+               !detail::LayersIgnore(layer, tag->layer);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
+    {
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (normal.dot(direction) > -1e-4f)
+            return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    const btCollisionObject& self;
+    int layer;
+    btVector3 direction;
+};
+
+/// Penetrations of the capsule at its current pose, as a push out of everything it overlaps.
+struct Penetrations final : btCollisionWorld::ContactResultCallback
+{
+    Penetrations(const btCollisionObject& self, int layer) : self(self), layer(layer) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
+        return object != &self && tag && tag->kind != ObjectTag::Kind::Trigger &&
+               !detail::LayersIgnore(layer, tag->layer);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override
+    {
+        if (cp.getDistance() >= -1e-4f)
+            return 0;
+        // The normal points from the second object toward the first.
+        btVector3 normal = w0->getCollisionObject() == &self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        btVector3 push = normal * -cp.getDistance();
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            if (push[axis] > maxPush[axis])
+                maxPush[axis] = push[axis];
+            if (push[axis] < minPush[axis])
+                minPush[axis] = push[axis];
+        }
+        found = true;
+        return 0;
+    }
+    btVector3 Push() const { return maxPush + minPush; }
+    const btCollisionObject& self;
+    int layer;
+    bool found = false;
+    btVector3 maxPush{0, 0, 0};
+    btVector3 minPush{0, 0, 0};
+};
+
+class Motion
+{
+public:
+    Motion(CharacterController& controller, detail::ColliderBackend& backend)
+        : m_controller(controller), m_backend(backend), m_object(*backend.object), m_world(backend.world->World()),
+          m_layer(controller.GetSceneObject()->Layer()), m_shape(static_cast<btConvexShape*>(backend.shape.get())),
+          m_position(FromBullet(m_object.getWorldTransform().getOrigin()))
+    {
+        m_gap = std::clamp(controller.SkinWidth(), 0.001f, 0.02f);
+        m_cosSlope = std::cos(std::clamp(controller.SlopeLimit(), 0.0f, 90.0f) * Mathf::Deg2Rad);
+    }
+
+    Vector3 Position() const { return m_position; }
+    CollisionFlags Flags() const { return m_flags; }
+
+    void Recover()
+    {
+        for (int i = 0; i < kRecoverIterations; ++i)
+        {
+            Place();
+            Penetrations callback(m_object, m_layer);
+            m_world.contactTest(&m_object, callback);
+            if (!callback.found)
+                return;
+            m_position += FromBullet(callback.Push());
+        }
+    }
+
+    void Move(Vector3 motion, bool wasGrounded)
+    {
+        Vector3 horizontal{motion.x, 0, motion.z};
+        bool walking = horizontal.LengthSquared() > 1e-12f;
+        float up = std::max(motion.y, 0.0f);
+        float down = std::max(-motion.y, 0.0f);
+        float lift = wasGrounded && walking ? std::max(m_controller.StepOffset() - m_gap, 0.0f) : 0.0f;
+
+        // Up: the climb of this move and the lift over a step, stopped by a ceiling.
+        float lifted = 0;
+        if (up + lift > 0)
+        {
+            SweepHit hit = Sweep(Vector3::Up(), up + lift);
+            float moved = hit.hit ? std::max(hit.distance - m_gap, 0.0f) : up + lift;
+            if (hit.hit && moved < up + lift)
+                m_flags = m_flags | (moved < up ? CollisionFlags::Above : CollisionFlags::None);
+            m_position.y += moved;
+            lifted = std::max(moved - up, 0.0f);
+        }
+        if (walking)
+            Slide(horizontal);
+        // Down: back over the lift, the fall of this move, and (walking on ground) a step down.
+        float snap = wasGrounded && motion.y <= 0 ? m_controller.StepOffset() : 0.0f;
+        float required = lifted + down;
+        if (required + snap <= 0)
+            return;
+        SweepHit hit = Sweep(Vector3::Down(), required + snap + m_gap);
+        bool walkable = hit.hit && hit.normal.y >= m_cosSlope - 1e-4f;
+        if (hit.hit && (hit.distance <= required + m_gap || walkable))
+        {
+            m_position.y -= std::max(hit.distance - m_gap, 0.0f);
+            if (hit.normal.y > 1e-3f)
+                m_flags = m_flags | CollisionFlags::Below;
+        }
+        else
+            m_position.y -= required;
+    }
+
+private:
+    void Place()
+    {
+        btTransform pose = m_object.getWorldTransform();
+        pose.setOrigin(ToBullet(m_position));
+        m_object.setWorldTransform(pose);
+    }
+
+    SweepHit Sweep(Vector3 direction, float distance)
+    {
+        SweepHit result;
+        if (distance <= 0)
+            return result;
+        btTransform from(btQuaternion::getIdentity(), ToBullet(m_position));
+        btTransform to(btQuaternion::getIdentity(), ToBullet(m_position + direction * distance));
+        ControllerSweep callback(m_object, m_layer, ToBullet(direction));
+        m_world.convexSweepTest(m_shape, from, to, callback);
+        if (!callback.hasHit())
+            return result;
+        result.hit = true;
+        result.distance = callback.m_closestHitFraction * distance;
+        result.normal = FromBullet(callback.m_hitNormalWorld).Normalized();
+        return result;
+    }
+
+    /// Moves along the ground plane, sliding along what blocks it; walkable slopes are climbed.
+    void Slide(Vector3 motion)
+    {
+        Vector3 remaining = motion;
+        for (int i = 0; i < kSlideIterations; ++i)
+        {
+            float length = remaining.Length();
+            if (length < 1e-6f)
+                return;
+            Vector3 direction = remaining / length;
+            SweepHit hit = Sweep(direction, length + m_gap);
+            if (!hit.hit || hit.distance >= length + m_gap)
+            {
+                m_position += remaining;
+                return;
+            }
+            float moved = std::max(hit.distance - m_gap, 0.0f);
+            m_position += direction * moved;
+            remaining = direction * (length - moved);
+            Vector3 normal = hit.normal;
+            if (normal.y < m_cosSlope)
+            {
+                // Too steep to climb: it blocks like a wall.
+                m_flags = m_flags | (normal.y < -1e-3f ? CollisionFlags::Above : CollisionFlags::Sides);
+                normal.y = 0;
+                normal = normal.Normalized();
+                if (normal.LengthSquared() == 0)
+                    return;
+            }
+            remaining -= normal * Vector3::Dot(remaining, normal);
+        }
+    }
+
+    CharacterController& m_controller;
+    detail::ColliderBackend& m_backend;
+    btCollisionObject& m_object;
+    btDiscreteDynamicsWorld& m_world;
+    int m_layer;
+    btConvexShape* m_shape;
+    Vector3 m_position;
+    float m_gap = 0.01f;
+    float m_cosSlope = 0.7f;
+    CollisionFlags m_flags = CollisionFlags::None;
+};
+} // namespace
+
+void CharacterController::SetRadius(float radius)
+{
+    m_radius = radius;
+    ShapeChanged();
+}
+
+void CharacterController::SetHeight(float height)
+{
+    m_height = height;
+    ShapeChanged();
+}
+
+ColliderShape CharacterController::Shape() const
+{
+    ColliderShape s;
+    s.kind = ColliderShapeKind::Capsule;
+    s.center = Center();
+    s.radius = m_radius;
+    s.height = m_height;
+    s.direction = 1;
+    return s;
+}
+
+void CharacterController::DeclareFields(FieldList<CharacterController>& f)
+{
+    f.Add<&CharacterController::m_radius>("radius");
+    f.Add<&CharacterController::m_height>("height");
+    f.Add<&CharacterController::m_slopeLimit>("slopeLimit");
+    f.Add<&CharacterController::m_stepOffset>("stepOffset");
+    f.Add<&CharacterController::m_skinWidth>("skinWidth");
+    f.Add<&CharacterController::m_minMoveDistance>("minMoveDistance");
+}
+
+CollisionFlags CharacterController::Move(Vector3 motion)
+{
+    detail::ColliderBackend* backend = Backend();
+    if (!IsActiveAndEnabled() || !backend || !backend->world || !backend->object)
+    {
+        m_velocity = {};
+        return CollisionFlags::None;
+    }
+    if (motion.Length() < m_minMoveDistance)
+    {
+        m_velocity = {};
+        return m_flags;
+    }
+    Transform* t = GetTransform();
+    // The capsule may lag the Transform (moved since the last step): start from where the object is.
+    btTransform pose = detail::ColliderPose(*this);
+    backend->object->setWorldTransform(pose);
+    Vector3 offset = FromBullet(pose.getOrigin()) - t->Position();
+    Vector3 start = t->Position();
+
+    Motion solver(*this, *backend);
+    solver.Recover();
+    solver.Move(motion, m_grounded);
+    m_flags = solver.Flags();
+    m_grounded = HasFlag(m_flags, CollisionFlags::Below);
+
+    Vector3 end = solver.Position() - offset;
+    t->SetPosition(end);
+    btTransform placed = backend->object->getWorldTransform();
+    placed.setOrigin(ToBullet(solver.Position()));
+    backend->object->setWorldTransform(placed);
+    backend->object->setInterpolationWorldTransform(placed);
+    backend->world->World().updateSingleAabb(backend->object.get());
+    backend->transformVersion = t->Version();
+    float dt = Time::DeltaTime();
+    m_velocity = dt > 0 ? (end - start) / dt : Vector3{};
+    return m_flags;
+}
+} // namespace engine

@@ -1,0 +1,417 @@
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine
+{
+namespace
+{
+using detail::FromBullet;
+using detail::ObjectTag;
+using detail::PhysicsWorldImpl;
+using detail::ToBullet;
+
+bool HitTriggers(QueryTriggers triggers)
+{
+    return triggers == QueryTriggers::UseGlobal ? detail::Settings().queriesHitTriggers
+                                                : triggers == QueryTriggers::Collide;
+}
+
+/// Cheap test on a whole collision object before its shape is tested.
+bool ObjectMayMatch(const btBroadphaseProxy* proxy, std::uint32_t mask, bool hitTriggers)
+{
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
+    if (!tag)
+        return false;
+    if (tag->kind == ObjectTag::Kind::Body)
+        return (tag->queryLayers & mask) != 0;
+    if (!hitTriggers && tag->kind == ObjectTag::Kind::Trigger)
+        return false;
+    return (mask >> (tag->collider->GetSceneObject()->Layer() & 31)) & 1u;
+}
+
+int PartOf(const btCollisionWorld::LocalShapeInfo* info)
+{
+    return info ? info->m_triangleIndex : -1;
+}
+
+RaycastHit MakeHit(Collider* collider, Vector3 point, Vector3 normal, float distance, int triangle)
+{
+    RaycastHit hit;
+    hit.point = point;
+    hit.normal = normal.Normalized();
+    hit.distance = distance;
+    hit.collider = collider;
+    hit.rigidBody = collider->AttachedRigidBody();
+    hit.transform = collider->GetTransform();
+    hit.triangleIndex = collider->Shape().kind == ColliderShapeKind::Mesh ? triangle : -1;
+    return hit;
+}
+
+/// A finite length for a query: the given one, or far enough to leave the world's bounds.
+float QueryLength(const PhysicsWorldImpl& world, Vector3 origin, float maxDistance)
+{
+    if (std::isfinite(maxDistance))
+        return std::max(maxDistance, 0.0f);
+    btVector3 lo, hi;
+    world.World().getBroadphase()->getBroadphaseAabb(lo, hi);
+    btVector3 center = (lo + hi) * 0.5f;
+    return (ToBullet(origin) - center).length() + (hi - lo).length() * 0.5f + 1.0f;
+}
+
+struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback
+{
+    ClosestRay(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
+        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayMatch(proxy, mask, triggers); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
+    {
+        int part = PartOf(r.m_localShapeInfo);
+        Collider* c = detail::ResolveCollider(r.m_collisionObject, part);
+        if (!c || !detail::QueryAccepts(*c, mask, triggers))
+            return m_closestHitFraction;
+        collider = c;
+        triangle = part;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    std::uint32_t mask;
+    bool triggers;
+    Collider* collider = nullptr;
+    int triangle = -1;
+};
+
+struct AllRays final : btCollisionWorld::RayResultCallback
+{
+    AllRays(const btVector3& from, const btVector3& to, float length, std::uint32_t mask, bool triggers,
+            std::vector<RaycastHit>& out)
+        : from(from), to(to), length(length), mask(mask), triggers(triggers), out(out)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayMatch(proxy, mask, triggers); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
+    {
+        int part = PartOf(r.m_localShapeInfo);
+        Collider* c = detail::ResolveCollider(r.m_collisionObject, part);
+        if (!c || !detail::QueryAccepts(*c, mask, triggers))
+            return m_closestHitFraction;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 point = from.lerp(to, r.m_hitFraction);
+        out.push_back(MakeHit(c, FromBullet(point), FromBullet(normal), r.m_hitFraction * length, part));
+        return m_closestHitFraction;
+    }
+    btVector3 from, to;
+    float length;
+    std::uint32_t mask;
+    bool triggers;
+    std::vector<RaycastHit>& out;
+};
+
+struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback
+{
+    ClosestSweep(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
+        : ClosestConvexResultCallback(from, to), mask(mask), triggers(triggers)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayMatch(proxy, mask, triggers); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
+    {
+        int part = PartOf(r.m_localShapeInfo);
+        Collider* c = detail::ResolveCollider(r.m_hitCollisionObject, part);
+        if (!c || !detail::QueryAccepts(*c, mask, triggers) || r.m_hitFraction > m_closestHitFraction)
+            return m_closestHitFraction;
+        collider = c;
+        triangle = part;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    std::uint32_t mask;
+    bool triggers;
+    Collider* collider = nullptr;
+    int triangle = -1;
+};
+
+struct AllSweeps final : btCollisionWorld::ConvexResultCallback
+{
+    AllSweeps(float length, std::uint32_t mask, bool triggers, std::vector<RaycastHit>& out)
+        : length(length), mask(mask), triggers(triggers), out(out)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayMatch(proxy, mask, triggers); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
+    {
+        int part = PartOf(r.m_localShapeInfo);
+        Collider* c = detail::ResolveCollider(r.m_hitCollisionObject, part);
+        if (!c || !detail::QueryAccepts(*c, mask, triggers))
+            return m_closestHitFraction;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        out.push_back(MakeHit(c, FromBullet(r.m_hitPointLocal), FromBullet(normal), r.m_hitFraction * length, part));
+        return m_closestHitFraction;
+    }
+    float length;
+    std::uint32_t mask;
+    bool triggers;
+    std::vector<RaycastHit>& out;
+};
+
+/// Colliders that a sphere overlaps, with the nearest surface point of each.
+struct Overlaps final : btCollisionWorld::ContactResultCallback
+{
+    struct Found
+    {
+        Collider* collider;
+        Vector3 point;
+    };
+    Overlaps(const btCollisionObject& query, std::uint32_t mask, bool triggers, bool firstOnly)
+        : query(query), mask(mask), triggers(triggers), firstOnly(firstOnly)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return !(firstOnly && !found.empty()) && ObjectMayMatch(proxy, mask, triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override
+    {
+        if (cp.getDistance() > 0)
+            return 0;
+        bool queryIsFirst = w0->getCollisionObject() == &query;
+        const btCollisionObject* other = queryIsFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+        Collider* c = detail::ResolveCollider(other, queryIsFirst ? index1 : index0);
+        if (!c || !detail::QueryAccepts(*c, mask, triggers))
+            return 0;
+        for (const Found& f : found)
+            if (f.collider == c)
+                return 0;
+        found.push_back({c, FromBullet(queryIsFirst ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA())});
+        return 0;
+    }
+    const btCollisionObject& query;
+    std::uint32_t mask;
+    bool triggers;
+    bool firstOnly;
+    std::vector<Found> found;
+};
+
+bool HitLess(const RaycastHit& a, const RaycastHit& b)
+{
+    if (a.distance != b.distance)
+        return a.distance < b.distance;
+    return a.collider->InstanceId() < b.collider->InstanceId();
+}
+
+/// Keeps the nearest hit of each collider, then orders them.
+void SortAndMerge(std::vector<RaycastHit>& hits)
+{
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b)
+              {
+                  if (a.collider != b.collider)
+                      return a.collider->InstanceId() < b.collider->InstanceId();
+                  return a.distance < b.distance;
+              });
+    hits.erase(std::unique(hits.begin(), hits.end(),
+                           [](const RaycastHit& a, const RaycastHit& b) { return a.collider == b.collider; }),
+               hits.end());
+    std::sort(hits.begin(), hits.end(), &HitLess);
+}
+
+void FindOverlaps(PhysicsWorldImpl& world, btSphereShape& sphere, Vector3 center, std::uint32_t mask, bool triggers,
+                  bool firstOnly, std::vector<Overlaps::Found>& out)
+{
+    btCollisionObject query;
+    query.setCollisionShape(&sphere);
+    query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
+    Overlaps callback(query, mask, triggers, firstOnly);
+    world.World().contactTest(&query, callback);
+    out.insert(out.end(), callback.found.begin(), callback.found.end());
+}
+
+bool Normalize(Vector3& direction)
+{
+    float length = direction.Length();
+    if (!(length > Mathf::Epsilon) || !std::isfinite(length))
+        return false;
+    direction = direction / length;
+    return true;
+}
+} // namespace
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
+                      QueryTriggers triggers)
+{
+    if (!Normalize(direction) || !(maxDistance >= 0))
+        return false;
+    bool hitTriggers = HitTriggers(triggers);
+    PhysicsWorldImpl* worlds[2];
+    int count = detail::QueryWorlds(worlds);
+    bool found = false;
+    for (int w = 0; w < count; ++w)
+    {
+        float length = QueryLength(*worlds[w], origin, maxDistance);
+        btVector3 from = ToBullet(origin), to = ToBullet(origin + direction * length);
+        ClosestRay callback(from, to, layerMask, hitTriggers);
+        worlds[w]->World().rayTest(from, to, callback);
+        if (!callback.collider || !callback.hasHit())
+            continue;
+        float distance = callback.m_closestHitFraction * length;
+        if (found && distance >= hit.distance)
+            continue;
+        hit = MakeHit(callback.collider, FromBullet(callback.m_hitPointWorld), FromBullet(callback.m_hitNormalWorld),
+                      distance, callback.triangle);
+        found = true;
+    }
+    return found;
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
+                      QueryTriggers triggers)
+{
+    return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                            std::uint32_t layerMask, QueryTriggers triggers)
+{
+    std::vector<RaycastHit> hits;
+    if (!Normalize(direction) || !(maxDistance >= 0))
+        return hits;
+    bool hitTriggers = HitTriggers(triggers);
+    PhysicsWorldImpl* worlds[2];
+    int count = detail::QueryWorlds(worlds);
+    for (int w = 0; w < count; ++w)
+    {
+        float length = QueryLength(*worlds[w], origin, maxDistance);
+        btVector3 from = ToBullet(origin), to = ToBullet(origin + direction * length);
+        AllRays callback(from, to, length, layerMask, hitTriggers, hits);
+        worlds[w]->World().rayTest(from, to, callback);
+    }
+    SortAndMerge(hits);
+    return hits;
+}
+
+bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
+                         std::uint32_t layerMask, QueryTriggers triggers)
+{
+    if (!Normalize(direction) || !(maxDistance >= 0) || !(radius > 0))
+        return false;
+    bool hitTriggers = HitTriggers(triggers);
+    PhysicsWorldImpl* worlds[2];
+    int count = detail::QueryWorlds(worlds);
+    btSphereShape sphere(radius);
+    // Colliders the sphere starts in come first, at distance 0.
+    std::vector<Overlaps::Found> inside;
+    for (int w = 0; w < count; ++w)
+        FindOverlaps(*worlds[w], sphere, origin, layerMask, hitTriggers, false, inside);
+    if (!inside.empty())
+    {
+        auto first = std::min_element(inside.begin(), inside.end(),
+                                      [](const Overlaps::Found& a, const Overlaps::Found& b)
+                                      { return a.collider->InstanceId() < b.collider->InstanceId(); });
+        hit = MakeHit(first->collider, first->point, -direction, 0, -1);
+        return true;
+    }
+    bool found = false;
+    btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
+    for (int w = 0; w < count; ++w)
+    {
+        float length = QueryLength(*worlds[w], origin, maxDistance);
+        btTransform to(btQuaternion::getIdentity(), ToBullet(origin + direction * length));
+        ClosestSweep callback(from.getOrigin(), to.getOrigin(), layerMask, hitTriggers);
+        worlds[w]->World().convexSweepTest(&sphere, from, to, callback);
+        if (!callback.collider || !callback.hasHit())
+            continue;
+        float distance = callback.m_closestHitFraction * length;
+        if (found && distance >= hit.distance)
+            continue;
+        hit = MakeHit(callback.collider, FromBullet(callback.m_hitPointWorld), FromBullet(callback.m_hitNormalWorld),
+                      distance, callback.triangle);
+        found = true;
+    }
+    return found;
+}
+
+std::vector<RaycastHit> Physics::SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                               std::uint32_t layerMask, QueryTriggers triggers)
+{
+    std::vector<RaycastHit> hits;
+    if (!Normalize(direction) || !(maxDistance >= 0) || !(radius > 0))
+        return hits;
+    bool hitTriggers = HitTriggers(triggers);
+    PhysicsWorldImpl* worlds[2];
+    int count = detail::QueryWorlds(worlds);
+    btSphereShape sphere(radius);
+    std::vector<Overlaps::Found> inside;
+    btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
+    for (int w = 0; w < count; ++w)
+    {
+        FindOverlaps(*worlds[w], sphere, origin, layerMask, hitTriggers, false, inside);
+        float length = QueryLength(*worlds[w], origin, maxDistance);
+        btTransform to(btQuaternion::getIdentity(), ToBullet(origin + direction * length));
+        AllSweeps callback(length, layerMask, hitTriggers, hits);
+        worlds[w]->World().convexSweepTest(&sphere, from, to, callback);
+    }
+    // A collider the sphere starts in is reported once, at distance 0.
+    for (const Overlaps::Found& f : inside)
+        for (RaycastHit& h : hits)
+            if (h.collider == f.collider)
+            {
+                h.distance = -1;
+                break;
+            }
+    std::erase_if(hits, [](const RaycastHit& h) { return h.distance < 0; });
+    for (const Overlaps::Found& f : inside)
+        hits.push_back(MakeHit(f.collider, f.point, -direction, 0, -1));
+    SortAndMerge(hits);
+    return hits;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, std::uint32_t layerMask,
+                                              QueryTriggers triggers)
+{
+    std::vector<Collider*> out;
+    if (!(radius > 0))
+        return out;
+    bool hitTriggers = HitTriggers(triggers);
+    PhysicsWorldImpl* worlds[2];
+    int count = detail::QueryWorlds(worlds);
+    btSphereShape sphere(radius);
+    std::vector<Overlaps::Found> found;
+    for (int w = 0; w < count; ++w)
+        FindOverlaps(*worlds[w], sphere, center, layerMask, hitTriggers, false, found);
+    for (const Overlaps::Found& f : found)
+        out.push_back(f.collider);
+    std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->InstanceId() < b->InstanceId(); });
+    return out;
+}
+
+bool Physics::CheckSphere(Vector3 center, float radius, std::uint32_t layerMask, QueryTriggers triggers)
+{
+    if (!(radius > 0))
+        return false;
+    bool hitTriggers = HitTriggers(triggers);
+    PhysicsWorldImpl* worlds[2];
+    int count = detail::QueryWorlds(worlds);
+    btSphereShape sphere(radius);
+    std::vector<Overlaps::Found> found;
+    for (int w = 0; w < count && found.empty(); ++w)
+        FindOverlaps(*worlds[w], sphere, center, layerMask, hitTriggers, true, found);
+    return !found.empty();
+}
+
+void Physics::SyncTransforms()
+{
+    PhysicsWorldImpl* worlds[2];
+    int count = detail::QueryWorlds(worlds);
+    for (int w = 0; w < count; ++w)
+        worlds[w]->Sync();
+}
+} // namespace engine

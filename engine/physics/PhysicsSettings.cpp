@@ -1,0 +1,197 @@
+#include "engine/core/App.h"
+#include "engine/core/Exception.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+namespace engine
+{
+namespace
+{
+detail::PhysicsSettingsData g_settings;
+bool g_loaded = false;
+
+std::uint32_t ParseMask(const nlohmann::json& value, const std::string& where)
+{
+    if (value.is_string() && value.get<std::string>() == "all")
+        return Physics::AllLayers;
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= 0xffffffffull)
+        return value.get<std::uint32_t>();
+    if (value.is_array())
+    {
+        std::uint32_t mask = 0;
+        for (const auto& layer : value)
+        {
+            if (!layer.is_number_integer() || layer.get<int>() < 0 || layer.get<int>() > 31)
+                throw std::runtime_error(where + ": a layer must be a number from 0 to 31");
+            mask |= 1u << layer.get<int>();
+        }
+        return mask;
+    }
+    throw std::runtime_error(where + ": expected \"all\", a 32-bit mask or a list of layers");
+}
+
+void Apply(const nlohmann::json& j, detail::PhysicsSettingsData& s)
+{
+    if (!j.is_object())
+        throw std::runtime_error("the file must hold an object");
+    for (const auto& [key, value] : j.items())
+    {
+        if (key == "defaultQueryMask")
+            s.defaultMask = ParseMask(value, key);
+        else if (key == "queriesHitTriggers")
+            s.queriesHitTriggers = value.get<bool>();
+        else if (key == "gravity")
+        {
+            if (!value.is_array() || value.size() != 3)
+                throw std::runtime_error("gravity: expected [x, y, z]");
+            s.gravity = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+        }
+        else if (key == "ignoreLayerCollisions")
+        {
+            for (const auto& pair : value)
+            {
+                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() ||
+                    !pair[1].is_number_integer())
+                    throw std::runtime_error("ignoreLayerCollisions: expected pairs of layers [a, b]");
+                int a = pair[0].get<int>(), b = pair[1].get<int>();
+                if (a < 0 || a > 31 || b < 0 || b > 31)
+                    throw std::runtime_error("ignoreLayerCollisions: a layer must be a number from 0 to 31");
+                s.ignore[a] |= 1u << b;
+                s.ignore[b] |= 1u << a;
+            }
+        }
+        else
+            throw std::runtime_error("unknown setting \"" + key + "\"");
+    }
+}
+
+void EnsureLoaded()
+{
+    if (g_loaded)
+        return;
+    g_loaded = true;
+    const std::string& assets = App::AssetsPath();
+    if (assets.empty())
+        return;
+    std::filesystem::path file = std::filesystem::path(assets) / "physics.json";
+    if (std::filesystem::exists(file))
+        Physics::LoadSettings(file.string());
+}
+
+void ApplyGravityToWorlds()
+{
+    detail::PhysicsWorldImpl* worlds[2];
+    int count = detail::QueryWorlds(worlds);
+    for (int w = 0; w < count; ++w)
+        worlds[w]->World().setGravity(detail::ToBullet(g_settings.gravity));
+}
+} // namespace
+
+namespace detail
+{
+PhysicsSettingsData& Settings()
+{
+    EnsureLoaded();
+    return g_settings;
+}
+} // namespace detail
+
+void Physics::LoadSettings(const std::string& path)
+{
+    g_loaded = true;
+    std::ifstream in(path);
+    if (!in)
+    {
+        Log::Error("physics settings " + path + ": cannot be opened; the defaults apply");
+        return;
+    }
+    detail::PhysicsSettingsData parsed;
+    try
+    {
+        Apply(nlohmann::json::parse(in), parsed);
+    }
+    catch (const std::exception& e)
+    {
+        Log::Error("physics settings " + path + ": " + e.what() + "; the defaults apply");
+        return;
+    }
+    g_settings = parsed;
+    ApplyGravityToWorlds();
+}
+
+void Physics::ResetSettings()
+{
+    g_settings = {};
+    g_loaded = false;
+}
+
+std::uint32_t Physics::DefaultMask()
+{
+    return detail::Settings().defaultMask;
+}
+
+void Physics::SetDefaultMask(std::uint32_t mask)
+{
+    detail::Settings().defaultMask = mask;
+}
+
+bool Physics::QueriesHitTriggers()
+{
+    return detail::Settings().queriesHitTriggers;
+}
+
+void Physics::SetQueriesHitTriggers(bool hit)
+{
+    detail::Settings().queriesHitTriggers = hit;
+}
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore)
+{
+    struct Refilter
+    {
+        ~Refilter()
+        {
+            detail::PhysicsWorldImpl* worlds[2];
+            int count = detail::QueryWorlds(worlds);
+            for (int w = 0; w < count; ++w)
+                worlds[w]->DropFilteredPairs();
+        }
+    } refilter;
+    if (a < 0 || a > 31 || b < 0 || b > 31)
+        throw IndexOutOfRangeError("IgnoreLayerCollision: layers must be 0..31, got " + std::to_string(a) + " and " +
+                                   std::to_string(b));
+    auto& s = detail::Settings();
+    if (ignore)
+    {
+        s.ignore[a] |= 1u << b;
+        s.ignore[b] |= 1u << a;
+    }
+    else
+    {
+        s.ignore[a] &= ~(1u << b);
+        s.ignore[b] &= ~(1u << a);
+    }
+}
+
+bool Physics::IsLayerCollisionIgnored(int a, int b)
+{
+    return a >= 0 && a <= 31 && b >= 0 && b <= 31 && detail::LayersIgnore(a, b);
+}
+
+Vector3 Physics::Gravity()
+{
+    return detail::Settings().gravity;
+}
+
+void Physics::SetGravity(Vector3 gravity)
+{
+    detail::Settings().gravity = gravity;
+    ApplyGravityToWorlds();
+}
+} // namespace engine
