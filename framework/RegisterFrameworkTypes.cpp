@@ -1,0 +1,32 @@
+#include "framework/RegisterGameTypes.h"
+
+#include "engine/RegisterEngineTypes.h"
+#include "engine/core/TypeRegistry.h"
+#include "framework/managers/FileManager.h"
+#include "framework/managers/ScenesManager.h"
+#include "framework/managers/UIBase.h"
+#include "framework/managers/UIManager.h"
+#include "framework/world/ComponentBase.h"
+#include "framework/world/ManagerBase.h"
+#include "framework/world/World.h"
+#include "framework/world/WorldEntity.h"
+#include "framework/world/WorldInitialize.h"
+
+void RegisterFrameworkTypes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    engine::RegisterEngineTypes();
+    using engine::TypeRegistry;
+    TypeRegistry::Register<World>();
+    TypeRegistry::Register<WorldEntity>();
+    TypeRegistry::Register<ManagerBase>();
+    TypeRegistry::Register<UIBase>();
+    TypeRegistry::Register<ComponentBase>();
+    TypeRegistry::Register<WorldInitialize>();
+    TypeRegistry::Register<UIManager>();
+    TypeRegistry::Register<ScenesManager>();
+    TypeRegistry::Register<FileManager>();
+}

@@ -1,0 +1,303 @@
+#include "framework/managers/FileManager.h"
+
+#include "engine/input/Input.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace
+{
+const engine::nrbf::Binding* g_recordBinding = nullptr;
+OnVoid<> g_saveKeyAction;
+
+bool IsWhite(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && IsWhite(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsWhite(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The number's text without surrounding white space and without a leading '+' (which from_chars does not take).
+std::string_view NumberText(std::string_view text, bool& negative)
+{
+    text = Trim(text);
+    negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && text.front() == '+')
+    {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-')
+            return {}; // "+-1" is no number
+    }
+    return text;
+}
+
+[[noreturn]] void NotConvertible(std::string_view text, const char* what)
+{
+    throw engine::FormatError("the cell \"" + std::string(text) + "\" is not " + what);
+}
+
+template <class F>
+F ParseFloating(std::string_view original, const char* what)
+{
+    bool negative = false;
+    std::string_view text = NumberText(original, negative);
+    F value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        NotConvertible(original, what);
+    return value;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+void FileManager::TxtData::Sqlit(std::string_view str)
+{
+    data.clear();
+    for (;;)
+    {
+        std::size_t feed = str.find('\n');
+        std::string_view line = str.substr(0, feed);
+        std::vector<std::string>& row = data.emplace_back();
+        for (;;)
+        {
+            std::size_t comma = line.find(',');
+            row.emplace_back(line.substr(0, comma));
+            if (comma == std::string_view::npos)
+                break;
+            line.remove_prefix(comma + 1);
+        }
+        if (feed == std::string_view::npos)
+            return;
+        str.remove_prefix(feed + 1);
+    }
+}
+
+const std::vector<std::string>& FileManager::TxtData::operator[](std::size_t row) const
+{
+    if (row >= data.size())
+        throw engine::IndexOutOfRangeError("table row " + std::to_string(row) + " is outside the table of " +
+                                           std::to_string(data.size()) + " rows");
+    return data[row];
+}
+
+const std::string& FileManager::TxtData::operator()(std::size_t row, std::size_t cell) const
+{
+    const std::vector<std::string>& cells = (*this)[row];
+    if (cell >= cells.size())
+        throw engine::IndexOutOfRangeError("table cell " + std::to_string(cell) + " is outside row " +
+                                           std::to_string(row) + " of " + std::to_string(cells.size()) + " cells");
+    return cells[cell];
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+long long FileManager::ToInteger(std::string_view original, long long min, unsigned long long max)
+{
+    bool negative = false;
+    std::string_view text = NumberText(original, negative);
+    if (text.empty())
+        NotConvertible(original, "an integer");
+    const char* first = text.data() + (negative ? 1 : 0);
+    const char* last = text.data() + text.size();
+    unsigned long long magnitude = 0;
+    auto [end, ec] = std::from_chars(first, last, magnitude, 10);
+    if (first == last || ec == std::errc::invalid_argument || end != last)
+        NotConvertible(original, "an integer");
+    // The most a negative value may have, as a magnitude: |min| (0 for unsigned types).
+    unsigned long long negativeLimit = min < 0 ? static_cast<unsigned long long>(-(min + 1)) + 1 : 0;
+    bool fits = ec == std::errc() && magnitude <= (negative ? negativeLimit : max);
+    if (!fits)
+        NotConvertible(original, "an integer within range");
+    if (!negative)
+        return static_cast<long long>(magnitude);
+    return magnitude == 0 ? 0 : -static_cast<long long>(magnitude - 1) - 1;
+}
+
+long long FileManager::RoundToInteger(double value, long long min, unsigned long long max)
+{
+    double rounded = std::nearbyint(value); // the default rounding mode: halves to even
+    // `max` + 1 is exact in double up to 2^32 and rounds to 2^63 for the widest type, so `<` is the exact bound.
+    double upper = static_cast<double>(std::min<unsigned long long>(max, std::numeric_limits<long long>::max())) + 1.0;
+    if (!(rounded >= static_cast<double>(min) && rounded < upper))
+        throw engine::FormatError("the cell " + CellText(engine::XlsxValue(value)) + " is not an integer within range");
+    return static_cast<long long>(rounded);
+}
+
+std::string FileManager::CellText(const engine::XlsxValue& obj)
+{
+    if (const std::string* text = std::get_if<std::string>(&obj))
+        return *text;
+    if (const bool* flag = std::get_if<bool>(&obj))
+        return *flag ? "True" : "False";
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(obj));
+    return std::string(buffer, ec == std::errc() ? end : buffer);
+}
+
+float FileManager::ToFloat(std::string_view text)
+{
+    return ParseFloating<float>(text, "a number");
+}
+
+double FileManager::ToDouble(std::string_view text)
+{
+    return ParseFloating<double>(text, "a number");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+std::shared_ptr<FileManager::TxtData> FileManager::ToTxt(const std::optional<std::string>& text)
+{
+    if (!text)
+        throw engine::FormatError("FileManager::ToTxt: there is no text (the packaged file could not be read)");
+    auto table = std::make_shared<TxtData>();
+    table->Sqlit(*text);
+    return table;
+}
+
+std::string FileManager::ReadWholeText(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes = ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::shared_ptr<FileManager::TxtData> FileManager::ReadTxt(const std::string& path)
+{
+    return ToTxt(ReadWholeText(path));
+}
+
+std::string FileManager::ReadJson(const std::string& path)
+{
+    std::string text = ReadWholeText(path);
+    try
+    {
+        return nlohmann::json::parse(text).dump();
+    }
+    catch (const nlohmann::json::exception& e)
+    {
+        throw engine::FormatError("JSON file " + path + ": " + e.what());
+    }
+}
+
+std::optional<std::string> FileManager::ReadWeb(const std::string& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<engine::XlsxRow> FileManager::ReadExcel(const std::string& path, int index)
+{
+    if (index < 0)
+        throw engine::IndexOutOfRangeError("workbook " + path + ": there is no sheet " + std::to_string(index));
+    return engine::XlsxWorkbook(path).ReadSheet(static_cast<std::size_t>(index));
+}
+
+bool FileManager::ExistFile(const std::string& path) const
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+bool FileManager::ExistDirectory(const std::string& path) const
+{
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+std::vector<std::uint8_t> FileManager::ReadBytes(const std::string& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw engine::FileNotFoundError("no file " + path);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw engine::FileNotFoundError("cannot open " + path + ": " + std::strerror(errno));
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw engine::FileNotFoundError("cannot read " + path + ": " + std::strerror(errno));
+    return bytes;
+}
+
+void FileManager::ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    // The new contents go to a temporary file beside the old one, reach the disk, and only then replace it by a
+    // rename, which is atomic within one folder: an interruption leaves either the old file or the new one.
+    std::string temporary = path + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw engine::FileNotFoundError("cannot create " + temporary + ": " + std::strerror(errno));
+    std::size_t written = 0;
+    while (written < bytes.size())
+    {
+        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            int error = errno;
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            throw engine::Exception("cannot write " + temporary + ": " + std::strerror(error));
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0)
+    {
+        int error = errno;
+        ::unlink(temporary.c_str());
+        throw engine::Exception("cannot write " + temporary + ": " + std::strerror(error));
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        int error = errno;
+        ::unlink(temporary.c_str());
+        throw engine::Exception("cannot replace " + path + ": " + std::strerror(error));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+const engine::nrbf::Binding& FileManager::RecordBinding()
+{
+    if (!g_recordBinding)
+        throw engine::InvalidOperationError("FileManager: no binding of the save records is set");
+    return *g_recordBinding;
+}
+
+void FileManager::SetRecordBinding(const engine::nrbf::Binding* binding)
+{
+    g_recordBinding = binding;
+}
+
+void FileManager::SetSaveKeyAction(OnVoid<> action)
+{
+    g_saveKeyAction = std::move(action);
+}
+
+void FileManager::EntityOnUpdate()
+{
+    if (engine::Input::GetKeyDown(engine::Key::U) && g_saveKeyAction)
+        g_saveKeyAction();
+}

@@ -1,0 +1,13 @@
+#include "framework/world/ComponentBase.h"
+
+void ComponentBase::ComponentEnable()
+{
+    active = true;
+    ComponentOnEnable();
+}
+
+void ComponentBase::ComponentDisable()
+{
+    active = false;
+    ComponentOnDisable();
+}

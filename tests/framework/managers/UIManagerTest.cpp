@@ -1,0 +1,151 @@
+#include "framework/managers/UIManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "framework/managers/ScenesManager.h"
+#include "tests/framework/FrameworkProbes.h"
+
+#include <gtest/gtest.h>
+
+using namespace probes;
+using Strings = std::vector<std::string>;
+
+namespace
+{
+class UIManagerTest : public ::testing::Test
+{
+protected:
+    /// Screens named by `names`, under one parent, registered by the world's start-up.
+    std::vector<ProbeScreen*> Screens(const Strings& names)
+    {
+        engine::SceneObject* canvas = harness.Create("Canvas");
+        std::vector<ProbeScreen*> out;
+        for (const std::string& name : names)
+            out.push_back(harness.Add<ProbeScreen>(name, true, canvas));
+        harness.Start();
+        return out;
+    }
+    static Strings Stack()
+    {
+        Strings out;
+        for (UIBase* ui : UIManager::Instance()->StackScreens())
+            out.push_back(ui->GetSceneObject()->Name());
+        return out;
+    }
+    WorldHarness harness;
+};
+} // namespace
+
+TEST_F(UIManagerTest, the_first_screen_of_a_name_wins_and_the_second_is_still_driven)
+{
+    engine::SceneObject* canvas = harness.Create("Canvas");
+    ProbeScreen* first = harness.Add<ProbeScreen>("Set", true, canvas);
+    ProbeScreen* second = harness.Add<ProbeScreen>("Set", true, canvas);
+    second->label = "second";
+    harness.Start();
+    EXPECT_EQ(UIManager::Instance()->Get("Set"), first);
+    Calls().clear();
+    harness.Frame();
+    EXPECT_EQ(CallsOf("second"), (Strings{"EntityOnUpdate"}));
+}
+
+TEST_F(UIManagerTest, typed_lookups_give_null_for_another_class_and_missing_names_raise_key_not_found)
+{
+    Screens({"Gift"});
+    UIManager* ui = UIManager::Instance();
+    EXPECT_NE(ui->Get<ProbeScreen>("Gift"), nullptr);
+    EXPECT_EQ(ui->Get<OtherScreen>("Gift"), nullptr);
+    EXPECT_EQ(ui->Push<OtherScreen>("Gift"), nullptr);
+    EXPECT_THROW(ui->Get("Load"), engine::KeyNotFoundError);
+    EXPECT_THROW(ui->Get<ProbeScreen>("Load"), engine::KeyNotFoundError);
+    EXPECT_THROW(ui->Push<ProbeScreen>("Load"), engine::KeyNotFoundError);
+}
+
+TEST_F(UIManagerTest, push_lifts_a_screen_out_of_the_stack_keeps_the_others_in_order_and_draws_it_last)
+{
+    auto screens = Screens({"A", "B", "C", "D"});
+    UIManager* ui = UIManager::Instance();
+    for (const char* name : {"A", "B", "C", "D"})
+        ui->Push<ProbeScreen>(name);
+    screens[2]->EntityDisable();
+    ProbeScreen* pushed = ui->Push<ProbeScreen>("C");
+    EXPECT_EQ(pushed, screens[2]);
+    EXPECT_EQ(Stack(), (Strings{"A", "B", "D", "C"}));
+    EXPECT_TRUE(pushed->active);
+    EXPECT_EQ(pushed->GetSceneObject()->SiblingIndex(), 3u);
+}
+
+TEST_F(UIManagerTest, pop_disables_the_top_screen_and_leaves_the_one_beneath_as_it_was)
+{
+    auto screens = Screens({"A", "B"});
+    UIManager* ui = UIManager::Instance();
+    ui->Push<ProbeScreen>("A");
+    ui->Push<ProbeScreen>("B");
+    screens[0]->EntityDisable();
+    ui->Pop();
+    EXPECT_FALSE(screens[1]->active);
+    EXPECT_FALSE(screens[0]->active);
+    EXPECT_EQ(Stack(), (Strings{"A"}));
+    ui->Pop();
+    EXPECT_THROW(ui->Pop(), engine::InvalidOperationError);
+}
+
+TEST_F(UIManagerTest, after_a_scene_change_names_of_the_old_scene_are_gone)
+{
+    Screens({"GameOver"});
+    UIManager::Instance()->Push<ProbeScreen>("GameOver");
+    engine::SceneManager::RegisterSceneText("Menu2", R"({"format": 1, "objects": [
+        {"name": "Gift", "components": [{"type": "ProbeScreen"}]}]})");
+    ScenesManager::Instance()->Load("Menu2");
+    harness.Frame();
+    UIManager* ui = UIManager::Instance();
+    EXPECT_THROW(ui->Get("GameOver"), engine::KeyNotFoundError);
+    EXPECT_NE(ui->Get("Gift"), nullptr);
+    EXPECT_TRUE(Stack().empty());
+}
+
+TEST_F(UIManagerTest, get_btn_event_calls_its_callbacks_in_order_and_an_empty_list_gives_an_empty_event)
+{
+    Strings order;
+    engine::Event<> click = UIBase::GetBtnEvent(
+        {[&] { order.push_back("1"); }, [&] { order.push_back("2"); }, [&] { order.push_back("3"); }});
+    click.Invoke();
+    EXPECT_EQ(order, (Strings{"1", "2", "3"}));
+    EXPECT_TRUE(UIBase::GetBtnEvent({}).Empty());
+}
+
+TEST_F(UIManagerTest, the_screen_camera_is_the_tagged_one_else_the_main_camera_with_a_warning)
+{
+    engine::SceneObject* main = harness.Create("Main Camera");
+    main->SetTag("MainCamera");
+    auto* mainCamera = main->AddComponent<engine::Camera>();
+    harness.Start();
+    UIManager* ui = UIManager::Instance();
+    ui->SetUICamera();
+    EXPECT_EQ(ui->GetUICamera(), mainCamera);
+    EXPECT_EQ(engine::Log::Recent().back().kind, engine::LogKind::Warning);
+    EXPECT_EQ(engine::Log::Recent().back().text, "未找到Tag：UICamera，设置UICamera为：MainCamera");
+
+    engine::SceneObject* tagged = harness.Create("UI Camera");
+    tagged->SetTag("UICamera");
+    auto* uiCamera = tagged->AddComponent<engine::Camera>();
+    engine::Log::ClearRecent();
+    ui->SetUICamera();
+    EXPECT_EQ(ui->GetUICamera(), uiCamera);
+    EXPECT_TRUE(engine::Log::Recent().empty());
+    ui->Release();
+    EXPECT_EQ(ui->GetUICamera(), uiCamera);
+}
+
+TEST_F(UIManagerTest, a_world_point_in_front_of_the_camera_converts_to_its_screen_point)
+{
+    engine::SceneObject* object = harness.Create("Main Camera");
+    auto* camera = object->AddComponent<engine::Camera>();
+    harness.Start();
+    engine::Vector3 ahead = object->GetTransform()->Position() + object->GetTransform()->Forward() * 10.0f;
+    engine::Vector2 screen = UIManager::Instance()->GetWorldPointToScreenPoint(camera, ahead);
+    engine::Vector3 expected = camera->WorldToScreen(ahead);
+    EXPECT_FLOAT_EQ(screen.x, expected.x);
+    EXPECT_FLOAT_EQ(screen.y, expected.y);
+}
