@@ -149,6 +149,7 @@ void AudioSystem::Reset()
     s.holes = false;
     s.walking = 0;
     s.recent.clear();
+    s.played.Clear();
     s.volume = 1;
     s.paused = false;
 }
