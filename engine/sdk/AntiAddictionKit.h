@@ -19,7 +19,7 @@ public:
 
 struct AntiAddictionConfig
 {
-    std::string gameId;
+    std::string gameId{};
     /// Whether the kit offers to switch the account.
     bool showSwitchAccount = false;
     /// Whether the kit applies the rules by age range.

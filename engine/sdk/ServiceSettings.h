@@ -50,7 +50,7 @@ struct KitSimulation
 {
     /// The result code of the check (500 lets the user play).
     int code = 500;
-    std::string message;
+    std::string message{};
     float delay = 0.25f;
     SdkThread thread = SdkThread::Main;
 };
@@ -78,14 +78,14 @@ struct DeviceSimulation
     /// Android API level (the static field Build$VERSION.SDK_INT).
     int sdkLevel = 29;
     /// The platform's unique device identifier.
-    std::string uniqueId;
+    std::string uniqueId{};
     /// Telephony answers per SIM slot; absent means the platform answers null.
-    std::array<std::optional<std::string>, 2> deviceId;
-    std::array<std::optional<std::string>, 2> imei;
-    std::array<std::optional<std::string>, 2> meid;
+    std::array<std::optional<std::string>, 2> deviceId{};
+    std::array<std::optional<std::string>, 2> imei{};
+    std::array<std::optional<std::string>, 2> meid{};
     /// The OAID plug-in's return code for GetDeviceID and the identifier it later sends.
     int oaidResult = 1008614;
-    std::string oaid;
+    std::string oaid{};
     float oaidDelay = 0.5f;
     PermissionAnswer permission = PermissionAnswer::Grant;
     float permissionDelay = 0.5f;
@@ -94,29 +94,29 @@ struct DeviceSimulation
 
 struct MediationSettings
 {
-    std::string androidAppId;
-    std::string androidAppKey;
-    std::string iosAppId;
-    std::string iosAppKey;
-    std::string rewardPlacement;
-    std::string customDataKey;
-    std::string channel;
-    std::string subChannel;
+    std::string androidAppId{};
+    std::string androidAppKey{};
+    std::string iosAppId{};
+    std::string iosAppKey{};
+    std::string rewardPlacement{};
+    std::string customDataKey{};
+    std::string channel{};
+    std::string subChannel{};
 };
 
 struct StoreAdSettings
 {
     std::int32_t rewardSpaceId = 0;
     std::int64_t mediaId = 0;
-    std::string mediaName;
-    std::string mediaKey;
-    std::string clientId;
+    std::string mediaName{};
+    std::string mediaKey{};
+    std::string clientId{};
 };
 
 struct AdServiceSettings
 {
-    std::string androidGameId;
-    std::string iosGameId;
+    std::string androidGameId{};
+    std::string iosGameId{};
 };
 
 /// The settings of the platform services, read once from assets/services.json: the keys and identifiers of the

@@ -15,11 +15,11 @@ namespace engine
 struct StoreAdConfig
 {
     std::int64_t mediaId = 0;
-    std::string mediaName;
-    std::string mediaKey;
-    std::string mediaVersion;
-    std::string channel;
-    std::string clientId;
+    std::string mediaName{};
+    std::string mediaKey{};
+    std::string mediaVersion{};
+    std::string channel{};
+    std::string clientId{};
     bool debugLog = false;
     bool shakeEnabled = true;
 };
@@ -47,21 +47,21 @@ public:
 struct StoreAdPrivacyAnswers
 {
     bool canUseLocation = false;
-    std::optional<std::pair<double, double>> location;
+    std::optional<std::pair<double, double>> location{};
     bool canUsePhoneState = false;
-    std::string imei;
+    std::string imei{};
     bool canUseWifiState = false;
     bool canWriteExternalStorage = false;
-    std::string oaid;
+    std::string oaid{};
     bool canReadInstalledPackages = false;
     bool canUseAndroidId = false;
-    std::optional<std::string> customUser;
+    std::optional<std::string> customUser{};
 };
 
 struct StoreAdRequest
 {
     std::int32_t spaceId = 0;
-    std::string rewardName;
+    std::string rewardName{};
     int rewardCount = 1;
 };
 
