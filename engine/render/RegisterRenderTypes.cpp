@@ -96,8 +96,8 @@ void RegisterRenderTypes()
     Engine::AddSystem(FramePhase::Animation, 400, "particles", &ParticleSystem::AdvanceAll);
     // After every late-frame movement, and before end-of-frame routines that clear trails.
     Engine::AddSystem(FramePhase::LateUpdate, 900, "trails", &TrailRenderer::SampleAll);
-    // Before the end-of-frame routines, which run after the frame has rendered.
-    Engine::AddSystem(FramePhase::EndOfFrame, -1000, "render", &Camera::RenderAll);
+    // After the UI layout and before the end-of-frame routines, which resume once the frame has rendered.
+    Engine::AddSystem(FramePhase::Layout, 1000, "render", &Camera::RenderAll);
     Engine::AddResetHandler(&ResetRenderState);
 }
 } // namespace engine

@@ -39,7 +39,8 @@ struct AdServiceShowListener
 };
 
 /// A simulated ad service of an engine maker: Initialize starts it where the platform supports it; placements
-/// are loaded, then shown. While an ad is on screen IsShowing is true. Answers follow Simulation().
+/// are loaded, then shown. While an ad is on screen IsShowing is true. Answers follow Simulation(). Call it from
+/// the main thread.
 class AdServiceSdk
 {
 public:

@@ -33,6 +33,7 @@ struct MediationVideoEvents
 /// A simulated ad-mediation SDK whose rewarded videos load by themselves: after a successful start, each
 /// placement added for auto-loading loads in the background and reports `loaded` (or `loadFailed`); a shown video
 /// is used up and the next one loads after it closes. Answers follow Simulation() (delay, thread, outcome).
+/// Call it from the main thread; answers already scheduled go to the handlers that were set when they were.
 class MediationSdk
 {
 public:

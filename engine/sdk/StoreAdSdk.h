@@ -104,7 +104,7 @@ private:
 };
 
 /// A simulated store ad network: Init starts it (answering through `onStarted`), then rewarded videos are made
-/// from requests, loaded and shown. Answers follow Simulation().
+/// from requests, loaded and shown. Answers follow Simulation(). Call it from the main thread.
 class StoreAdSdk
 {
 public:
