@@ -24,6 +24,28 @@ struct SweepHit
     bool hit = false;
     float distance = 0;
     Vector3 normal;
+    Vector3 point;
+};
+
+bool Blocks(const btCollisionObject* object, const btCollisionObject& self, int layer)
+{
+    const auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
+    return object != &self && tag && tag->kind != ObjectTag::Kind::Trigger && !detail::LayersIgnore(layer, tag->layer);
+}
+
+/// The face under a point of contact, to tell a slope (contact on a face) from the rim of a step.
+struct FaceProbe final : btCollisionWorld::ClosestRayResultCallback
+{
+    FaceProbe(const btVector3& from, const btVector3& to, const btCollisionObject& self, int layer)
+        : ClosestRayResultCallback(from, to), self(self), layer(layer)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self, layer);
+    }
+    const btCollisionObject& self;
+    int layer;
 };
 
 /// The nearest solid obstacle of a swept capsule, ignoring itself, triggers, layers it passes through and surfaces
@@ -96,11 +118,13 @@ class Motion
 {
 public:
     Motion(CharacterController& controller, detail::ColliderBackend& backend)
-        : m_controller(controller), m_backend(backend), m_object(*backend.object), m_world(backend.world->World()),
+        : m_controller(controller), m_object(*backend.object), m_world(backend.world->World()),
           m_layer(controller.GetSceneObject()->Layer()), m_shape(static_cast<btConvexShape*>(backend.shape.get())),
           m_position(FromBullet(m_object.getWorldTransform().getOrigin()))
     {
         m_gap = std::clamp(controller.SkinWidth(), 0.001f, 0.02f);
+        const auto* capsule = static_cast<const btCapsuleShape*>(backend.shape.get());
+        m_halfHeight = capsule->getHalfHeight() + capsule->getRadius();
         m_cosSlope = std::cos(std::clamp(controller.SlopeLimit(), 0.0f, 90.0f) * Mathf::Deg2Rad);
     }
 
@@ -124,30 +148,52 @@ public:
     {
         Vector3 horizontal{motion.x, 0, motion.z};
         bool walking = horizontal.LengthSquared() > 1e-12f;
+        float lift = wasGrounded && walking ? std::max(m_controller.StepOffset() - m_gap, 0.0f) : 0.0f;
+        Vector3 start = m_position;
+        if (Attempt(motion, lift, wasGrounded) || lift == 0)
+            return;
+        // The lift did not end on a step: walk without it.
+        m_position = start;
+        m_flags = CollisionFlags::None;
+        Attempt(motion, 0, wasGrounded);
+    }
+
+private:
+    /// Up by the climb of this move and the lift, along the ground, then down again; false when a lifted move
+    /// ends resting on something that is neither walkable nor a step within reach.
+    bool Attempt(Vector3 motion, float lift, bool wasGrounded)
+    {
         float up = std::max(motion.y, 0.0f);
         float down = std::max(-motion.y, 0.0f);
-        float lift = wasGrounded && walking ? std::max(m_controller.StepOffset() - m_gap, 0.0f) : 0.0f;
-
-        // Up: the climb of this move and the lift over a step, stopped by a ceiling.
+        float feet = m_position.y - m_halfHeight;
         float lifted = 0;
         if (up + lift > 0)
         {
             SweepHit hit = Sweep(Vector3::Up(), up + lift);
             float moved = hit.hit ? std::max(hit.distance - m_gap, 0.0f) : up + lift;
-            if (hit.hit && moved < up + lift)
-                m_flags = m_flags | (moved < up ? CollisionFlags::Above : CollisionFlags::None);
+            if (hit.hit && moved < up)
+                m_flags = m_flags | CollisionFlags::Above;
             m_position.y += moved;
             lifted = std::max(moved - up, 0.0f);
         }
-        if (walking)
+        Vector3 horizontal{motion.x, 0, motion.z};
+        if (horizontal.LengthSquared() > 1e-12f)
             Slide(horizontal);
         // Down: back over the lift, the fall of this move, and (walking on ground) a step down.
         float snap = wasGrounded && motion.y <= 0 ? m_controller.StepOffset() : 0.0f;
         float required = lifted + down;
         if (required + snap <= 0)
-            return;
+            return true;
         SweepHit hit = Sweep(Vector3::Down(), required + snap + m_gap);
-        bool walkable = hit.hit && hit.normal.y >= m_cosSlope - 1e-4f;
+        bool onFace = hit.hit && OnFace(hit);
+        bool walkable = onFace && hit.normal.y >= m_cosSlope - 1e-4f;
+        if (lift > 0 && hit.hit && !walkable)
+        {
+            // Resting on a steep face, or on a rim higher than a step, is no step up.
+            if (onFace || hit.point.y - feet > m_controller.StepOffset() + 1e-3f)
+                return false;
+            walkable = true;
+        }
         if (hit.hit && (hit.distance <= required + m_gap || walkable))
         {
             m_position.y -= std::max(hit.distance - m_gap, 0.0f);
@@ -156,9 +202,9 @@ public:
         }
         else
             m_position.y -= required;
+        return true;
     }
 
-private:
     void Place()
     {
         btTransform pose = m_object.getWorldTransform();
@@ -180,7 +226,23 @@ private:
         result.hit = true;
         result.distance = callback.m_closestHitFraction * distance;
         result.normal = FromBullet(callback.m_hitNormalWorld).Normalized();
+        result.point = FromBullet(callback.m_hitPointWorld);
         return result;
+    }
+
+    /// Whether a contact lies on a face rather than on a rim: the rounded capsule meets a rim with a normal that
+    /// matches neither face there, which must not pass for a slope.
+    bool OnFace(const SweepHit& hit)
+    {
+        // Straight down just inside the contact: a slope shows the same normal there, a rim shows its top face.
+        // (Bullet rounds the edges of boxes by their margin, so a probe aimed at the rim itself would not tell.)
+        Vector3 inward{-hit.normal.x, 0, -hit.normal.z};
+        float length = inward.Length();
+        inward = length > 1e-4f ? inward * (0.02f / length) : Vector3{};
+        btVector3 from = ToBullet(hit.point + inward + Vector3{0, 0.1f, 0});
+        FaceProbe probe(from, from - btVector3(0, 0.2f, 0), m_object, m_layer);
+        m_world.rayTest(probe.m_rayFromWorld, probe.m_rayToWorld, probe);
+        return probe.hasHit() && probe.m_hitNormalWorld.normalized().dot(ToBullet(hit.normal)) > 0.985f;
     }
 
     /// Moves along the ground plane, sliding along what blocks it; walkable slopes are climbed.
@@ -203,7 +265,7 @@ private:
             m_position += direction * moved;
             remaining = direction * (length - moved);
             Vector3 normal = hit.normal;
-            if (normal.y < m_cosSlope)
+            if (normal.y < m_cosSlope || !OnFace(hit))
             {
                 // Too steep to climb: it blocks like a wall.
                 m_flags = m_flags | (normal.y < -1e-3f ? CollisionFlags::Above : CollisionFlags::Sides);
@@ -217,13 +279,13 @@ private:
     }
 
     CharacterController& m_controller;
-    detail::ColliderBackend& m_backend;
     btCollisionObject& m_object;
     btDiscreteDynamicsWorld& m_world;
     int m_layer;
     btConvexShape* m_shape;
     Vector3 m_position;
     float m_gap = 0.01f;
+    float m_halfHeight = 1.0f;
     float m_cosSlope = 0.7f;
     CollisionFlags m_flags = CollisionFlags::None;
 };

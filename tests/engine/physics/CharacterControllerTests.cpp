@@ -1,0 +1,167 @@
+#include "PhysicsTestSupport.h"
+
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+
+#include <gtest/gtest.h>
+
+namespace physicstest
+{
+namespace
+{
+/// A controller of radius 0.5 and height 2 whose object stands at its feet (centre one unit up).
+class ControllerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Ground();
+        player = Place("Player", {0, 0.05f, 0});
+        controller = player->AddComponent<CharacterController>();
+        controller->SetCenter({0, 1, 0});
+        controller->SetStepOffset(0.3f);
+        harness.Frame();
+    }
+
+    /// Walks with the game's own loop: a small downward pull while grounded, gravity otherwise.
+    void Walk(Vector3 velocity, float seconds)
+    {
+        for (float t = 0; t < seconds; t += testsupport::EngineHarness::Step)
+        {
+            fall = controller->IsGrounded() ? -2.0f : fall - 30.0f * testsupport::EngineHarness::Step;
+            controller->Move((velocity + Vector3{0, fall, 0}) * testsupport::EngineHarness::Step);
+            harness.Frame();
+        }
+    }
+
+    Vector3 Feet() const { return player->GetTransform()->Position(); }
+
+    testsupport::EngineHarness harness;
+    SceneObject* player = nullptr;
+    CharacterController* controller = nullptr;
+    float fall = 0;
+};
+
+TEST_F(ControllerTest, SettlesOnTheGroundAndReportsGrounded)
+{
+    Walk({}, 0.5f);
+    EXPECT_TRUE(controller->IsGrounded());
+    EXPECT_TRUE(HasFlag(controller->Flags(), CollisionFlags::Below));
+    EXPECT_NEAR(Feet().y, 0.0f, 0.03f);
+}
+
+TEST_F(ControllerTest, GravityDoesNotMoveItOnItsOwn)
+{
+    player->GetTransform()->SetPosition({0, 3, 0});
+    harness.Simulate(1);
+    EXPECT_EQ(Feet().y, 3.0f);
+}
+
+TEST_F(ControllerTest, WalksUpAStepBelowItsOffsetButNotAHigherOne)
+{
+    AddBox(Place("Low", {0, 0.125f, 3}), {4, 0.25f, 2}); // top 0.25, z 2..4
+    AddBox(Place("High", {0, 0.2f, 8}), {4, 0.4f, 2});   // top 0.4, z 7..9
+    harness.Frame();
+    Walk({0, 0, 3}, 1.5f); // to about z = 4.5, over the low step
+    EXPECT_GT(Feet().z, 3.0f);
+    Walk({0, 0, 3}, 0.4f);
+    EXPECT_GT(Feet().z, 4.3f) << "walked off the low step";
+    Walk({0, 0, 3}, 2.0f);
+    EXPECT_NEAR(Feet().z, 7.0f - 0.5f, 0.05f) << "stopped by the high step";
+    EXPECT_NEAR(Feet().y, 0.0f, 0.03f);
+    EXPECT_TRUE(controller->IsGrounded());
+}
+
+TEST_F(ControllerTest, StandsOnAStepItClimbed)
+{
+    AddBox(Place("Step", {0, 0.125f, 3}), {4, 0.25f, 4}); // top 0.25, z 1..5
+    harness.Frame();
+    Walk({0, 0, 3}, 1.0f);
+    EXPECT_NEAR(Feet().y, 0.25f, 0.03f);
+    EXPECT_TRUE(controller->IsGrounded());
+}
+
+TEST_F(ControllerTest, StopsAtAWallAndSlidesAlongIt)
+{
+    AddBox(Place("Wall", {0, 1.5f, 3}), {20, 3, 1}); // z 2.5..3.5
+    harness.Frame();
+    Walk({0, 0, 4}, 1.0f);
+    EXPECT_NEAR(Feet().z, 2.0f, 0.05f);
+    EXPECT_TRUE(HasFlag(controller->Flags(), CollisionFlags::Sides));
+    float x = Feet().x;
+    Walk({3, 0, 3}, 1.0f); // diagonally into the wall: only the part along it remains
+    EXPECT_NEAR(Feet().x - x, 3.0f, 0.1f);
+    EXPECT_NEAR(Feet().z, 2.0f, 0.05f);
+    EXPECT_TRUE(controller->IsGrounded());
+}
+
+TEST_F(ControllerTest, ClimbsAWalkableSlopeButNotASteepOne)
+{
+    auto ramp = [&](const char* name, float x, float degrees)
+    {
+        SceneObject* o = Place(name, {x, 0, 6});
+        o->GetTransform()->SetEulerAngles({-degrees, 0, 0});
+        AddBox(o, {2, 0.2f, 8});
+    };
+    ramp("Gentle", 0, 20);
+    ramp("Steep", 10, 60);
+    harness.Frame();
+    // Both ramps meet the ground near z = 5.8 and rise toward +z.
+    Walk({0, 0, 3}, 3.0f);
+    EXPECT_GT(Feet().z, 8.5f);
+    EXPECT_GT(Feet().y, 0.8f) << "went up the gentle ramp";
+
+    player->GetTransform()->SetPosition({10, 0.05f, 0});
+    controller->Move({0, -0.1f, 0});
+    Walk({0, 0, 3}, 3.0f);
+    EXPECT_LT(Feet().y, 0.35f) << "the steep ramp blocks like a wall";
+    EXPECT_LT(Feet().z, 6.0f);
+}
+
+TEST_F(ControllerTest, CeilingStopsAJump)
+{
+    AddBox(Place("Roof", {0, 3.5f, 0}, 0), {4, 1, 4}); // underside at 3
+    harness.Frame();
+    Walk({}, 0.2f);
+    CollisionFlags flags = controller->Move({0, 2, 0});
+    EXPECT_TRUE(HasFlag(flags, CollisionFlags::Above));
+    EXPECT_NEAR(Feet().y, 1.0f, 0.03f) << "the head (2 up) meets the roof at 3";
+}
+
+TEST_F(ControllerTest, DisabledOrInactiveControllerDoesNotMove)
+{
+    controller->SetEnabled(false);
+    EXPECT_EQ(controller->Move({1, 0, 0}), CollisionFlags::None);
+    EXPECT_EQ(Feet().x, 0.0f);
+    controller->SetEnabled(true);
+    player->SetActive(false);
+    EXPECT_EQ(controller->Move({1, 0, 0}), CollisionFlags::None);
+    EXPECT_EQ(Feet().x, 0.0f);
+}
+
+TEST_F(ControllerTest, RaysHitTheControllerAndTriggersSeeIt)
+{
+    Walk({}, 0.2f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, controller);
+    EXPECT_NEAR(hit.distance, 4.5f, 0.02f);
+
+    TypeRegistry::Register<Recorder>();
+    SceneObject* zone = Place("Zone", {0, 1, 3});
+    AddBox(zone, {2, 2, 2}, true);
+    auto* recorder = zone->AddComponent<Recorder>();
+    Walk({0, 0, 3}, 2.0f);
+    EXPECT_EQ(recorder->Count("TriggerBegin Player"), 1);
+    EXPECT_EQ(recorder->Count("TriggerEnd Player"), 1);
+}
+
+TEST_F(ControllerTest, PushedOutOfAColliderThatAppearsInsideIt)
+{
+    Walk({}, 0.2f);
+    AddBox(Place("Crate", {0.6f, 1, 0}), {1, 2, 1}); // overlaps the capsule's side
+    controller->Move({0, -0.01f, 0});
+    EXPECT_LT(Feet().x, 0.6f - 0.5f - 0.5f + 0.02f);
+}
+} // namespace
+} // namespace physicstest

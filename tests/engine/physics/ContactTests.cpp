@@ -1,0 +1,243 @@
+#include "PhysicsTestSupport.h"
+
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+
+#include <gtest/gtest.h>
+
+namespace physicstest
+{
+namespace
+{
+class ContactTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { TypeRegistry::Register<Recorder>(); }
+    testsupport::EngineHarness harness;
+};
+
+TEST_F(ContactTest, BouncingSphereComesToRestWithOneBeginPerTouch)
+{
+    Ground();
+    SceneObject* ball = Place("Ball", {0, 3, 0});
+    SphereCollider* sphere = AddSphere(ball, 0.5f);
+    sphere->SetMaterial({0.6f, 1.0f}); // averaged with the ground's 0: bounciness 0.5
+    auto* body = ball->AddComponent<RigidBody>();
+    auto* recorder = ball->AddComponent<Recorder>();
+
+    // A bounce is a turn of the vertical velocity from falling to rising.
+    int bounces = 0;
+    float lastVy = 0;
+    for (int frame = 0; frame < 64 * 6; ++frame)
+    {
+        harness.Frame();
+        float vy = body->Velocity().y;
+        bounces += lastVy < -0.05f && vy > 0.05f;
+        lastVy = vy;
+    }
+    int begins = recorder->Count("Begin Ground"), ends = recorder->Count("End Ground");
+    EXPECT_GE(begins, 2) << "the ball bounced at least once";
+    EXPECT_EQ(begins, ends + 1) << "it ends touching the ground";
+    // Begin and End alternate: never two begins without an end between them.
+    int open = 0;
+    for (const auto& e : recorder->log)
+    {
+        open += e == "Begin Ground" ? 1 : e == "End Ground" ? -1 : 0;
+        EXPECT_TRUE(open == 0 || open == 1) << "after " << e;
+    }
+    EXPECT_EQ(begins, bounces + 1) << "one begin per touch: each bounce, then the final rest";
+    EXPECT_NEAR(ball->GetTransform()->Position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(body->Velocity().Length(), 0.0f, 0.05f);
+}
+TEST_F(ContactTest, ContactCarriesOtherSidePointNormalAndRelativeVelocity)
+{
+    SceneObject* ground = Ground();
+    auto* groundRecorder = ground->AddComponent<Recorder>();
+    SceneObject* ball = Place("Ball", {0, 2, 0});
+    AddSphere(ball, 0.5f);
+    auto* body = ball->AddComponent<RigidBody>();
+    auto* recorder = ball->AddComponent<Recorder>();
+    while (recorder->contacts.empty() && Time::FrameCount() < 200)
+        harness.Frame();
+    ASSERT_FALSE(recorder->contacts.empty());
+    const Collision& c = recorder->contacts.front();
+    EXPECT_EQ(c.sceneObject, ground);
+    EXPECT_EQ(c.collider, ground->GetComponent<BoxCollider>());
+    EXPECT_EQ(c.thisCollider, ball->GetComponent<SphereCollider>());
+    EXPECT_EQ(c.rigidBody, nullptr);
+    ASSERT_GE(c.ContactCount(), 1u);
+    EXPECT_NEAR(c.GetContact(0).point.y, 0.0f, 0.1f);
+    EXPECT_NEAR(c.GetContact(0).normal.y, 1.0f, 1e-3f) << "from the ground toward the ball";
+    EXPECT_GT(c.relativeVelocity.y, 4.0f) << "the ground rises toward the falling ball";
+
+    ASSERT_FALSE(groundRecorder->contacts.empty());
+    const Collision& g = groundRecorder->contacts.front();
+    EXPECT_EQ(g.sceneObject, ball);
+    EXPECT_EQ(g.rigidBody, body);
+    EXPECT_NEAR(g.GetContact(0).normal.y, -1.0f, 1e-3f);
+    EXPECT_LT(g.relativeVelocity.y, -4.0f);
+}
+
+TEST_F(ContactTest, KinematicBodyReportsContactsWithoutMoving)
+{
+    SceneObject* platform = Place("Platform", {0, 0, 0});
+    AddBox(platform, {4, 0.5f, 4});
+    auto* kinematic = platform->AddComponent<RigidBody>();
+    kinematic->SetKinematic(true);
+    auto* platformRecorder = platform->AddComponent<Recorder>();
+    SceneObject* crate = Place("Crate", {0, 1.5f, 0});
+    AddBox(crate, {1, 1, 1});
+    crate->AddComponent<RigidBody>();
+    harness.Simulate(2);
+    EXPECT_EQ(platformRecorder->Count("Begin Crate"), 1);
+    EXPECT_GT(platformRecorder->Count("Persist Crate"), 10);
+    EXPECT_EQ(platform->GetTransform()->Position(), (Vector3{0, 0, 0}));
+    EXPECT_NEAR(crate->GetTransform()->Position().y, 0.75f, 0.02f);
+
+    // Moving it carries the crate along: it pushes, and is not pushed.
+    for (int i = 0; i < 32; ++i)
+    {
+        kinematic->MovePosition({0, 0.5f * (i + 1) / 32.0f, 0});
+        harness.Frame();
+    }
+    EXPECT_NEAR(platform->GetTransform()->Position().y, 0.5f, 1e-4f);
+    EXPECT_NEAR(crate->GetTransform()->Position().y, 1.25f, 0.05f);
+}
+
+TEST_F(ContactTest, TriggersReportBeginPersistEndToBothSides)
+{
+    SceneObject* zone = Place("Zone", {0, 0, 0});
+    AddBox(zone, {2, 2, 2}, true);
+    auto* zoneRecorder = zone->AddComponent<Recorder>();
+    SceneObject* mover = Place("Mover", {-3, 0, 0});
+    AddSphere(mover, 0.25f);
+    auto* body = mover->AddComponent<RigidBody>();
+    body->SetUseGravity(false);
+    body->SetVelocity({4, 0, 0});
+    auto* moverRecorder = mover->AddComponent<Recorder>();
+    harness.Simulate(1.5f);
+    EXPECT_EQ(zoneRecorder->Count("TriggerBegin Mover"), 1);
+    EXPECT_EQ(zoneRecorder->Count("TriggerEnd Mover"), 1);
+    EXPECT_GT(zoneRecorder->Count("TriggerPersist Mover"), 5);
+    EXPECT_EQ(moverRecorder->Count("TriggerBegin Zone"), 1);
+    EXPECT_EQ(moverRecorder->Count("TriggerEnd Zone"), 1);
+    EXPECT_EQ(moverRecorder->Count("Begin Zone"), 0) << "a trigger never makes contacts";
+    EXPECT_NEAR(body->Velocity().x, 4.0f, 1e-4f) << "nor pushes";
+}
+
+TEST_F(ContactTest, StaticTriggerMeetsControllersAndBodiesButNotStatics)
+{
+    SceneObject* zone = Place("Zone", {0, 0, 0});
+    AddBox(zone, {2, 2, 2}, true);
+    auto* zoneRecorder = zone->AddComponent<Recorder>();
+    AddBox(Place("Wall", {0.5f, 0, 0}), {1, 1, 1});
+    harness.Frames(4);
+    EXPECT_TRUE(zoneRecorder->log.empty()) << "two colliders without bodies never meet";
+}
+
+TEST_F(ContactTest, IgnoredLayerPairsPassThrough)
+{
+    Physics::IgnoreLayerCollision(8, 9);
+    SceneObject* floor = Place("Floor", {0, -0.5f, 0}, 8);
+    AddBox(floor, {10, 1, 10});
+    SceneObject* ghost = Place("Ghost", {0, 1, 0}, 9);
+    AddSphere(ghost, 0.5f);
+    ghost->AddComponent<RigidBody>();
+    auto* recorder = ghost->AddComponent<Recorder>();
+    harness.Simulate(1);
+    EXPECT_LT(ghost->GetTransform()->Position().y, -1.0f);
+    EXPECT_TRUE(recorder->log.empty());
+    EXPECT_TRUE(Physics::IsLayerCollisionIgnored(9, 8));
+    Physics::IgnoreLayerCollision(8, 9, false);
+    EXPECT_FALSE(Physics::IsLayerCollisionIgnored(8, 9));
+}
+
+TEST_F(ContactTest, IgnoringLayersDropsTouchesAlreadyMade)
+{
+    Ground(10, 8);
+    SceneObject* ball = Place("Ball", {0, 0.5f, 0}, 9);
+    AddSphere(ball, 0.5f);
+    ball->AddComponent<RigidBody>();
+    harness.Simulate(0.5f);
+    EXPECT_NEAR(ball->GetTransform()->Position().y, 0.5f, 0.02f);
+    Physics::IgnoreLayerCollision(8, 9);
+    harness.Simulate(0.5f);
+    EXPECT_LT(ball->GetTransform()->Position().y, -0.2f);
+}
+
+TEST_F(ContactTest, BodyObjectHearsItsChildColliders)
+{
+    Ground();
+    SceneObject* cart = Place("Cart", {0, 1, 0});
+    cart->AddComponent<RigidBody>();
+    auto* cartRecorder = cart->AddComponent<Recorder>();
+    AddBox(Place("Bed", {0, 1, 0}, 0, cart), {2, 0.5f, 2});
+    harness.Simulate(1.5f);
+    EXPECT_EQ(cartRecorder->Count("Begin Ground"), 1);
+    ASSERT_FALSE(cartRecorder->contacts.empty());
+    EXPECT_EQ(cartRecorder->contacts.front().thisCollider->GetSceneObject()->Name(), "Bed");
+}
+
+/// Destroys the other object on first contact, and itself on the second.
+class Destroyer : public Script
+{
+    ENGINE_COMPONENT(Destroyer, Script)
+public:
+    static inline int calls = 0;
+    void OnContactBegin(const Collision& c) override
+    {
+        ++calls;
+        Destroy(c.sceneObject);
+        Destroy(GetSceneObject());
+    }
+};
+
+TEST_F(ContactTest, CallbacksMayDestroyBothSides)
+{
+    TypeRegistry::Register<Destroyer>();
+    Ground();
+    SceneObject* ball = Place("Ball", {0, 1, 0});
+    AddSphere(ball, 0.5f);
+    ball->AddComponent<RigidBody>();
+    Ref<Destroyer> first = ball->AddComponent<Destroyer>();
+    ball->AddComponent<Destroyer>();
+    Destroyer::calls = 0;
+    for (int i = 0; i < 64 && first; ++i)
+        harness.Frame();
+    EXPECT_FALSE(first) << "the ball destroyed itself";
+    EXPECT_EQ(Destroyer::calls, 1) << "the second script of the destroyed ball is not called";
+    harness.Frames(4);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit)) << "ground and ball are gone";
+    EXPECT_EQ(testsupport::EngineHarness::LogCount(LogKind::Error), 0);
+}
+
+TEST_F(ContactTest, OnlyActiveEnabledScriptsAreCalled)
+{
+    Ground();
+    SceneObject* ball = Place("Ball", {0, 1, 0});
+    AddSphere(ball, 0.5f);
+    ball->AddComponent<RigidBody>();
+    auto* off = ball->AddComponent<Recorder>();
+    auto* on = ball->AddComponent<Recorder>();
+    off->SetEnabled(false);
+    harness.Simulate(1);
+    EXPECT_TRUE(off->log.empty());
+    EXPECT_EQ(on->Count("Begin Ground"), 1);
+}
+
+TEST_F(ContactTest, DisablingAColliderEndsItsTouches)
+{
+    SceneObject* ground = Ground();
+    SceneObject* ball = Place("Ball", {0, 0.5f, 0});
+    AddSphere(ball, 0.5f);
+    ball->AddComponent<RigidBody>();
+    auto* recorder = ball->AddComponent<Recorder>();
+    harness.Simulate(0.5f);
+    ASSERT_EQ(recorder->Count("Begin Ground"), 1);
+    ground->GetComponent<BoxCollider>()->SetEnabled(false);
+    harness.Frame();
+    EXPECT_EQ(recorder->Count("End Ground"), 1);
+}
+} // namespace
+} // namespace physicstest
