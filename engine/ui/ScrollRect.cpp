@@ -152,7 +152,8 @@ void ScrollRect::OnDragBegin(const PointerEvent& event)
     if (!view || !m_content || !IsActiveAndEnabled())
         return;
     m_dragging = true;
-    m_dragStartPointer = view->Frame().toScreen.Inverse().Apply(event.position);
+    // Measured from where the pointer went down: the content keeps up with the finger past the drag threshold.
+    m_dragStartPointer = view->Frame().toScreen.Inverse().Apply(event.pressPosition);
     m_dragStartContent = m_content->AnchoredPosition();
 }
 
