@@ -53,9 +53,9 @@ struct StateTransition
 {
     int target = -1; ///< state index in the layer
     std::vector<TransitionCondition> conditions;
-    /// With an exit time the transition may fire only once the source state's normalised time reaches `exitTime`:
-    /// on a looping state, at each pass of the fraction `exitTime` (below 1) or once past it (1 and above); on a
-    /// non-looping state, at any time from `exitTime` on.
+    /// With an exit time the transition may fire only when the source state's normalised time reaches `exitTime`:
+    /// on a looping state, in a step that passes k + `exitTime` for a whole k (an `exitTime` below 1: once per pass)
+    /// or that passes `exitTime` itself (1 and above: once); on a non-looping state, in any step from `exitTime` on.
     bool hasExitTime = false;
     float exitTime = 1;
     /// Cross-fade length: seconds when `fixedDuration`, else a fraction of the source state's length.
@@ -184,7 +184,9 @@ struct ClipOverride
 
 /// An override layer over a base controller: the base's graph with clips swapped by original clip. It can be made at
 /// run time over any controller, or loaded from a file {"base": "Anim/Human", "overrides": {"Walk": "Anim/X/Walk2"}}.
-/// The pairs are keyed by the distinct authored clips of the graph, in their order of first use.
+/// The pairs are keyed by the distinct authored clips of the graph, in their order of first use. Replacements apply
+/// at once to every animator playing the override (a state keeps its normalised time and reports the new length).
+/// The base and the replacement clips must outlive the override, and the override the animators that play it.
 class ClipOverrideController : public AnimatorController
 {
     ENGINE_TYPE(ClipOverrideController, AnimatorController)
