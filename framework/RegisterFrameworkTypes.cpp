@@ -3,9 +3,12 @@
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/managers/FileManager.h"
+#include "framework/managers/LanguageManager.h"
+#include "framework/managers/SavaManager.h"
 #include "framework/managers/ScenesManager.h"
 #include "framework/managers/UIBase.h"
 #include "framework/managers/UIManager.h"
+#include "framework/util/Test.h"
 #include "framework/world/ComponentBase.h"
 #include "framework/world/ManagerBase.h"
 #include "framework/world/World.h"
@@ -29,4 +32,7 @@ void RegisterFrameworkTypes()
     TypeRegistry::Register<UIManager>();
     TypeRegistry::Register<ScenesManager>();
     TypeRegistry::Register<FileManager>();
+    TypeRegistry::Register<SavaManager>();
+    TypeRegistry::Register<LanguageManager>();
+    TypeRegistry::Register<Test>();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "ui/popups/UIError.h"
 
 void RegisterUiScreens()
 {
@@ -11,4 +12,6 @@ void RegisterUiScreens()
     done = true;
     engine::RegisterEngineTypes();
     RegisterFrameworkTypes();
+    using engine::TypeRegistry;
+    TypeRegistry::Register<UIError>();
 }

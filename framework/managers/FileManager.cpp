@@ -1,19 +1,14 @@
 #include "framework/managers/FileManager.h"
 
 #include "engine/input/Input.h"
+#include "engine/io/PackagedData.h"
+#include "engine/io/PersistentFiles.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace
 {
@@ -197,15 +192,13 @@ std::string FileManager::ReadJson(const std::string& path)
 
 std::optional<std::string> FileManager::ReadWeb(const std::string& path)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    engine::PackagedDataRequest request(path);
+    while (!request.IsDone())
+    {
+    }
+    if (!request.Error().empty())
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return request.Text();
 }
 
 std::vector<engine::XlsxRow> FileManager::ReadExcel(const std::string& path, int index)
@@ -217,65 +210,22 @@ std::vector<engine::XlsxRow> FileManager::ReadExcel(const std::string& path, int
 
 bool FileManager::ExistFile(const std::string& path) const
 {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    return engine::FileExists(path);
 }
 
 bool FileManager::ExistDirectory(const std::string& path) const
 {
-    std::error_code ec;
-    return std::filesystem::is_directory(path, ec);
+    return engine::FolderExists(path);
 }
 
 std::vector<std::uint8_t> FileManager::ReadBytes(const std::string& path)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        throw engine::FileNotFoundError("no file " + path);
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw engine::FileNotFoundError("cannot open " + path + ": " + std::strerror(errno));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw engine::FileNotFoundError("cannot read " + path + ": " + std::strerror(errno));
-    return bytes;
+    return engine::ReadWholeFile(path);
 }
 
 void FileManager::ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    // The new contents go to a temporary file beside the old one, reach the disk, and only then replace it by a
-    // rename, which is atomic within one folder: an interruption leaves either the old file or the new one.
-    std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw engine::FileNotFoundError("cannot create " + temporary + ": " + std::strerror(errno));
-    std::size_t written = 0;
-    while (written < bytes.size())
-    {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-        {
-            int error = errno;
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            throw engine::Exception("cannot write " + temporary + ": " + std::strerror(error));
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0)
-    {
-        int error = errno;
-        ::unlink(temporary.c_str());
-        throw engine::Exception("cannot write " + temporary + ": " + std::strerror(error));
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        int error = errno;
-        ::unlink(temporary.c_str());
-        throw engine::Exception("cannot replace " + path + ": " + std::strerror(error));
-    }
+    engine::ReplaceFile(path, bytes);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

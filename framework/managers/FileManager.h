@@ -58,6 +58,16 @@ public:
     /// included, is ignored; the device's language settings play no part. FormatError when it does not convert.
     template <class T>
     static T DataConversion(std::string_view obj);
+    template <class T>
+    static T DataConversion(const std::string& obj)
+    {
+        return DataConversion<T>(std::string_view(obj));
+    }
+    template <class T>
+    static T DataConversion(const char* obj)
+    {
+        return DataConversion<T>(std::string_view(obj));
+    }
     /// A cell holding a comma-separated list: none when the cell has no value, else one converted element per
     /// piece.
     template <class T>

@@ -1,0 +1,57 @@
+#include "framework/managers/SavaManager.h"
+#include "tests/framework/AssetsHarness.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace
+{
+struct Options
+{
+    int volume = 0;
+    std::string language;
+};
+void to_json(nlohmann::json& j, const Options& o)
+{
+    j = nlohmann::json{{"volume", o.volume}, {"language", o.language}};
+}
+void from_json(const nlohmann::json& j, Options& o)
+{
+    j.at("volume").get_to(o.volume);
+    j.at("language").get_to(o.language);
+}
+
+class SavaManagerTest : public ::testing::Test
+{
+protected:
+    probes::AssetsHarness harness;
+    SavaManager* saves = SavaManager::Instance();
+};
+} // namespace
+
+TEST_F(SavaManagerTest, the_folder_is_the_persistent_data_folder)
+{
+    EXPECT_EQ(saves->_dirPath, harness.persistent.String() + "/Data/");
+}
+
+TEST_F(SavaManagerTest, a_record_round_trips_and_a_missing_or_unreadable_file_is_none)
+{
+    EXPECT_EQ(saves->Read<Options>("options"), nullptr);
+    saves->Sava(Options{7, "english"}, "options");
+    std::shared_ptr<Options> back = saves->Read<Options>("options");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->volume, 7);
+    EXPECT_EQ(back->language, "english");
+    std::ofstream(saves->_dirPath + "broken.json") << "{\"volume\": \"loud\"}";
+    EXPECT_EQ(saves->Read<Options>("broken"), nullptr);
+    EXPECT_EQ(engine::Log::Recent().size(), 0u);
+}
+
+TEST_F(SavaManagerTest, a_failed_write_goes_to_the_log_only)
+{
+    std::filesystem::create_directories(saves->_dirPath + "taken.json");
+    saves->Sava(Options{}, "taken");
+    ASSERT_FALSE(engine::Log::Recent().empty());
+    EXPECT_EQ(engine::Log::Recent().back().kind, engine::LogKind::Error);
+    EXPECT_NE(engine::Log::Recent().back().text.find("taken.json"), std::string::npos);
+}
