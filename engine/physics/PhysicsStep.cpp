@@ -261,7 +261,6 @@ void PhysicsWorldImpl::ReadWheels(BodyBackend& be, float seconds)
     for (std::size_t i = 0; i < be.wheels.size(); ++i)
     {
         int index = static_cast<int>(i);
-        be.vehicle->updateWheelTransform(index, true);
         const btWheelInfo& info = be.vehicle->getWheelInfo(index);
         WheelCollider::State& state = be.wheels[i]->RuntimeState();
         state.grounded = info.m_raycastInfo.m_isInContact;
@@ -270,6 +269,8 @@ void PhysicsWorldImpl::ReadWheels(BodyBackend& be, float seconds)
         state.hit.force = info.m_wheelsSuspensionForce;
         state.hit.collider = state.grounded && i < raycaster->hits.size() ? raycaster->hits[i] : nullptr;
         state.rpm = seconds > 0 ? info.m_deltaRotation / seconds / (2 * Mathf::Pi) * 60.0f : 0.0f;
+        // Placing the wheel clears Bullet's contact flag: read the contact first.
+        be.vehicle->updateWheelTransform(index, false);
         const btTransform& pose = be.vehicle->getWheelTransformWS(index);
         state.position = FromBullet(pose.getOrigin());
         state.rotation = FromBullet(pose.getRotation());
