@@ -141,6 +141,19 @@ const std::vector<Canvas*>& Canvas::ActiveCanvases()
     return Registry();
 }
 
+bool Canvas::CameraRectsChanged()
+{
+    bool changed = false;
+    for (Canvas* canvas : Registry())
+        if (canvas->m_renderMode == CanvasRenderMode::Camera)
+        {
+            Rect pixels = canvas->PixelRect();
+            changed = changed || !(pixels == canvas->m_seenPixelRect);
+            canvas->m_seenPixelRect = pixels;
+        }
+    return changed;
+}
+
 void Canvas::OnUIEnable()
 {
     m_activationOrder = ++ActivationCounter();

@@ -72,6 +72,10 @@ public:
     /// Order of becoming active, for ties of the sort order.
     std::uint64_t ActivationOrder() const { return m_activationOrder; }
 
+    /// True when the pixel rectangle of an active camera canvas moved since the last call (its camera's viewport or
+    /// the camera itself changed), so that rectangles under it are placed anew.
+    static bool CameraRectsChanged();
+
     static void DeclareFields(FieldList<Canvas>& f);
     static void ResetRegistry();
 
@@ -87,5 +91,6 @@ private:
     Vector2 m_referenceResolution{1920, 1080};
     float m_match = 0.0f;
     std::uint64_t m_activationOrder = 0;
+    Rect m_seenPixelRect;
 };
 } // namespace engine

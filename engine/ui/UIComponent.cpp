@@ -1,6 +1,7 @@
 #include "engine/ui/UIComponent.h"
 
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine
 {
@@ -30,6 +31,8 @@ std::uint64_t UIStamp::Layout()
         s.screenHeight = Screen::Height();
         ++s.layout;
     }
+    if (Canvas::CameraRectsChanged())
+        ++s.layout;
     return s.layout;
 }
 
