@@ -1,0 +1,182 @@
+#include "PhysicsTestSupport.h"
+
+#include "engine/core/Find.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/WheelCollider.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+namespace physicstest
+{
+namespace
+{
+const char* kScene = R"({
+  "format": 1,
+  "objects": [
+    { "name": "Ground", "layer": 19, "position": [0, -0.5, 0], "scale": [100, 1, 100],
+      "components": [ { "type": "BoxCollider", "size": [1, 1, 1], "material": { "friction": 0.8, "bounciness": 0 } } ] },
+    { "name": "Ramp", "position": [20, 0, 0],
+      "components": [ { "type": "MeshCollider", "vertices": [[0, 0, 0], [0, 2, 4], [4, 2, 4], [4, 0, 0]],
+                        "triangles": [0, 1, 2, 0, 2, 3] } ] },
+    { "name": "Zone", "position": [0, 1, 10],
+      "components": [ { "type": "SphereCollider", "radius": 2, "isTrigger": true } ] },
+    { "name": "Crate", "position": [5, 2, 0],
+      "components": [ { "type": "BoxCollider" }, { "type": "RigidBody", "mass": 20, "drag": 0.1 } ] },
+    { "name": "Player", "position": [0, 0, 0],
+      "components": [ { "type": "CharacterController", "center": [0, 1, 0], "radius": 0.4, "height": 1.8,
+                        "stepOffset": 0.25, "slopeLimit": 50 } ] },
+    { "name": "Pole", "layer": 20, "position": [-5, 1, 0],
+      "components": [ { "type": "CapsuleCollider", "radius": 0.3, "height": 2, "direction": 1 } ] },
+    { "name": "Cart", "position": [0, 1, -10],
+      "components": [ { "type": "RigidBody", "mass": 500 } ],
+      "children": [
+        { "name": "Body", "components": [ { "type": "BoxCollider", "size": [2, 0.5, 3] } ] },
+        { "name": "W0", "position": [-1, -0.3, 1], "components": [ { "type": "WheelCollider", "radius": 0.4,
+          "suspensionDistance": 0.2, "suspensionSpring": { "spring": 20000, "damper": 2000, "targetPosition": 0.5 } } ] },
+        { "name": "W1", "position": [1, -0.3, 1], "components": [ { "type": "WheelCollider", "radius": 0.4 } ] },
+        { "name": "W2", "position": [-1, -0.3, -1], "components": [ { "type": "WheelCollider", "radius": 0.4 } ] },
+        { "name": "W3", "position": [1, -0.3, -1], "components": [ { "type": "WheelCollider", "radius": 0.4 } ] }
+      ] }
+  ]
+})";
+
+class SceneFileTest : public ::testing::Test
+{
+protected:
+    testsupport::EngineHarness harness{""};
+};
+
+TEST_F(SceneFileTest, SceneHoldsEveryKindOfPhysicsComponent)
+{
+    SceneManager::RegisterSceneText("PhysicsScene", kScene);
+    SceneManager::LoadNow("PhysicsScene");
+    harness.Simulate(1);
+
+    SceneObject* crate = FindByPath("Crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->GetComponent<RigidBody>()->Mass(), 20.0f);
+    EXPECT_NEAR(crate->GetTransform()->Position().y, 0.5f, 0.03f) << "fell onto the ground";
+
+    auto* controller = FindByPath("Player")->GetComponent<CharacterController>();
+    EXPECT_EQ(controller->StepOffset(), 0.25f);
+    controller->Move({0, -0.1f, 0});
+    EXPECT_TRUE(controller->IsGrounded());
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({22, 5, 2}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->GetSceneObject()->Name(), "Ramp");
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+    EXPECT_EQ(hit.triangleIndex, 0);
+    ASSERT_TRUE(Physics::Raycast({-5, 1, -5}, {0, 0, 1}, hit, Mathf::Infinity, 1u << 20));
+    EXPECT_NEAR(hit.distance, 4.7f, 1e-3f);
+    EXPECT_EQ(Physics::OverlapSphere({0, 1, 10}, 0.5f).size(), 1u);
+
+    auto* wheel = FindByPath("Cart/W0")->GetComponent<WheelCollider>();
+    EXPECT_EQ(wheel->SuspensionSpring().spring, 20000.0f);
+    EXPECT_EQ(wheel->AttachedRigidBody(), FindByPath("Cart")->GetComponent<RigidBody>());
+    EXPECT_TRUE(wheel->IsGrounded());
+    EXPECT_EQ(testsupport::EngineHarness::LogCount(LogKind::Error), 0);
+}
+
+TEST_F(SceneFileTest, MalformedMeshIsReportedAndLeftEmpty)
+{
+    SceneManager::RegisterSceneText("BadMesh", R"({"format": 1, "objects": [
+        {"name": "Broken", "components": [{"type": "MeshCollider", "vertices": [[0,0,0],[1,0,0],[0,0,1]],
+                                            "triangles": [0, 1, 7]}]}]})");
+    SceneManager::LoadNow("BadMesh");
+    harness.Frame();
+    bool reported = false;
+    for (const auto& e : Log::Recent())
+        reported |= e.kind == LogKind::Error && e.text.find("Broken") != std::string::npos &&
+                    e.text.find("index 7") != std::string::npos;
+    EXPECT_TRUE(reported);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0.2f, 1, 0.2f}, {0, -1, 0}, hit));
+}
+
+TEST_F(SceneFileTest, SetMeshRefusesBadIndices)
+{
+    SceneManager::CreateEmpty("Mesh");
+    auto* mesh = SceneObject::Create("M")->AddComponent<MeshCollider>();
+    EXPECT_ERROR_TEXT(mesh->SetMesh({{0, 0, 0}}, {0, 0}), "not a multiple of 3");
+    EXPECT_ERROR_TEXT(mesh->SetMesh({{0, 0, 0}}, {0, 0, 1}), "outside its 1 vertices");
+    mesh->SetMesh({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, {0, 1, 2});
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({0.2f, 1, 0.2f}, {0, -1, 0}, hit));
+}
+
+class SettingsTest : public ::testing::Test
+{
+protected:
+    std::string Write(const std::string& text)
+    {
+        std::string path = (dir.Path() / "physics.json").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    testsupport::EngineHarness harness;
+    testsupport::TempDir dir;
+};
+
+TEST_F(SettingsTest, ReadsMaskTriggersGravityAndIgnoredPairs)
+{
+    Physics::LoadSettings(Write(R"({"defaultQueryMask": [0, 19], "queriesHitTriggers": false,
+                                    "gravity": [0, -20, 0], "ignoreLayerCollisions": [[3, 4]]})"));
+    EXPECT_EQ(Physics::DefaultMask(), (1u << 0) | (1u << 19));
+    EXPECT_FALSE(Physics::QueriesHitTriggers());
+    EXPECT_EQ(Physics::Gravity().y, -20.0f);
+    EXPECT_TRUE(Physics::IsLayerCollisionIgnored(4, 3));
+    EXPECT_FALSE(Physics::IsLayerCollisionIgnored(3, 3));
+
+    AddBox(Place("Ignored", {0, 0, 5}, 14), {1, 1, 1});
+    AddBox(Place("Seen", {0, 0, 8}, 19), {1, 1, 1});
+    harness.Frame();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->GetSceneObject()->Name(), "Seen") << "layer 14 is outside the default mask";
+}
+
+struct BadSettings
+{
+    const char* text;
+    const char* error;
+};
+
+class BadSettingsTest : public SettingsTest, public ::testing::WithParamInterface<BadSettings>
+{
+};
+
+TEST_P(BadSettingsTest, IsReportedWithTheFileAndKeepsTheDefaults)
+{
+    std::string path = Write(GetParam().text);
+    Physics::LoadSettings(path);
+    EXPECT_EQ(Physics::DefaultMask(), Physics::AllLayers);
+    EXPECT_EQ(Physics::Gravity().y, -9.81f);
+    ASSERT_FALSE(Log::Recent().empty());
+    const std::string& text = Log::Recent().back().text;
+    EXPECT_NE(text.find(path), std::string::npos) << text;
+    EXPECT_NE(text.find(GetParam().error), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadSettingsTest,
+                         ::testing::Values(BadSettings{"{", "parse"},
+                                           BadSettings{R"({"defaultQueryMask": [40]})", "0 to 31"},
+                                           BadSettings{R"({"defaultQueryMask": -1})", "32-bit mask"},
+                                           BadSettings{R"({"ignoreLayerCollisions": [[1]]})", "pairs"},
+                                           BadSettings{R"({"gravity": [0, 1]})", "gravity"},
+                                           BadSettings{R"({"gravty": [0, 1, 0]})", "unknown setting \"gravty\""}));
+
+TEST(ProjectSettings, TheCommittedFileLoadsWithoutErrors)
+{
+    testsupport::EngineHarness harness;
+    EXPECT_EQ(Physics::DefaultMask(), Physics::AllLayers);
+    EXPECT_EQ(testsupport::EngineHarness::LogCount(LogKind::Error), 0);
+}
+} // namespace
+} // namespace physicstest
