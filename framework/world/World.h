@@ -54,10 +54,9 @@ public:
     static bool RemoveFirst(EntityList& list, const WorldEntity* entity);
     static bool Contains(const EntityList& list, const WorldEntity* entity);
 
-protected:
-    /// The per-frame step: unless paused, entities, then screens, then managers.
+    /// The per-frame step (an engine callback): unless paused, entities, then screens, then managers.
     void OnUpdate() override;
-    /// The late-frame step: entities only, paused or not.
+    /// The late-frame step (an engine callback): entities only, paused or not.
     void OnLateUpdate() override;
 
 private:
