@@ -3,6 +3,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIRect.h"
 #include "framework/managers/ScenesManager.h"
 #include "tests/framework/FrameworkProbes.h"
 
@@ -148,4 +151,32 @@ TEST_F(UIManagerTest, a_world_point_in_front_of_the_camera_converts_to_its_scree
     engine::Vector3 expected = camera->WorldToScreen(ahead);
     EXPECT_FLOAT_EQ(screen.x, expected.x);
     EXPECT_FLOAT_EQ(screen.y, expected.y);
+}
+
+TEST_F(UIManagerTest, screen_and_world_points_convert_into_a_panel_local_coordinates)
+{
+    engine::Screen::SetSize(1920, 1080);
+    engine::SceneObject* canvas = harness.Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    engine::SceneObject* panel = harness.Create("Panel", canvas);
+    auto* rect = panel->AddComponent<engine::UIRect>();
+    rect->SetAnchoredPosition({200, 100});
+    rect->SetSizeDelta({400, 200});
+    engine::SceneObject* cameraObject = harness.Create("Main Camera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    harness.Start();
+    UIManager* ui = UIManager::Instance();
+    struct Case
+    {
+        engine::Vector2 screen, local;
+    };
+    for (const Case& c : {Case{{1160, 640}, {0, 0}}, Case{{1260, 590}, {100, -50}}, Case{{960, 540}, {-200, -100}}})
+    {
+        engine::Vector2 local = ui->GetScreenPointToUIPoint(rect, c.screen);
+        EXPECT_NEAR(local.x, c.local.x, 1e-3f);
+        EXPECT_NEAR(local.y, c.local.y, 1e-3f);
+    }
+    engine::Vector2 ahead = ui->GetWorldPointToUIPoint(camera, rect, {0, 0, 10});
+    EXPECT_NEAR(ahead.x, -200, 1e-2f);
+    EXPECT_NEAR(ahead.y, -100, 1e-2f);
 }
