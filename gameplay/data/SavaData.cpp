@@ -1,0 +1,111 @@
+#include "gameplay/data/SavaData.h"
+
+#include "engine/core/App.h"
+#include "framework/util/ObjExtend.h"
+#include "gameplay/data/RecordFile.h"
+#include "gameplay/data/ResourceData.h"
+#include "ui/inventory/UIBackpack.h"
+
+namespace
+{
+constexpr int PetTypes = 18;
+constexpr int StarterFood = 5;
+constexpr int StarterWater = 5;
+constexpr int ExtraAmmunitionStacks = 4;
+
+/// A table of ResourceData, or InvalidOperationError naming it when the tables are not loaded yet.
+template <class Dic>
+const Dic& Loaded(const std::optional<Dic>& dic, const char* name)
+{
+    if (!dic)
+        throw engine::InvalidOperationError(std::string("the starter kit needs the item tables (") + name +
+                                            "), but ResourceData::Init has not loaded them");
+    return *dic;
+}
+
+/// The row of `key`; KeyNotFoundError naming the table and the key.
+template <class Dic>
+const auto& Row(const std::optional<Dic>& dic, const char* table, const std::string& key)
+{
+    const auto* row = Loaded(dic, table).Find(key);
+    if (!row)
+        throw engine::KeyNotFoundError(std::string("the starter kit's row \"") + key + "\" is missing from the table " +
+                                       table);
+    return *row;
+}
+} // namespace
+
+void SavaData::Init()
+{
+    const std::string& persistent = engine::App::PersistentDataPath();
+    _savaDirPath = persistent + "/Data";
+    _savaDataPath = persistent + "/Data/savaData.dat";
+    if (RecordFile::Missing(_savaDirPath, _savaDataPath))
+        FirstRun();
+    std::shared_ptr<SavaData> read = RecordFile::Read<SavaData>(_savaDataPath,
+                                                                [this]
+                                                                {
+                                                                    RestoreDefaults();
+                                                                    FirstRun();
+                                                                });
+    // Everything from `agreement` on, the arrays taken over as read; the paths name the current folder.
+    SavaData loaded = *read;
+    loaded._savaDirPath = _savaDirPath;
+    loaded._savaDataPath = _savaDataPath;
+    *this = loaded;
+}
+
+void SavaData::Sava()
+{
+    RecordFile::Write(_savaDirPath, _savaDataPath, *this);
+}
+
+void SavaData::AddItem(BackpackItems& items, std::shared_ptr<BackpackItem> item)
+{
+    if (!items)
+        return;
+    for (std::shared_ptr<BackpackItem>& slot : *items)
+    {
+        if (!slot)
+        {
+            slot = std::move(item);
+            return;
+        }
+    }
+}
+
+void SavaData::RestoreDefaults()
+{
+    SavaData defaults;
+    defaults._savaDirPath = _savaDirPath;
+    defaults._savaDataPath = _savaDataPath;
+    *this = defaults;
+}
+
+void SavaData::FirstRun()
+{
+    backpackItems = MakeBackpackItems(static_cast<std::size_t>(backpackCount));
+    stachItems = MakeBackpackItems(static_cast<std::size_t>(stachCount));
+    dogAds = std::make_shared<std::vector<std::int32_t>>(PetTypes, 0);
+
+    const ResourceData& tables = *ResourceData::Instance();
+    std::shared_ptr<GunItem> gun = UIBackpack::ExcelToItem<GunItem>(Row(tables.gunDataDic, "Gun", "ump"));
+    std::shared_ptr<ModuleItem> module = UIBackpack::ExcelToItem(Row(tables.moduleDataDic, "Module", "Light"));
+    std::shared_ptr<BulletItem> bullet = UIBackpack::ExcelToItem(Row(tables.bulletDataDic, "Bullet", "Bullet9"));
+    bullet->curNum = bullet->maxNum;
+    std::shared_ptr<ConsumablesItem> food =
+        UIBackpack::ExcelToItem(Row(tables.consumablesDataDic, "Consumables", "Food2"));
+    food->curNum = StarterFood;
+    std::shared_ptr<ConsumablesItem> water =
+        UIBackpack::ExcelToItem(Row(tables.consumablesDataDic, "Consumables", "Water3"));
+    water->curNum = StarterWater;
+
+    AddItem(backpackItems, gun);
+    AddItem(backpackItems, module);
+    AddItem(backpackItems, bullet);
+    for (int i = 0; i < ExtraAmmunitionStacks; ++i)
+        AddItem(backpackItems, ObjExtend::DeepClone<BackpackItem>(bullet, SaveBinding()));
+    AddItem(backpackItems, food);
+    AddItem(backpackItems, water);
+    Sava();
+}

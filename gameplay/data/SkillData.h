@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine::nrbf
+{
+class Binding;
+}
+
+/// The skill record, saved whole in "/Data/skillData.dat" under the persistent folder: eleven levels, each 0..10,
+/// in the row order of the skill screen. Actors other than the player use an all-zero record of their own.
+class SkillData
+{
+    std::string _savaDirPath;  ///< persistent folder + "/Data"
+    std::string _savaDataPath; ///< persistent folder + "/Data/skillData.dat"
+
+public:
+    std::int32_t shenQiangShouLv = 0;
+    std::int32_t kuaiQiangShouLv = 0;
+    std::int32_t quanWangLv = 0;
+    std::int32_t tiYuShengLv = 0;
+    std::int32_t zhenNanRenLv = 0;
+    std::int32_t naiShuaiWangLv = 0;
+    std::int32_t kanJiaGaoShouLv = 0;
+    std::int32_t shiHuangZheLv = 0;
+    std::int32_t yingYangShiLv = 0;
+    std::int32_t xiuXianZheLv = 0;
+    std::int32_t qianXingZheLv = 0;
+
+    /// Sets the paths, writes the file when the folder or the file is missing, then loads the eleven levels from
+    /// it. A file that cannot be read back is moved aside with a warning and replaced by all-zero levels.
+    void Init();
+    /// Writes the whole record to its file (creating the folder); errors reach the caller.
+    void Sava();
+
+    const std::string& SavaDirPath() const { return _savaDirPath; }
+    const std::string& SavaDataPath() const { return _savaDataPath; }
+
+private:
+    friend void BindSaveRecords(engine::nrbf::Binding& binding);
+};
