@@ -63,8 +63,16 @@ std::optional<Vector2> ScreenCentreOf(const std::string& path)
     return frame.toScreen.Apply(frame.local.Center());
 }
 
+void InstallHooks()
+{
+    SceneFile::SetRectHandler(&ApplySceneRect);
+    InputScript::SetClickResolver(&ScreenCentreOf);
+}
+
 void ResetUiState()
 {
+    // Installed anew at each boot: a test of another module may have replaced them.
+    InstallHooks();
     Canvas::ResetRegistry();
     UILayout::Reset();
     UIEvents::Reset();
@@ -111,8 +119,7 @@ void RegisterUiTypes()
     TypeRegistry::Register<Sprite>();
     Assets::RegisterLoader<Sprite>(&Sprite::Load, &Sprite::List);
 
-    SceneFile::SetRectHandler(&ApplySceneRect);
-    InputScript::SetClickResolver(&ScreenCentreOf);
+    InstallHooks();
     Engine::AddSystem(FramePhase::PointerRouting, 0, "ui pointer routing", &UIEvents::Route);
     Engine::AddSystem(FramePhase::Layout, 0, "ui layout", &UILayout::Rebuild);
     Engine::AddResetHandler(&ResetUiState);

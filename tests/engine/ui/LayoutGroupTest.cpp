@@ -183,9 +183,9 @@ TEST_F(LayoutGroups, a_fitter_sizes_a_label_to_its_text)
 namespace
 {
 /// Reads a child's place at the end of the frame, after the layout pass.
-class EndOfFrameProbe final : public Script
+class UiEndOfFrameProbe final : public Script
 {
-    ENGINE_COMPONENT(EndOfFrameProbe, Script)
+    ENGINE_COMPONENT(UiEndOfFrameProbe, Script)
 public:
     UIRect* watched = nullptr;
     Rect seen;
@@ -207,7 +207,7 @@ TEST_F(LayoutGroups, the_layout_pass_runs_before_end_of_frame_routines_and_on_de
     Children(panel, 1);
     harness.Frame();
     SceneObject* added = Box("Added", panel, {0, 0}, {50, 50});
-    auto* probe = harness.Create("Probe")->AddComponent<EndOfFrameProbe>();
+    auto* probe = harness.Create("Probe")->AddComponent<UiEndOfFrameProbe>();
     probe->watched = RectOf(added);
     probe->Probe();
     harness.Frame();

@@ -23,14 +23,14 @@ std::string Tag(const char* what, const Component& c, const PointerEvent& e)
 }
 
 /// Records presses, releases, clicks, enter and exit.
-class ClickRecorder final : public Component,
-                            public PointerEnterHandler,
-                            public PointerExitHandler,
-                            public PointerDownHandler,
-                            public PointerUpHandler,
-                            public PointerClickHandler
+class UiClickRecorder final : public Component,
+                              public PointerEnterHandler,
+                              public PointerExitHandler,
+                              public PointerDownHandler,
+                              public PointerUpHandler,
+                              public PointerClickHandler
 {
-    ENGINE_COMPONENT(ClickRecorder, Component)
+    ENGINE_COMPONENT(UiClickRecorder, Component)
 public:
     void OnPointerEnter(const PointerEvent& e) override { Events().push_back(Tag("enter", *this, e)); }
     void OnPointerExit(const PointerEvent& e) override { Events().push_back(Tag("exit", *this, e)); }
@@ -40,13 +40,13 @@ public:
 };
 
 /// Records drags and keeps the last position each drag reported.
-class DragRecorder final : public Component,
-                           public PointerDownHandler,
-                           public DragBeginHandler,
-                           public DragHandler,
-                           public DragEndHandler
+class UiDragRecorder final : public Component,
+                             public PointerDownHandler,
+                             public DragBeginHandler,
+                             public DragHandler,
+                             public DragEndHandler
 {
-    ENGINE_COMPONENT(DragRecorder, Component)
+    ENGINE_COMPONENT(UiDragRecorder, Component)
 public:
     void OnPointerDown(const PointerEvent& e) override { Events().push_back(Tag("down", *this, e)); }
     void OnDragBegin(const PointerEvent& e) override { Events().push_back(Tag("begin", *this, e)); }
@@ -60,9 +60,9 @@ public:
     int drags = 0;
 };
 
-class Thrower final : public Component, public PointerDownHandler
+class UiThrower final : public Component, public PointerDownHandler
 {
-    ENGINE_COMPONENT(Thrower, Component)
+    ENGINE_COMPONENT(UiThrower, Component)
 public:
     void OnPointerDown(const PointerEvent&) override { throw std::runtime_error("handler fault"); }
 };
@@ -89,8 +89,8 @@ using Strings = std::vector<std::string>;
 
 TEST_F(PointerRouting, a_click_needs_the_press_and_the_release_on_the_same_object)
 {
-    a->AddComponent<ClickRecorder>();
-    b->AddComponent<ClickRecorder>();
+    a->AddComponent<UiClickRecorder>();
+    b->AddComponent<UiClickRecorder>();
     struct ClickCase
     {
         const char* name;
@@ -124,8 +124,8 @@ TEST_F(PointerRouting, a_click_needs_the_press_and_the_release_on_the_same_objec
 
 TEST_F(PointerRouting, two_fingers_drag_two_objects_each_by_its_own_id)
 {
-    auto* dragA = a->AddComponent<DragRecorder>();
-    auto* dragB = b->AddComponent<DragRecorder>();
+    auto* dragA = a->AddComponent<UiDragRecorder>();
+    auto* dragB = b->AddComponent<UiDragRecorder>();
     Input::BeginTouch(3, onA);
     Input::BeginTouch(7, onB);
     harness.Frame();
@@ -150,7 +150,7 @@ TEST_F(PointerRouting, two_fingers_drag_two_objects_each_by_its_own_id)
 
 TEST_F(PointerRouting, a_drag_begins_only_past_the_threshold)
 {
-    auto* drag = a->AddComponent<DragRecorder>();
+    auto* drag = a->AddComponent<UiDragRecorder>();
     Input::BeginTouch(0, onA);
     harness.Frame();
     Input::MoveTouch(0, onA + Vector2{UIEvents::DragThreshold() - 1, 0});
@@ -165,8 +165,8 @@ TEST_F(PointerRouting, a_drag_begins_only_past_the_threshold)
 TEST_F(PointerRouting, a_drag_taken_by_a_parent_ends_the_press_of_the_child_without_a_click)
 {
     SceneObject* item = Box("Item", a, {0, 0}, {100, 100});
-    item->AddComponent<ClickRecorder>();
-    a->AddComponent<DragRecorder>();
+    item->AddComponent<UiClickRecorder>();
+    a->AddComponent<UiDragRecorder>();
     Input::BeginTouch(0, onA);
     harness.Frame();
     Input::MoveTouch(0, onA + Vector2{0, 40});
@@ -178,13 +178,13 @@ TEST_F(PointerRouting, a_drag_taken_by_a_parent_ends_the_press_of_the_child_with
 
 TEST_F(PointerRouting, events_bubble_to_the_nearest_parent_with_a_handler)
 {
-    a->AddComponent<ClickRecorder>();
+    a->AddComponent<UiClickRecorder>();
     SceneObject* icon = Box("Icon", a, {0, 0}, {50, 50});
     SceneObject* inner = Box("Inner", icon, {0, 0}, {20, 20});
     Tap(onA);
     EXPECT_EQ(Events(), (Strings{"enter:A:0", "down:A:0", "up:A:0", "click:A:0", "exit:A:0"}));
     Events().clear();
-    inner->AddComponent<ClickRecorder>();
+    inner->AddComponent<UiClickRecorder>();
     Tap(onA);
     // Enter and exit reach every object the pointer is in; the press stops at the nearest handler.
     EXPECT_EQ(Events(), (Strings{"enter:Inner:0", "enter:A:0", "down:Inner:0", "up:Inner:0", "click:Inner:0",
@@ -194,7 +194,7 @@ TEST_F(PointerRouting, events_bubble_to_the_nearest_parent_with_a_handler)
 
 TEST_F(PointerRouting, a_pressed_object_that_is_disabled_gets_its_up_and_exit)
 {
-    a->AddComponent<ClickRecorder>();
+    a->AddComponent<UiClickRecorder>();
     Input::BeginTouch(0, onA);
     harness.Frame();
     a->SetActive(false);
@@ -209,7 +209,7 @@ TEST_F(PointerRouting, a_pressed_object_that_is_disabled_gets_its_up_and_exit)
 
 TEST_F(PointerRouting, a_dragged_object_that_is_disabled_gets_its_drag_end)
 {
-    a->AddComponent<DragRecorder>();
+    a->AddComponent<UiDragRecorder>();
     Input::BeginTouch(0, onA);
     harness.Frame();
     Input::MoveTouch(0, onA + Vector2{0, 50});
@@ -221,8 +221,8 @@ TEST_F(PointerRouting, a_dragged_object_that_is_disabled_gets_its_drag_end)
 
 TEST_F(PointerRouting, the_mouse_is_a_pointer_of_its_own_with_hover)
 {
-    a->AddComponent<ClickRecorder>();
-    b->AddComponent<ClickRecorder>();
+    a->AddComponent<UiClickRecorder>();
+    b->AddComponent<UiClickRecorder>();
     Input::SetMousePosition(onA);
     harness.Frame();
     EXPECT_TRUE(UIEvents::IsPointerOverUi());
@@ -258,8 +258,8 @@ TEST_F(PointerRouting, a_finger_is_over_the_ui_only_while_it_is_down_on_it)
 
 TEST_F(PointerRouting, a_throwing_handler_is_logged_and_the_others_still_run)
 {
-    a->AddComponent<Thrower>();
-    a->AddComponent<ClickRecorder>();
+    a->AddComponent<UiThrower>();
+    a->AddComponent<UiClickRecorder>();
     Tap(onA);
     EXPECT_EQ(Events(), (Strings{"enter:A:0", "down:A:0", "up:A:0", "click:A:0", "exit:A:0"}));
     EXPECT_EQ(testsupport::EngineHarness::LogCount(LogKind::Exception), 1);
@@ -267,7 +267,7 @@ TEST_F(PointerRouting, a_throwing_handler_is_logged_and_the_others_still_run)
 
 TEST_F(PointerRouting, a_touch_that_vanishes_without_a_release_ends_without_a_click)
 {
-    a->AddComponent<ClickRecorder>();
+    a->AddComponent<UiClickRecorder>();
     Input::BeginTouch(0, onA);
     harness.Frame();
     Input::Reset();
