@@ -23,6 +23,11 @@ play: build
 
 test: build check-format
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	# The save-file reader under AddressSanitizer and UndefinedBehaviorSanitizer: the io tests with the full
+	# mutation run.
+	cmake -S . -B build-asan $(CMAKE_FLAGS) -DBLIGHTGATE_SANITIZE=ON
+	cmake --build build-asan --target engine_io_tests -j $(JOBS)
+	cd build-asan && BLIGHTGATE_MUTATIONS=100000 ./engine_io_tests
 
 bench: build
 	cmake --build $(BUILD) --target bench_all -j $(JOBS)

@@ -50,7 +50,7 @@ std::string Describe(const Graph& graph, const Value& v)
     case NodeKind::Class:
         break;
     }
-    return "class " + graph.classes[n.info].name;
+    return "class " + graph.classes[n.info]->name;
 }
 
 void CollectLevels(const detail::ClassBinding& cls, void* object, void** levels)
@@ -68,10 +68,11 @@ void CollectLevels(const detail::ClassBinding& cls, void* object, void** levels)
 Binding::Binding(std::string library) : m_library(std::move(library)) {}
 Binding::~Binding() = default;
 
-detail::ClassBinding& Binding::Add(std::string name, std::type_index type, bool valueType)
+detail::ClassBinding& Binding::Add(std::string name, const std::type_info& typeInfo, bool valueType)
 {
     if (m_byName.contains(name))
         throw DuplicateKeyError("NRBF binding: class " + name + " bound twice");
+    const std::type_index type(typeInfo);
     if (m_byType.contains(type))
         throw DuplicateKeyError("NRBF binding: C++ type of " + name + " already bound as " + m_byType[type]->name);
     auto cls = std::make_unique<detail::ClassBinding>();
@@ -80,9 +81,12 @@ detail::ClassBinding& Binding::Add(std::string name, std::type_index type, bool 
     cls->type = type;
     cls->valueType = valueType;
     cls->slot = static_cast<std::uint32_t>(m_classes.size());
+    cls->typeInfo = &typeInfo;
     detail::ClassBinding& ref = *cls;
     m_byName.emplace(std::move(name), &ref);
     m_byType.emplace(type, &ref);
+    m_byTypeInfo.emplace(&typeInfo, &ref);
+    m_findCache.fill({nullptr, nullptr});
     m_classes.push_back(std::move(cls));
     std::lock_guard lock(m_resolveMutex);
     m_resolved = false;
@@ -104,10 +108,27 @@ void Binding::SetBase(std::type_index type, std::type_index base, void* (*upcast
     cls->upcast = upcast;
 }
 
-const detail::ClassBinding* Binding::Find(std::type_index type) const
+const detail::ClassBinding* Binding::Find(const std::type_info& type) const
 {
-    auto it = m_byType.find(type);
-    return it == m_byType.end() ? nullptr : it->second;
+    // Type descriptions are unique within one program image: look the address up before the type's name, and
+    // remember recent answers (a graph asks about a few types many times).
+    auto& cached = m_findCache[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % m_findCache.size()];
+    if (cached.first == &type)
+        return cached.second;
+    const detail::ClassBinding* found = nullptr;
+    auto fast = m_byTypeInfo.find(&type);
+    if (fast != m_byTypeInfo.end())
+    {
+        found = fast->second;
+    }
+    else
+    {
+        auto it = m_byType.find(std::type_index(type));
+        found = it == m_byType.end() ? nullptr : it->second;
+    }
+    if (found)
+        cached = {&type, found};
+    return found;
 }
 
 const detail::ClassBinding* Binding::Find(std::string_view name) const
@@ -124,12 +145,13 @@ void Binding::Resolve() const
     for (const auto& owned : m_classes)
     {
         detail::ClassBinding& cls = *owned;
-        cls.info = ClassInfo{cls.name, cls.library, {}, {}, true};
+        auto info = std::make_shared<ClassInfo>(ClassInfo{cls.name, cls.library, {}, {}, true});
+        cls.info = info;
         cls.flat.clear();
         if (cls.isEnum)
         {
-            cls.info.memberNames.push_back("value__");
-            cls.info.memberTypes.push_back(TypeInfo::Of(cls.enumType));
+            info->memberNames.push_back("value__");
+            info->memberTypes.push_back(TypeInfo::Of(cls.enumType));
             continue;
         }
         std::vector<const detail::ClassBinding*> chain;
@@ -137,8 +159,8 @@ void Binding::Resolve() const
             chain.push_back(c);
         auto add = [&](std::uint32_t level, const detail::ClassBinding::OwnMember& m, std::string name)
         {
-            cls.info.memberNames.push_back(std::move(name));
-            cls.info.memberTypes.push_back(m.codec->Declared(*this));
+            info->memberNames.push_back(std::move(name));
+            info->memberTypes.push_back(m.codec->Declared(*this));
             cls.flat.push_back({level, m.codec.get()});
         };
         for (const auto& m : cls.own)
@@ -165,7 +187,7 @@ void Binding::Resolve() const
 
 namespace detail
 {
-TypeInfo BoundType(const Binding& binding, std::type_index type)
+TypeInfo BoundType(const Binding& binding, const std::type_info& type)
 {
     const ClassBinding* cls = binding.Find(type);
     if (!cls)
@@ -242,12 +264,103 @@ std::string QualifiedName(const TypeInfo& element)
 }
 
 // ---------------------------------------------------------------------------------------------------------------
+// AddressMap
+
+std::size_t AddressMap::Slot(const void* key) const
+{
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(key);
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    h ^= h >> 32;
+    std::size_t i = h & (m_slots.size() - 1);
+    while (m_slots[i].first && m_slots[i].first != key)
+        i = (i + 1) & (m_slots.size() - 1);
+    return i;
+}
+
+void AddressMap::Reserve(std::size_t count)
+{
+    std::size_t size = 64;
+    while (size < count * 2)
+        size *= 2;
+    if (size > m_slots.size() && m_count == 0)
+        m_slots.assign(size, {nullptr, NoNode});
+}
+
+void TextMap::Reserve(std::size_t count)
+{
+    std::size_t size = 64;
+    while (size < count * 2)
+        size *= 2;
+    if (size > m_slots.size() && m_count == 0)
+        m_slots.assign(size, Slot{});
+}
+
+NodeIndex& TextMap::At(std::string_view text)
+{
+    if ((m_count + 1) * 2 > m_slots.size())
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+        m_count = 0;
+        for (const Slot& s : old)
+        {
+            if (s.used)
+                At(s.text) = s.node;
+        }
+    }
+    std::uint64_t h = 0xCBF29CE484222325ULL; // FNV-1a
+    for (char c : text)
+        h = (h ^ static_cast<std::uint8_t>(c)) * 0x100000001B3ULL;
+    std::size_t i = (h ^ (h >> 32)) & (m_slots.size() - 1);
+    while (m_slots[i].used && m_slots[i].text != text)
+        i = (i + 1) & (m_slots.size() - 1);
+    if (!m_slots[i].used)
+    {
+        m_slots[i].used = true;
+        m_slots[i].text = text;
+        ++m_count;
+    }
+    return m_slots[i].node;
+}
+
+NodeIndex AddressMap::Find(const void* key) const
+{
+    if (m_slots.empty())
+        return NoNode;
+    const auto& slot = m_slots[Slot(key)];
+    return slot.first ? slot.second : NoNode;
+}
+
+void AddressMap::Insert(const void* key, NodeIndex node)
+{
+    if ((m_count + 1) * 2 > m_slots.size())
+    {
+        std::vector<std::pair<const void*, NodeIndex>> old = std::move(m_slots);
+        m_slots.assign(std::max<std::size_t>(64, old.size() * 2), {nullptr, NoNode});
+        m_count = 0;
+        for (const auto& [k, v] : old)
+        {
+            if (k)
+                Insert(k, v);
+        }
+    }
+    auto& slot = m_slots[Slot(key)];
+    if (!slot.first)
+        ++m_count;
+    slot = {key, node};
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // Builder
 
-Builder::Builder(const Binding& binding, Graph& graph) : m_binding(binding), m_graph(graph)
+Builder::Builder(const Binding& binding, Graph& graph, std::size_t expectedObjects) : m_binding(binding), m_graph(graph)
 {
     binding.Resolve();
     m_classIndex.assign(binding.ClassCount(), NoClass);
+    m_objects.Reserve(expectedObjects);
+    m_shared.Reserve(expectedObjects / 8);
+    m_strings.Reserve(expectedObjects / 2);
 }
 
 std::uint32_t Builder::ClassIndex(const ClassBinding& cls)
@@ -260,28 +373,28 @@ std::uint32_t Builder::ClassIndex(const ClassBinding& cls)
 
 Value Builder::String(const std::string& text)
 {
-    auto [it, inserted] = m_strings.try_emplace(std::string_view(text), NoNode);
-    if (inserted)
-        it->second = m_graph.AddString(text);
-    return Value::Ref(it->second);
+    NodeIndex& node = m_strings.At(text);
+    if (node == NoNode)
+        node = m_graph.AddString(text);
+    return Value::Ref(node);
 }
 
-Value Builder::Object(std::type_index type, const void* mostDerived)
+Value Builder::Object(const std::type_info& type, const void* mostDerived)
 {
-    auto known = m_objects.find(mostDerived);
-    if (known != m_objects.end())
-        return Value::Ref(known->second);
+    const NodeIndex known = m_objects.Find(mostDerived);
+    if (known != NoNode)
+        return Value::Ref(known);
     const ClassBinding* cls = m_binding.Find(type);
     if (!cls || cls->valueType)
         throw InvalidOperationError(std::string("NRBF binding: C++ type ") + type.name() +
                                     (cls ? " is a value type held by pointer" : " is not a bound class"));
     const NodeIndex node = m_graph.AddObject(ClassIndex(*cls), false);
-    m_objects.emplace(mostDerived, node);
+    m_objects.Insert(mostDerived, node);
     m_pending.push_back({node, cls, mostDerived});
     return Value::Ref(node);
 }
 
-Value Builder::Aggregate(std::type_index type, const void* object)
+Value Builder::Aggregate(const std::type_info& type, const void* object)
 {
     const ClassBinding* cls = m_binding.Find(type);
     if (!cls)
@@ -293,7 +406,7 @@ Value Builder::Aggregate(std::type_index type, const void* object)
     return Value::Ref(node);
 }
 
-Value Builder::Enum(std::type_index type, std::int64_t value)
+Value Builder::Enum(const std::type_info& type, std::int64_t value)
 {
     const ClassBinding* cls = m_binding.Find(type);
     if (!cls || !cls->isEnum)
@@ -314,13 +427,12 @@ NodeIndex Builder::NewArray(const TypeInfo& element, std::size_t count)
 
 NodeIndex Builder::Shared(const void* key) const
 {
-    auto it = m_shared.find(key);
-    return it == m_shared.end() ? NoNode : it->second;
+    return m_shared.Find(key);
 }
 
 void Builder::Remember(const void* key, NodeIndex node)
 {
-    m_shared.emplace(key, node);
+    m_shared.Insert(key, node);
 }
 
 Value Builder::List(const std::string& className, const TypeInfo& element, std::size_t size, NodeIndex& items)
@@ -400,7 +512,7 @@ void Filler::Fail(const std::string& what) const
     if (m_node < m_graph.nodes.size())
     {
         const Node& n = m_graph.nodes[m_node];
-        message += "class " + m_graph.classes[n.info].name + " at offset " + std::to_string(n.offset);
+        message += "class " + m_graph.classes[n.info]->name + " at offset " + std::to_string(n.offset);
         if (m_member)
             message += std::string(", member ") + m_member;
         message += ": ";
@@ -408,10 +520,9 @@ void Filler::Fail(const std::string& what) const
     throw FormatError(message + what);
 }
 
-void Filler::Expect(const Value& v, PrimitiveType type) const
+void Filler::FailExpect(const Value& v, PrimitiveType type) const
 {
-    if (!v.IsPrimitive(type))
-        Fail(std::string("expected ") + PrimitiveTypeName(type) + ", found " + Describe(m_graph, v));
+    Fail(std::string("expected ") + PrimitiveTypeName(type) + ", found " + Describe(m_graph, v));
 }
 
 const std::string* Filler::String(const Value& v)
@@ -431,10 +542,10 @@ const ClassBinding& Filler::ClassOfNode(NodeIndex node)
     const ClassBinding*& cls = m_classOf[n.info];
     if (!cls)
     {
-        cls = m_binding.Find(m_graph.classes[n.info].name);
+        cls = m_binding.Find(m_graph.classes[n.info]->name);
         if (!cls)
         {
-            throw FormatError("NRBF: unknown class " + m_graph.classes[n.info].name + " at offset " +
+            throw FormatError("NRBF: unknown class " + m_graph.classes[n.info]->name + " at offset " +
                               std::to_string(n.offset));
         }
     }
@@ -453,7 +564,7 @@ std::shared_ptr<void> Filler::Create(NodeIndex node)
     return object;
 }
 
-std::shared_ptr<void> Filler::Object(std::type_index target, const Value& v)
+std::shared_ptr<void> Filler::Object(const std::type_info& target, const Value& v)
 {
     if (v.IsNull())
         return nullptr;
@@ -465,7 +576,8 @@ std::shared_ptr<void> Filler::Object(std::type_index target, const Value& v)
     const ClassBinding* cls = m_objectClass[v.node];
     void* p = object.get();
     const ClassBinding* c = cls;
-    while (c && c->type != target)
+    const ClassBinding* wantedClass = m_binding.Find(target);
+    while (c && c != wantedClass)
     {
         p = c->upcast ? c->upcast(p) : nullptr;
         c = c->base;
@@ -478,7 +590,7 @@ std::shared_ptr<void> Filler::Object(std::type_index target, const Value& v)
     return std::shared_ptr<void>(object, p);
 }
 
-void Filler::Aggregate(std::type_index type, void* object, const Value& v)
+void Filler::Aggregate(const std::type_info& type, void* object, const Value& v)
 {
     const ClassBinding* cls = m_binding.Find(type);
     if (!cls)
@@ -493,16 +605,16 @@ void Filler::Aggregate(std::type_index type, void* object, const Value& v)
     FillMembers(v.node, *cls, object);
 }
 
-std::int64_t Filler::Enum(std::type_index type, const Value& v)
+std::int64_t Filler::Enum(const std::type_info& type, const Value& v)
 {
     const ClassBinding* cls = m_binding.Find(type);
     if (!cls)
         throw InvalidOperationError(std::string("NRBF binding: enum ") + type.name() + " is not bound");
-    if (!v.IsNode() || m_graph.nodes[v.node].kind != NodeKind::Class || m_graph.ClassOf(v.node).name != cls->name)
+    if (!v.IsNode() || m_graph.nodes[v.node].kind != NodeKind::Class || &ClassOfNode(v.node) != cls)
         Fail("expected enum " + cls->name + ", found " + Describe(m_graph, v));
-    const Value* inner = m_graph.Member(v.node, "value__");
+    const Value& inner = m_graph.values[m_graph.nodes[v.node].firstValue + MemberMap(v.node, *cls)[0]];
     std::int64_t out = 0;
-    if (!inner || !IntegerOf(*inner, out))
+    if (!IntegerOf(inner, out))
         Fail("enum " + cls->name + " without an integer value__");
     return out;
 }
@@ -563,10 +675,10 @@ const std::vector<std::int32_t>& Filler::MemberMap(NodeIndex node, const ClassBi
     const std::uint32_t ci = m_graph.nodes[node].info;
     if (!m_mapped[ci])
     {
-        const ClassInfo& onDisk = m_graph.classes[ci];
+        const ClassInfo& onDisk = *m_graph.classes[ci];
         std::vector<std::int32_t>& map = m_memberMap[ci];
         map.clear();
-        for (const std::string& name : cls.info.memberNames)
+        for (const std::string& name : cls.info->memberNames)
         {
             std::int32_t found = -1;
             for (std::size_t j = 0; j < onDisk.memberNames.size() && found < 0; ++j)
@@ -595,7 +707,7 @@ void Filler::FillMembers(NodeIndex node, const ClassBinding& cls, void* object)
     const std::uint32_t first = m_graph.nodes[node].firstValue;
     for (std::size_t k = 0; k < cls.flat.size(); ++k)
     {
-        m_member = cls.info.memberNames[k].c_str();
+        m_member = cls.info->memberNames[k].c_str();
         cls.flat[k].codec->Set(levels[cls.flat[k].level], *this, m_graph.values[first + map[k]]);
     }
     m_node = outerNode;
@@ -612,14 +724,14 @@ void Filler::Drain()
     m_pending.clear();
 }
 
-std::shared_ptr<void> Filler::Root(std::type_index target)
+std::shared_ptr<void> Filler::Root(const std::type_info& target)
 {
     if (m_graph.root >= m_graph.nodes.size())
         throw FormatError("NRBF: the graph has no root object");
     const ClassBinding& cls = ClassOfNode(m_graph.root);
     bool isTarget = false;
     for (const ClassBinding* c = &cls; c && !isTarget; c = c->base)
-        isTarget = c->type == target;
+        isTarget = c->type == std::type_index(target);
     if (!isTarget)
         return nullptr;
     std::shared_ptr<void> root = Object(target, Value::Ref(m_graph.root));

@@ -43,6 +43,8 @@
 
 #include "engine/io/NrbfCodec.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -95,6 +97,7 @@ struct ClassBinding
     std::string name;
     std::string library;
     std::type_index type = typeid(void);
+    const std::type_info* typeInfo = nullptr;
     bool valueType = false;
     bool isEnum = false;
     PrimitiveType enumType = PrimitiveType::Int32;
@@ -104,7 +107,7 @@ struct ClassBinding
     std::vector<OwnMember> own;
     std::uint32_t slot = 0;
     // Filled when the binding is resolved:
-    ClassInfo info;
+    std::shared_ptr<const ClassInfo> info;
     std::vector<FlatMember> flat;
 };
 
@@ -148,19 +151,53 @@ bool IntegerOf(const Value& v, std::int64_t& out);
 /// The on-disk type of an array member whose elements have type `element`.
 TypeInfo ArrayMemberType(const TypeInfo& element);
 
+/// An open-addressing map from addresses to nodes, for identity lookups while building a graph.
+class AddressMap
+{
+public:
+    void Reserve(std::size_t count);
+    NodeIndex Find(const void* key) const;
+    void Insert(const void* key, NodeIndex node);
+
+private:
+    std::vector<std::pair<const void*, NodeIndex>> m_slots;
+    std::size_t m_count = 0;
+    std::size_t Slot(const void* key) const;
+};
+
+/// An open-addressing map from texts (viewed, not copied) to string nodes.
+class TextMap
+{
+public:
+    void Reserve(std::size_t count);
+    /// The node of `text`, or NoNode after reserving a slot that `Set` then fills.
+    NodeIndex& At(std::string_view text);
+
+private:
+    struct Slot
+    {
+        std::string_view text;
+        NodeIndex node = NoNode;
+        bool used = false;
+    };
+    std::vector<Slot> m_slots;
+    std::size_t m_count = 0;
+};
+
 /// Builds the graph of an object tree (writing).
 class Builder
 {
 public:
-    Builder(const Binding& binding, Graph& graph);
+    /// `expectedObjects`: about how many objects the graph will hold (sizes the lookup tables).
+    Builder(const Binding& binding, Graph& graph, std::size_t expectedObjects = 0);
     Graph& GetGraph() { return m_graph; }
     const Binding& Owner() const { return m_binding; }
     Value String(const std::string& text);
     /// A bound class object referred to by pointer: identity by `mostDerived`, dynamic class `type`.
-    Value Object(std::type_index type, const void* mostDerived);
+    Value Object(const std::type_info& type, const void* mostDerived);
     /// A by-value member of bound class or struct `type`.
-    Value Aggregate(std::type_index type, const void* object);
-    Value Enum(std::type_index type, std::int64_t value);
+    Value Aggregate(const std::type_info& type, const void* object);
+    Value Enum(const std::type_info& type, std::int64_t value);
     /// A new array of `count` elements typed `element`; the caller fills its values.
     NodeIndex NewArray(const TypeInfo& element, std::size_t count);
     /// The node already made for shared container `key`, or NoNode; `Remember` records one.
@@ -182,9 +219,9 @@ private:
     const Binding& m_binding;
     Graph& m_graph;
     std::vector<std::uint32_t> m_classIndex;
-    std::unordered_map<const void*, NodeIndex> m_objects;
-    std::unordered_map<const void*, NodeIndex> m_shared;
-    std::unordered_map<std::string_view, NodeIndex> m_strings;
+    AddressMap m_objects;
+    AddressMap m_shared;
+    TextMap m_strings;
     std::unordered_map<std::string, std::uint32_t> m_listClasses;
     std::unordered_map<std::string, NodeIndex> m_emptyArrays;
     std::vector<Pending> m_pending;
@@ -201,13 +238,18 @@ public:
     const Graph& GetGraph() const { return m_graph; }
     const Binding& Owner() const { return m_binding; }
     [[noreturn]] void Fail(const std::string& what) const;
-    void Expect(const Value& v, PrimitiveType type) const;
+    void Expect(const Value& v, PrimitiveType type) const
+    {
+        if (!v.IsPrimitive(type)) [[unlikely]]
+            FailExpect(v, type);
+    }
+    [[noreturn]] void FailExpect(const Value& v, PrimitiveType type) const;
     /// The text of a string value; null for a null value.
     const std::string* String(const Value& v);
     /// The object of a reference value, viewed as bound class `target`; null for a null value.
-    std::shared_ptr<void> Object(std::type_index target, const Value& v);
-    void Aggregate(std::type_index type, void* object, const Value& v);
-    std::int64_t Enum(std::type_index type, const Value& v);
+    std::shared_ptr<void> Object(const std::type_info& target, const Value& v);
+    void Aggregate(const std::type_info& type, void* object, const Value& v);
+    std::int64_t Enum(const std::type_info& type, const Value& v);
     /// The array node of an array value whose elements fit `element`; NoNode for a null value.
     NodeIndex Array(const Value& v, const TypeInfo& element);
     /// The container already made for array node `node` (empty when none); `Remember` records one.
@@ -217,7 +259,7 @@ public:
     NodeIndex List(const Value& v, const TypeInfo& element, std::uint32_t& size);
     /// Creates the root object, fills everything it reaches and returns it viewed as `target`, or null when the
     /// root is a bound class that is not a `target`.
-    std::shared_ptr<void> Root(std::type_index target);
+    std::shared_ptr<void> Root(const std::type_info& target);
 
 private:
     struct Pending
@@ -318,7 +360,7 @@ struct Traits<std::optional<std::string>>
 };
 
 /// The declared type of bound class, struct or enum `type` (throws InvalidOperationError when not bound).
-TypeInfo BoundType(const Binding& binding, std::type_index type);
+TypeInfo BoundType(const Binding& binding, const std::type_info& type);
 
 template <typename M>
 struct Traits<M, std::enable_if_t<std::is_enum_v<M>>>
@@ -544,7 +586,10 @@ public:
     Graph ToGraph(const T& root) const
     {
         Graph graph;
-        detail::Builder builder(*this, graph);
+        // Graphs of one binding tend to keep their size from one save to the next.
+        graph.nodes.reserve(m_nodeHint);
+        graph.values.reserve(m_valueHint);
+        detail::Builder builder(*this, graph, m_nodeHint);
         Value v;
         if constexpr (std::is_polymorphic_v<T>)
             v = builder.Object(typeid(root), dynamic_cast<const void*>(&root));
@@ -552,6 +597,8 @@ public:
             v = builder.Object(typeid(T), &root);
         graph.root = v.node;
         builder.Finish();
+        m_nodeHint = std::max(m_nodeHint, graph.nodes.size());
+        m_valueHint = std::max(m_valueHint, graph.values.size());
         return graph;
     }
 
@@ -587,7 +634,7 @@ public:
     }
 
     // For the codecs: lookups of resolved bindings.
-    const detail::ClassBinding* Find(std::type_index type) const;
+    const detail::ClassBinding* Find(const std::type_info& type) const;
     const detail::ClassBinding* Find(std::string_view name) const;
     std::size_t ClassCount() const { return m_classes.size(); }
     /// Computes every class's on-disk description once after the last registration.
@@ -597,11 +644,15 @@ private:
     std::string m_library;
     std::vector<std::unique_ptr<detail::ClassBinding>> m_classes;
     std::unordered_map<std::type_index, detail::ClassBinding*> m_byType;
+    std::unordered_map<const std::type_info*, detail::ClassBinding*> m_byTypeInfo;
     std::unordered_map<std::string, detail::ClassBinding*> m_byName;
     mutable std::mutex m_resolveMutex;
     mutable bool m_resolved = false;
+    mutable std::array<std::pair<const std::type_info*, const detail::ClassBinding*>, 64> m_findCache{};
+    mutable std::size_t m_nodeHint = 0;
+    mutable std::size_t m_valueHint = 0;
 
-    detail::ClassBinding& Add(std::string name, std::type_index type, bool valueType);
+    detail::ClassBinding& Add(std::string name, const std::type_info& type, bool valueType);
     void SetBase(std::type_index type, std::type_index base, void* (*upcast)(void*));
 };
 } // namespace engine::nrbf

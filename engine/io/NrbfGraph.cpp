@@ -105,6 +105,11 @@ bool Value::operator==(const Value& other) const
 
 std::uint32_t Graph::AddClass(ClassInfo info)
 {
+    return AddClass(std::make_shared<const ClassInfo>(std::move(info)));
+}
+
+std::uint32_t Graph::AddClass(std::shared_ptr<const ClassInfo> info)
+{
     classes.push_back(std::move(info));
     return static_cast<std::uint32_t>(classes.size() - 1);
 }
@@ -116,7 +121,7 @@ NodeIndex Graph::AddObject(std::uint32_t classIndex, bool valueType)
     node.valueType = valueType;
     node.info = classIndex;
     node.firstValue = static_cast<std::uint32_t>(values.size());
-    node.valueCount = static_cast<std::uint32_t>(classes.at(classIndex).memberNames.size());
+    node.valueCount = static_cast<std::uint32_t>(classes.at(classIndex)->memberNames.size());
     values.resize(values.size() + node.valueCount);
     nodes.push_back(std::move(node));
     return static_cast<NodeIndex>(nodes.size() - 1);
@@ -170,7 +175,7 @@ const Value* Graph::Member(NodeIndex n, std::string_view name) const
     const Node& node = nodes.at(n);
     if (node.kind != NodeKind::Class)
         return nullptr;
-    const ClassInfo& info = classes.at(node.info);
+    const ClassInfo& info = *classes.at(node.info);
     for (std::size_t i = 0; i < info.memberNames.size(); ++i)
     {
         if (info.memberNames[i] == name)

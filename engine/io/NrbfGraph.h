@@ -5,6 +5,7 @@
 // in one shared value table; values refer to nodes by index, so shared objects and cycles are plain indices.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -191,12 +192,14 @@ class Graph
 public:
     std::vector<Node> nodes;
     std::vector<Value> values;
-    std::vector<ClassInfo> classes;
+    /// Class descriptions, shared (a binding hands the same description to every graph it builds).
+    std::vector<std::shared_ptr<const ClassInfo>> classes;
     std::vector<ArrayInfo> arrays;
     NodeIndex root = NoNode;
 
     /// Adds a class description and returns its index.
     std::uint32_t AddClass(ClassInfo info);
+    std::uint32_t AddClass(std::shared_ptr<const ClassInfo> info);
     /// Adds an instance of class `classIndex` with every member null.
     NodeIndex AddObject(std::uint32_t classIndex, bool valueType = false);
     NodeIndex AddString(std::string text);
@@ -206,7 +209,8 @@ public:
     const Node& At(NodeIndex n) const { return nodes.at(n); }
     std::span<Value> Values(NodeIndex n);
     std::span<const Value> Values(NodeIndex n) const;
-    const ClassInfo& ClassOf(NodeIndex n) const { return classes.at(nodes.at(n).info); }
+    const ClassInfo& ClassAt(std::uint32_t classIndex) const { return *classes.at(classIndex); }
+    const ClassInfo& ClassOf(NodeIndex n) const { return *classes.at(nodes.at(n).info); }
     const ArrayInfo& ArrayOf(NodeIndex n) const { return arrays.at(nodes.at(n).info); }
     /// The member `name` of class instance `n`, or null when the class has no such member.
     const Value* Member(NodeIndex n, std::string_view name) const;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Exception.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string_view>
@@ -59,11 +60,59 @@ std::size_t PrimitiveSize(PrimitiveType type)
     }
 }
 
+/// Object ids to values: direct tables for the small ids writers use, a map for the rest.
+class IdTable
+{
+public:
+    explicit IdTable(std::size_t direct) : m_direct(direct) {}
+
+    std::uint32_t Find(std::int32_t id) const
+    {
+        const std::vector<std::uint32_t>& table = id >= 0 ? m_positive : m_negative;
+        const std::uint64_t key = Key(id);
+        if (key < table.size())
+            return table[key];
+        auto it = m_other.find(id);
+        return it == m_other.end() ? NoNode : it->second;
+    }
+
+    /// False when the id is already there.
+    bool Insert(std::int32_t id, std::uint32_t value)
+    {
+        if (Find(id) != NoNode)
+            return false;
+        std::vector<std::uint32_t>& table = id >= 0 ? m_positive : m_negative;
+        const std::uint64_t key = Key(id);
+        if (key < m_direct)
+        {
+            if (key >= table.size())
+                table.resize(std::max<std::size_t>(key + 1, std::min<std::size_t>(m_direct, table.size() * 2)), NoNode);
+            table[key] = value;
+        }
+        else
+        {
+            m_other.emplace(id, value);
+        }
+        return true;
+    }
+
+private:
+    std::size_t m_direct;
+    std::vector<std::uint32_t> m_positive, m_negative;
+    std::unordered_map<std::int32_t, std::uint32_t> m_other;
+
+    static std::uint64_t Key(std::int32_t id)
+    {
+        return id >= 0 ? static_cast<std::uint64_t>(id) : static_cast<std::uint64_t>(-static_cast<std::int64_t>(id));
+    }
+};
+
 class Reader
 {
 public:
     Reader(std::span<const std::uint8_t> data, const ReadLimits& limits, Graph& graph)
-        : m_data(data), m_limits(limits), m_graph(graph)
+        : m_data(data), m_limits(limits), m_graph(graph), m_objects(data.size() + 16), m_metadata(data.size() + 16),
+          m_libraries(data.size() + 16)
     {
     }
 
@@ -101,9 +150,10 @@ private:
     Graph& m_graph;
     std::size_t m_pos = 0;
     std::int32_t m_rootId = 0;
-    std::unordered_map<std::int32_t, NodeIndex> m_objects;
-    std::unordered_map<std::int32_t, std::uint32_t> m_metadata;
-    std::unordered_map<std::int32_t, std::string> m_libraries;
+    IdTable m_objects;
+    IdTable m_metadata;
+    IdTable m_libraries; // id -> index into m_libraryNames
+    std::vector<std::string> m_libraryNames;
     std::vector<Fixup> m_fixups;
 
     [[noreturn]] static void Fail(const std::string& what, std::size_t offset)
@@ -192,16 +242,17 @@ private:
     {
         const std::int32_t id = I32();
         std::string name = LengthPrefixed();
-        if (!m_libraries.emplace(id, std::move(name)).second)
+        if (!m_libraries.Insert(id, static_cast<std::uint32_t>(m_libraryNames.size())))
             Fail("duplicate library id " + std::to_string(id), at);
+        m_libraryNames.push_back(std::move(name));
     }
 
     const std::string& Library(std::int32_t id, std::size_t at)
     {
-        auto it = m_libraries.find(id);
-        if (it == m_libraries.end())
+        const std::uint32_t index = m_libraries.Find(id);
+        if (index == NoNode)
             Fail("unknown library id " + std::to_string(id), at);
-        return it->second;
+        return m_libraryNames[index];
     }
 
     PrimitiveType Primitive(std::size_t at)
@@ -329,7 +380,7 @@ private:
     {
         if (id == 0)
             Fail("object id 0", at);
-        if (!m_objects.emplace(id, node).second)
+        if (!m_objects.Insert(id, node))
             Fail("duplicate object id " + std::to_string(id), at);
         m_graph.nodes[node].id = id;
         m_graph.nodes[node].offset = static_cast<std::uint32_t>(at);
@@ -374,10 +425,9 @@ private:
             if (info.library == SystemLibrary)
                 info.library.clear();
         }
-        if (m_metadata.contains(id))
-            Fail("duplicate object id " + std::to_string(id), at);
         const std::uint32_t index = m_graph.AddClass(std::move(info));
-        m_metadata.emplace(id, index);
+        if (!m_metadata.Insert(id, index))
+            Fail("duplicate object id " + std::to_string(id), at);
         return index;
     }
 
@@ -390,16 +440,15 @@ private:
             id = I32();
             const std::size_t metaAt = m_pos;
             const std::int32_t metadataId = I32();
-            auto it = m_metadata.find(metadataId);
-            if (it == m_metadata.end())
+            classIndex = m_metadata.Find(metadataId);
+            if (classIndex == NoNode)
                 Fail("class record refers to missing class " + std::to_string(metadataId), metaAt);
-            classIndex = it->second;
         }
         else
         {
             classIndex = ReadClassInfo(type, at, id);
         }
-        CheckValues(m_graph.classes[classIndex].memberNames.size(), at);
+        CheckValues(m_graph.classes[classIndex]->memberNames.size(), at);
         const NodeIndex node = m_graph.AddObject(classIndex, inlined);
         Register(id, node, at);
         const std::uint32_t first = m_graph.nodes[node].firstValue;
@@ -412,8 +461,7 @@ private:
                 --nulls;
                 continue;
             }
-            // The class table may grow while reading the member: copy its type first.
-            const TypeInfo memberType = m_graph.classes[classIndex].memberTypes[i];
+            const TypeInfo& memberType = m_graph.classes[classIndex]->memberTypes[i];
             if (memberType.binaryType == BinaryType::Primitive)
                 m_graph.values[first + i] = ReadPrimitive(memberType.primitive);
             else
@@ -556,15 +604,15 @@ private:
     {
         for (const Fixup& f : m_fixups)
         {
-            auto it = m_objects.find(f.id);
-            if (it == m_objects.end())
+            const NodeIndex node = m_objects.Find(f.id);
+            if (node == NoNode)
                 Fail("reference to missing object " + std::to_string(f.id), f.offset);
-            m_graph.values[f.value].node = it->second;
+            m_graph.values[f.value].node = node;
         }
-        auto root = m_objects.find(m_rootId);
-        if (root == m_objects.end())
+        const NodeIndex root = m_objects.Find(m_rootId);
+        if (root == NoNode)
             Fail("root object " + std::to_string(m_rootId) + " missing", 1);
-        m_graph.root = root->second;
+        m_graph.root = root;
     }
 };
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/core/Exception.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -25,7 +26,16 @@ public:
     Writer(const Graph& graph, std::vector<std::uint8_t>& out) : m_graph(graph), m_out(out)
     {
         m_ids.assign(graph.nodes.size(), 0);
+        m_metadata.assign(graph.classes.size(), Unseen);
+        m_classLibrary.assign(graph.classes.size(), UnknownLibrary);
+        // Written into a buffer kept by the thread, so a save does not zero and regrow its output each time.
+        static thread_local std::vector<std::uint8_t> scratch;
+        m_buffer = &scratch;
+        if (m_buffer->size() < 4096)
+            m_buffer->resize(4096);
     }
+
+    void Finish() { m_out.insert(m_out.end(), m_buffer->begin(), m_buffer->begin() + m_size); }
 
     void Run()
     {
@@ -42,6 +52,7 @@ public:
         for (std::size_t head = 0; head < m_queue.size(); ++head)
             WriteNode(m_queue[head], m_ids[m_queue[head]]);
         Byte(0x0B);
+        Finish();
     }
 
 private:
@@ -53,11 +64,19 @@ private:
     };
 
     const Graph& m_graph;
-    std::vector<std::uint8_t>& m_out;
     std::vector<std::int32_t> m_ids;
     std::vector<NodeIndex> m_queue;
     std::vector<std::pair<std::string_view, std::int32_t>> m_libraries;
     std::vector<WrittenClass> m_classes;
+    // Per class of the graph: the id of the class record its instances refer to, or one of these.
+    static constexpr std::int32_t Unseen = 0;
+    static constexpr std::int32_t AlwaysFull = 0x7FFFFFFF;
+    std::vector<std::int32_t> m_metadata;
+    static constexpr std::int32_t UnknownLibrary = -1;
+    std::vector<std::int32_t> m_classLibrary;
+    std::vector<std::uint8_t>& m_out;
+    std::vector<std::uint8_t>* m_buffer = nullptr;
+    std::size_t m_size = 0;
     // The formatter numbers every id request, also those for objects already numbered, except a repeat of
     // the object asked for last: emulating that counter gives the same ids.
     std::int32_t m_currentId = 1;
@@ -66,14 +85,21 @@ private:
     static constexpr int MaxInlineDepth = 64;
     int m_inlineDepth = 0;
 
-    void Byte(std::uint8_t b) { m_out.push_back(b); }
+    std::uint8_t* Grow(std::size_t n)
+    {
+        if (m_size + n > m_buffer->size())
+            m_buffer->resize(std::max(m_buffer->size() * 2, m_size + n));
+        std::uint8_t* p = m_buffer->data() + m_size;
+        m_size += n;
+        return p;
+    }
+
+    void Byte(std::uint8_t b) { *Grow(1) = b; }
 
     template <typename T>
     void Fixed(T v)
     {
-        const std::size_t at = m_out.size();
-        m_out.resize(at + sizeof v);
-        std::memcpy(m_out.data() + at, &v, sizeof v);
+        std::memcpy(Grow(sizeof v), &v, sizeof v);
     }
 
     void I32(std::int32_t v) { Fixed(v); }
@@ -87,7 +113,8 @@ private:
             n >>= 7;
         }
         Byte(static_cast<std::uint8_t>(n));
-        m_out.insert(m_out.end(), s.begin(), s.end());
+        if (!s.empty())
+            std::memcpy(Grow(s.size()), s.data(), s.size());
     }
 
     std::int32_t GetId(NodeIndex node, bool& isNew)
@@ -123,12 +150,23 @@ private:
 
     std::int32_t LibraryId(std::string_view library)
     {
-        if (library.empty() || library == SystemLibrary)
+        if (library.empty())
+            return 0;
+        // Library names mostly come from a few shared strings: compare their addresses before their texts.
+        for (const auto& [name, id] : m_libraries)
+        {
+            if (name.data() == library.data() && name.size() == library.size())
+                return id;
+        }
+        if (library == SystemLibrary)
             return 0;
         for (const auto& [name, id] : m_libraries)
         {
             if (name == library)
+            {
+                m_libraries.emplace_back(library, id);
                 return id;
+            }
         }
         const std::int32_t id = m_currentId++;
         m_previous = NoNode;
@@ -139,17 +177,28 @@ private:
         return id;
     }
 
-    /// The library of the type a value actually has (the formatter names the value's own type).
-    std::string_view LibraryOf(const TypeInfo& declared, const Value& value) const
+    std::int32_t ClassLibraryId(std::uint32_t classIndex)
+    {
+        std::int32_t& id = m_classLibrary[classIndex];
+        if (id == UnknownLibrary)
+            id = LibraryId(m_graph.classes[classIndex]->library);
+        return id;
+    }
+
+    /// Registers the library of the type a value actually has (the formatter names the value's own type).
+    void NoteLibraryOf(const TypeInfo& declared, const Value& value)
     {
         if (!value.IsNode())
-            return declared.binaryType == BinaryType::Class ? std::string_view(declared.library) : std::string_view();
-        const Node& node = m_graph.nodes.at(value.node);
+        {
+            if (declared.binaryType == BinaryType::Class)
+                LibraryId(declared.library);
+            return;
+        }
+        const Node& node = m_graph.nodes[value.node];
         if (node.kind == NodeKind::Class)
-            return m_graph.classes[node.info].library;
-        if (node.kind == NodeKind::Array)
-            return m_graph.arrays[node.info].element.library;
-        return {};
+            ClassLibraryId(node.info);
+        else if (node.kind == NodeKind::Array)
+            LibraryId(m_graph.arrays[node.info].element.library);
     }
 
     TypeInfo WrittenType(const TypeInfo& declared, const Value& value) const
@@ -160,7 +209,7 @@ private:
         const Node& node = m_graph.nodes.at(value.node);
         if (node.kind == NodeKind::Class)
         {
-            const ClassInfo& info = m_graph.classes[node.info];
+            const ClassInfo& info = *m_graph.classes[node.info];
             return TypeInfo::ClassOf(info.name, info.library);
         }
         if (node.kind == NodeKind::Array)
@@ -223,32 +272,42 @@ private:
     void WriteClass(NodeIndex node, std::int32_t id)
     {
         const Node& n = m_graph.nodes[node];
-        const ClassInfo& info = m_graph.classes[n.info];
+        const ClassInfo& info = *m_graph.classes[n.info];
         if (info.memberTypes.size() != info.memberNames.size() || info.memberNames.size() != n.valueCount)
             throw FormatError("NRBF: class " + info.name + " has members that do not match its values");
-        const std::int32_t libraryId = LibraryId(info.library);
+        const std::int32_t libraryId = ClassLibraryId(n.info);
         const Value* values = m_graph.values.data() + n.firstValue;
         for (std::size_t i = 0; i < info.memberTypes.size(); ++i)
         {
             const BinaryType kind = info.memberTypes[i].binaryType;
             if (kind != BinaryType::Primitive && kind != BinaryType::String)
-                LibraryId(LibraryOf(info.memberTypes[i], values[i]));
+                NoteLibraryOf(info.memberTypes[i], values[i]);
         }
-        const WrittenClass* written = FindWritten(info);
-        const bool compatible = written && (written->classIndex == n.info ||
-                                            (m_graph.classes[written->classIndex].memberNames == info.memberNames &&
-                                             m_graph.classes[written->classIndex].memberTypes == info.memberTypes));
-        if (compatible)
+        std::int32_t& metadata = m_metadata[n.info];
+        if (metadata == Unseen)
+        {
+            // The formatter keys class records by name and reuses one whose members match.
+            const WrittenClass* written = FindWritten(info);
+            if (written && m_graph.classes[written->classIndex]->memberNames == info.memberNames &&
+                m_graph.classes[written->classIndex]->memberTypes == info.memberTypes)
+                metadata = written->id;
+            else if (written)
+                metadata = AlwaysFull;
+        }
+        if (metadata != Unseen && metadata != AlwaysFull)
         {
             Byte(0x01);
             I32(id);
-            I32(written->id);
+            I32(metadata);
         }
         else
         {
             WriteClassRecord(info, values, id, libraryId);
-            if (!written)
+            if (metadata == Unseen)
+            {
                 m_classes.push_back({info.name, n.info, id});
+                metadata = id;
+            }
         }
         for (std::size_t i = 0; i < info.memberTypes.size(); ++i)
             WriteMember(info, i, values[i]);

@@ -282,7 +282,9 @@ TEST(NrbfGolden, BindingRefusesWhatItWasNotGiven)
 
     Graph retyped = Read(Golden().bytes);
     const NodeIndex point = retyped.Values(retyped.root)[2].node;
-    retyped.classes[retyped.At(point).info].memberTypes[0] = TypeInfo::Of(PrimitiveType::Int16);
+    ClassInfo changed = retyped.ClassOf(point);
+    changed.memberTypes[0] = TypeInfo::Of(PrimitiveType::Int16);
+    retyped.classes[retyped.At(point).info] = std::make_shared<const ClassInfo>(changed);
     retyped.Values(point)[0] = Value::Int16(7);
     EXPECT_ERROR_TEXT(binding.FromGraph<Box>(retyped), "NRBF: class Box+Point at offset " +
                                                            std::to_string(Golden().at["point"]) +
