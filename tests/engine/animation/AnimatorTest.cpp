@@ -25,6 +25,7 @@ class AnimEventProbe : public Script
 public:
     std::vector<std::string> heard;
     std::string destroyOn;
+    std::vector<std::string>* sink = nullptr; // outlives the probe
     void Listen(const std::string& name)
     {
         OnMessage(name,
@@ -33,6 +34,8 @@ public:
                       heard.push_back(name + (std::holds_alternative<int>(arg)
                                                   ? "(" + std::to_string(std::get<int>(arg)) + ")"
                                                   : std::string()));
+                      if (sink)
+                          sink->push_back(heard.back());
                       if (name == destroyOn)
                           Destroy(GetSceneObject());
                   });
@@ -118,9 +121,11 @@ TEST(Animator, destroying_the_object_in_an_event_stops_the_remaining_events)
 {
     EngineHarness harness;
     Rig rig = MakeRig(harness);
+    std::vector<std::string> heard;
+    rig.probe->sink = &heard;
     rig.probe->destroyOn = "Foot";
     harness.Frame(0.75f);
-    EXPECT_EQ(rig.probe->heard, (std::vector<std::string>{"Foot(1)"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Foot(1)"}));
     harness.Frame();
     EXPECT_EQ(AnimationSystem::ActiveCount(), 0u);
 }
