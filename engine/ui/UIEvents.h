@@ -34,7 +34,7 @@ public:
     /// Whether the pointer with that id (a finger id, or PointerEvent::MouseId) was over a UI object when it was
     /// last routed; false for a pointer that is not down (fingers) or never seen.
     static bool IsPointerOverUi(int pointerId = PointerEvent::MouseId);
-    /// The routed state of a pointer, or null.
+    /// The routed state of a pointer, or null; valid until the next routing.
     static const PointerEvent* Pointer(int pointerId);
     /// Every UI graphic under `screen`, topmost first.
     static void RaycastAll(Vector2 screen, std::vector<UIHit>& out);

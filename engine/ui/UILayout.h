@@ -41,7 +41,10 @@ struct UIDrawItem
 /// most three times) while it still changes rectangles, so nested fitters and layouts settle in one frame.
 ///
 /// The engine runs a pass in the layout step of each frame and at the start of pointer routing. Queries run a
-/// pass first when anything that places or hit-tests UI has changed since the last one.
+/// pass first when anything that places or hit-tests UI has changed since the last one (a rectangle, a canvas,
+/// a group's or a graphic's hit-test setting, a UI component becoming active or inactive, the screen). A new
+/// sibling order and a changed rotation or scale of an object are seen from the next pass; rectangle reads
+/// (UIRect) always see them at once.
 class UILayout
 {
 public:

@@ -54,6 +54,10 @@ struct UIParts
 /// screen does, one unit per pixel. The object's Transform contributes its local rotation (about z) and scale;
 /// its local position is not used.
 ///
+/// A UIRect added in code starts 100 x 100 with centred anchors and pivot; one made from a scene file's `rect`
+/// keeps those defaults for the members the file leaves out, except the size delta, which is then 0 (the
+/// rectangle spans its anchors).
+///
 /// Reads are always current: the rectangle is recomputed when this object, a parent, the canvas or the screen has
 /// changed. Layout groups and fitters set anchors, positions and sizes of the rectangles they drive during the
 /// layout pass (UILayout).
