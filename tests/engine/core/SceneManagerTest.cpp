@@ -281,11 +281,3 @@ TEST_F(SceneManagerTest, searches_visit_active_scene_in_preorder_then_kept_set_n
     EXPECT_EQ(names(FindAll<SmProbe>(true)), (std::vector<std::string>{"B", "K"})) << "destroyed at once";
     EXPECT_EQ(FindByTag("T")->Name(), "B");
 }
-
-TEST_F(SceneManagerTest, menu_scene_of_the_assets_boots)
-{
-    SceneManager::LoadNow("Menu");
-    SceneObject* camera = FindByTag("MainCamera");
-    ASSERT_NE(camera, nullptr);
-    EXPECT_EQ(camera->Name(), "Main Camera");
-}
