@@ -112,6 +112,7 @@ bool ShakeTween::Concerns(const Object* object) const
 void ShakeTween::Capture()
 {
     m_swings = std::max(2, static_cast<int>(vibrato * duration));
+    m_segment = -1;
     Vector3 d = Mask(UnitFromDraws(Draw(seed, 0), Draw(seed, 1)), strength);
     m_direction = d.Length() > 1e-4f ? d.Normalized() : Mask(Vector3{1, 1, 1}, strength).Normalized();
     if (Transform* t = target.Get())
@@ -148,7 +149,13 @@ void ShakeTween::Apply(float, float raw)
         return;
     const float x = Mathf::Clamp01(raw) * static_cast<float>(m_swings);
     const int k = std::min(static_cast<int>(x), m_swings - 1);
-    const Vector3 offset = Mix(SwingOffset(k), SwingOffset(k + 1), x - static_cast<float>(k));
+    if (k != m_segment)
+    {
+        m_segment = k;
+        m_segmentFrom = SwingOffset(k);
+        m_segmentTo = SwingOffset(k + 1);
+    }
+    const Vector3 offset = Mix(m_segmentFrom, m_segmentTo, x - static_cast<float>(k));
     const bool atStart = offset.x == 0 && offset.y == 0 && offset.z == 0;
     if (rotation)
         t->SetLocalRotation(atStart ? m_startRotation : m_startRotation * Quaternion::FromEuler(offset));

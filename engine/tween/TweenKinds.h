@@ -108,6 +108,9 @@ protected:
 
 private:
     int m_swings = 2;
+    int m_segment = -1; // swing segment whose end offsets are cached
+    Vector3 m_segmentFrom;
+    Vector3 m_segmentTo;
     Vector3 m_direction{1, 0, 0};
     Vector3 m_startPosition;
     Quaternion m_startRotation;
