@@ -1,6 +1,9 @@
 #include "app/HostOptions.h"
 
 #include "engine/input/InputScript.h"
+#include "engine/ui/DumpUi.h"
+
+#include <cstdio>
 
 #include <cstdlib>
 #include <stdexcept>
