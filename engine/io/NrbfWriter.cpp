@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <string_view>
 
 namespace engine::nrbf
@@ -19,6 +20,15 @@ std::string ArrayTypeName(const ArrayInfo& info)
     name += single ? "[]" : "[" + std::string(info.lengths.size() - 1, ',') + "]";
     return name;
 }
+
+/// A member's type as written: views into the graph's descriptions (or into the writer's array names).
+struct TypeView
+{
+    BinaryType binaryType;
+    PrimitiveType primitive;
+    std::string_view className;
+    std::string_view library;
+};
 
 class Writer
 {
@@ -76,6 +86,8 @@ private:
     std::vector<std::int32_t> m_classLibrary;
     std::vector<std::uint8_t>& m_out;
     std::vector<std::uint8_t>* m_buffer = nullptr;
+    std::vector<TypeView> m_types;
+    std::deque<std::string> m_arrayNames;
     std::size_t m_size = 0;
     // The formatter numbers every id request, also those for objects already numbered, except a repeat of
     // the object asked for last: emulating that counter gives the same ids.
@@ -201,26 +213,38 @@ private:
             LibraryId(m_graph.arrays[node.info].element.library);
     }
 
-    TypeInfo WrittenType(const TypeInfo& declared, const Value& value) const
+    static TypeView View(const TypeInfo& t) { return {t.binaryType, t.primitive, t.className, t.library}; }
+
+    static TypeView ClassView(std::string_view name, std::string_view library)
+    {
+        if (library.empty() || library == SystemLibrary)
+            return {BinaryType::SystemClass, PrimitiveType::None, name, {}};
+        return {BinaryType::Class, PrimitiveType::None, name, library};
+    }
+
+    TypeView WrittenType(const TypeInfo& declared, const Value& value)
     {
         if ((declared.binaryType != BinaryType::Class && declared.binaryType != BinaryType::SystemClass) ||
             !value.IsNode())
-            return declared;
+            return View(declared);
         const Node& node = m_graph.nodes.at(value.node);
         if (node.kind == NodeKind::Class)
         {
             const ClassInfo& info = *m_graph.classes[node.info];
-            return TypeInfo::ClassOf(info.name, info.library);
+            return ClassView(info.name, info.library);
         }
         if (node.kind == NodeKind::Array)
         {
             const ArrayInfo& info = m_graph.arrays[node.info];
-            return TypeInfo::ClassOf(ArrayTypeName(info), info.element.library);
+            m_arrayNames.push_back(ArrayTypeName(info));
+            return ClassView(m_arrayNames.back(), info.element.library);
         }
-        return declared;
+        return View(declared);
     }
 
-    void WriteTypeInfo(const TypeInfo& type)
+    void WriteTypeInfo(const TypeInfo& type) { WriteTypeInfo(View(type)); }
+
+    void WriteTypeInfo(const TypeView& type)
     {
         switch (type.binaryType)
         {
@@ -327,14 +351,13 @@ private:
             LengthPrefixed(name);
         if (info.typesKnown)
         {
-            std::vector<TypeInfo> types;
-            types.reserve(info.memberTypes.size());
+            m_types.clear();
             for (std::size_t i = 0; i < info.memberTypes.size(); ++i)
             {
-                types.push_back(WrittenType(info.memberTypes[i], values[i]));
-                Byte(static_cast<std::uint8_t>(types.back().binaryType));
+                m_types.push_back(WrittenType(info.memberTypes[i], values[i]));
+                Byte(static_cast<std::uint8_t>(m_types.back().binaryType));
             }
-            for (const TypeInfo& type : types)
+            for (const TypeView& type : m_types)
                 WriteTypeInfo(type);
         }
         if (!system)

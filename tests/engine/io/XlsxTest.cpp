@@ -17,19 +17,21 @@ std::filesystem::path Fixture()
     return testsupport::AssetsDir().parent_path() / "tests/engine/io/fixtures/workbook.xlsx";
 }
 
+// Built in place: moving a variant temporary into the optional makes g++ 12 under the sanitizers warn,
+// falsely, about the string alternative of a variant that holds a number.
 std::optional<XlsxValue> Text(const char* s)
 {
-    return XlsxValue(std::string(s));
+    return std::optional<XlsxValue>(std::in_place, std::in_place_type<std::string>, s);
 }
 
 std::optional<XlsxValue> Number(double d)
 {
-    return XlsxValue(d);
+    return std::optional<XlsxValue>(std::in_place, std::in_place_type<double>, d);
 }
 
 std::optional<XlsxValue> Bool(bool b)
 {
-    return XlsxValue(b);
+    return std::optional<XlsxValue>(std::in_place, std::in_place_type<bool>, b);
 }
 
 /// Writes a workbook of the given parts (name, XML).
