@@ -1,6 +1,40 @@
 #include "engine/RegisterEngineTypes.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Time.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavPathSearcher.h"
+
+#include <vector>
+
 namespace engine
 {
-void RegisterNavigationTypes() {}
+namespace
+{
+/// Moves every agent along its path, in the order the agents were enabled.
+void StepAgents()
+{
+    float dt = Time::DeltaTime();
+    // Copies: an agent's move may enable or disable others.
+    std::vector<Ref<NavAgent>> agents(NavAgent::Active().begin(), NavAgent::Active().end());
+    for (const Ref<NavAgent>& agent : agents)
+        if (NavAgent* a = agent.Get())
+            a->Step(dt);
+}
+} // namespace
+
+void RegisterNavigationTypes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterPhysicsTypes();
+    TypeRegistry::Register<NavAgent>();
+    TypeRegistry::Register<NavPathSearcher>();
+    // Animation is 0, tweens 2, audio 3.
+    Engine::AddSystem(FramePhase::Animation, 1, "navigation agents", &StepAgents);
+    Engine::AddResetHandler(&NavAgent::ClearRegistry);
+}
 } // namespace engine
