@@ -52,14 +52,14 @@ TEST_F(SingletonTest, a_screen_is_found_inactive_and_after_a_scene_change_the_ne
     harness.Start();
     ProbeManager* manager = ProbeManager::Instance();
     Tables* tables = Tables::Instance();
-    LoneScreen* first = LoneScreen::Instance();
-    ASSERT_NE(first, nullptr);
+    engine::Ref<LoneScreen> first = LoneScreen::Instance();
+    ASSERT_TRUE(first);
     EXPECT_FALSE(first->GetSceneObject()->ActiveSelf());
     ScenesManager::Instance()->Load("WithScreen");
     harness.Frame();
     LoneScreen* second = LoneScreen::Instance();
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(engine::Ref<LoneScreen>(second), engine::Ref<LoneScreen>(first));
+    EXPECT_FALSE(first) << "the old scene's screen is gone";
     EXPECT_FALSE(second->IsDestroyed());
     EXPECT_EQ(ProbeManager::Instance(), manager);
     EXPECT_EQ(Tables::Instance(), tables);
