@@ -53,12 +53,7 @@ void LanguageManager::SetPath(const std::string& file)
     _path = engine::App::PackagedDataPath() + "/Language/" + file + ".json";
     std::optional<std::string> text = FileManager::Instance()->ReadWeb(_path);
     if (!text)
-    {
-        engine::Log::Warning("LanguageManager: no language file " + _path + "; every text is empty");
-        _json.clear();
-        _jsonInfos = std::make_unique<Json>(Json::object());
-        return;
-    }
+        throw engine::FileNotFoundError("language file " + _path + " cannot be read");
     Json parsed;
     try
     {

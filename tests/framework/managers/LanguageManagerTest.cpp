@@ -173,12 +173,9 @@ TEST_F(LanguageManagerTest, set_all_applies_a_key_bound_in_several_kinds_in_the_
     EXPECT_EQ(single->GetText(), R"(["ump","ak","m4"])");
 }
 
-TEST_F(LanguageManagerTest, a_missing_file_gives_empty_texts_and_a_malformed_one_an_error_naming_it)
+TEST_F(LanguageManagerTest, a_missing_or_malformed_file_is_an_error_naming_it)
 {
-    language->SetPath("klingon");
-    EXPECT_EQ(language->GetSingleton("title"), "");
-    EXPECT_FALSE(language->GetArray("names").has_value());
-    EXPECT_EQ(engine::Log::Recent().back().kind, engine::LogKind::Warning);
+    EXPECT_ERROR_TEXT(language->SetPath("klingon"), "Language/klingon.json");
     harness.WritePackaged("Language/broken.json", "{ \"title\": ");
     EXPECT_ERROR_TEXT(language->SetPath("broken"), "Language/broken.json");
     harness.WritePackaged("Language/list.json", "[\"a\"]");
