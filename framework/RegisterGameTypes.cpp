@@ -1,6 +1,7 @@
 #include "framework/RegisterGameTypes.h"
 
 #include "engine/RegisterEngineTypes.h"
+#include "gameplay/RegisterGameplayTypes.h"
 
 void RegisterGameTypes()
 {
@@ -10,5 +11,6 @@ void RegisterGameTypes()
     done = true;
     engine::RegisterEngineTypes();
     RegisterFrameworkTypes();
+    RegisterGameplayTypes();
     RegisterUiScreens();
 }
