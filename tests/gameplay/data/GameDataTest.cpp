@@ -3,6 +3,7 @@
 
 #include "engine/input/Input.h"
 #include "framework/managers/FileManager.h"
+#include "framework/world/WorldInitialize.h"
 #include "gameplay/data/SaveRecords.h"
 
 #include <gtest/gtest.h>
@@ -360,4 +361,11 @@ TEST_F(GameDataTest, the_save_key_writes_the_progress_file)
     engine::Input::ReleaseKey(engine::Key::U);
     harness.Frame();
     EXPECT_EQ(ReadRecord<SavaData>(File("savaData.dat"))->backpackCoin, 1234);
+}
+
+TEST(GameDataStartUp, the_games_start_up_hook_is_registered_for_the_world)
+{
+    const engine::TypeInfo* type = engine::TypeRegistry::Find("InitData");
+    ASSERT_NE(type, nullptr);
+    EXPECT_TRUE(type->IsA(WorldInitialize::StaticType()));
 }
