@@ -93,6 +93,13 @@ detail::ClassBinding& Binding::Add(std::string name, const std::type_info& typeI
     return ref;
 }
 
+void Binding::RequireBase(const std::type_info& base, const std::string& name) const
+{
+    const detail::ClassBinding* cls = Find(base);
+    if (!cls || cls->valueType)
+        throw InvalidOperationError("NRBF binding: bind the base class of " + name + " first");
+}
+
 void Binding::SetBase(std::type_index type, std::type_index base, void* (*upcast)(void*))
 {
     detail::ClassBinding* cls = m_byType.at(type);
@@ -501,6 +508,7 @@ Filler::Filler(const Binding& binding, const Graph& graph) : m_binding(binding),
     binding.Resolve();
     m_objects.resize(graph.nodes.size());
     m_objectClass.assign(graph.nodes.size(), nullptr);
+    m_containerType.assign(graph.nodes.size(), nullptr);
     m_classOf.assign(graph.classes.size(), nullptr);
     m_memberMap.resize(graph.classes.size());
     m_mapped.assign(graph.classes.size(), false);
@@ -531,7 +539,7 @@ const std::string* Filler::String(const Value& v)
         return nullptr;
     if (!v.IsNode() || m_graph.nodes[v.node].kind != NodeKind::String)
         Fail("expected a string, found " + Describe(m_graph, v));
-    return &m_graph.nodes[v.node].text;
+    return &m_graph.texts[m_graph.nodes[v.node].info];
 }
 
 const ClassBinding& Filler::ClassOfNode(NodeIndex node)
@@ -552,16 +560,14 @@ const ClassBinding& Filler::ClassOfNode(NodeIndex node)
     return *cls;
 }
 
-std::shared_ptr<void> Filler::Create(NodeIndex node)
+void Filler::Create(NodeIndex node)
 {
     const ClassBinding& cls = ClassOfNode(node);
     if (cls.valueType)
         Fail("value type " + cls.name + " where an object is expected");
-    std::shared_ptr<void> object = cls.create();
-    m_objects[node] = object;
+    m_objects[node] = cls.create();
     m_objectClass[node] = &cls;
-    m_pending.push_back({node, &cls, object.get()});
-    return object;
+    m_pending.push_back({node, &cls, m_objects[node].get()});
 }
 
 std::shared_ptr<void> Filler::Object(const std::type_info& target, const Value& v)
@@ -570,9 +576,11 @@ std::shared_ptr<void> Filler::Object(const std::type_info& target, const Value& 
         return nullptr;
     if (!v.IsNode())
         Fail("expected an object, found " + Describe(m_graph, v));
-    std::shared_ptr<void> object = m_objects[v.node];
-    if (!object)
-        object = Create(v.node);
+    if (m_graph.nodes[v.node].kind != NodeKind::Class)
+        Fail("expected an object, found " + Describe(m_graph, v));
+    if (!m_objects[v.node])
+        Create(v.node);
+    const std::shared_ptr<void>& object = m_objects[v.node];
     const ClassBinding* cls = m_objectClass[v.node];
     void* p = object.get();
     const ClassBinding* c = cls;
@@ -638,15 +646,18 @@ NodeIndex Filler::Array(const Value& v, const TypeInfo& element)
     return v.node;
 }
 
-std::shared_ptr<void> Filler::Shared(NodeIndex node) const
+// Array nodes are never class objects: their containers share the table of created objects.
+std::shared_ptr<void> Filler::Shared(NodeIndex node, const std::type_info& type) const
 {
-    auto it = m_shared.find(node);
-    return it == m_shared.end() ? nullptr : it->second;
+    if (m_objects[node] && m_containerType[node] != &type)
+        Fail("an array shared by members of different types");
+    return m_objects[node];
 }
 
-void Filler::Remember(NodeIndex node, std::shared_ptr<void> container)
+void Filler::Remember(NodeIndex node, std::shared_ptr<void> container, const std::type_info& type)
 {
-    m_shared.emplace(node, std::move(container));
+    m_objects[node] = std::move(container);
+    m_containerType[node] = &type;
 }
 
 NodeIndex Filler::List(const Value& v, const TypeInfo& element, std::uint32_t& size)

@@ -252,9 +252,10 @@ public:
     std::int64_t Enum(const std::type_info& type, const Value& v);
     /// The array node of an array value whose elements fit `element`; NoNode for a null value.
     NodeIndex Array(const Value& v, const TypeInfo& element);
-    /// The container already made for array node `node` (empty when none); `Remember` records one.
-    std::shared_ptr<void> Shared(NodeIndex node) const;
-    void Remember(NodeIndex node, std::shared_ptr<void> container);
+    /// The container of C++ type `type` already made for array node `node` (empty when none); `Remember`
+    /// records one. An array read into containers of two types is a format error.
+    std::shared_ptr<void> Shared(NodeIndex node, const std::type_info& type) const;
+    void Remember(NodeIndex node, std::shared_ptr<void> container, const std::type_info& type);
     /// The items of a list value: its `_items` node (NoNode for null) and its `_size`.
     NodeIndex List(const Value& v, const TypeInfo& element, std::uint32_t& size);
     /// Creates the root object, fills everything it reaches and returns it viewed as `target`, or null when the
@@ -272,7 +273,7 @@ private:
     const Graph& m_graph;
     std::vector<std::shared_ptr<void>> m_objects;
     std::vector<const ClassBinding*> m_objectClass;
-    std::unordered_map<NodeIndex, std::shared_ptr<void>> m_shared;
+    std::vector<const std::type_info*> m_containerType;
     std::vector<const ClassBinding*> m_classOf;
     std::vector<std::vector<std::int32_t>> m_memberMap;
     std::vector<bool> m_mapped;
@@ -283,7 +284,7 @@ private:
     const ClassBinding& ClassOfNode(NodeIndex node);
     const std::vector<std::int32_t>& MemberMap(NodeIndex node, const ClassBinding& cls);
     void FillMembers(NodeIndex node, const ClassBinding& cls, void* object);
-    std::shared_ptr<void> Create(NodeIndex node);
+    void Create(NodeIndex node);
     void Drain();
 };
 
@@ -559,6 +560,7 @@ public:
     ClassBuilder<T> Class(std::string name)
     {
         static_assert(std::is_base_of_v<Base, T>, "T must derive from Base");
+        RequireBase(typeid(Base), name);
         ClassBuilder<T> builder = Class<T>(std::move(name));
         SetBase(typeid(T), typeid(Base), [](void* p) -> void* { return static_cast<Base*>(static_cast<T*>(p)); });
         return builder;
@@ -654,6 +656,7 @@ private:
 
     detail::ClassBinding& Add(std::string name, const std::type_info& type, bool valueType);
     void SetBase(std::type_index type, std::type_index base, void* (*upcast)(void*));
+    void RequireBase(const std::type_info& base, const std::string& name) const;
 };
 } // namespace engine::nrbf
 
@@ -696,13 +699,13 @@ void Traits<std::shared_ptr<std::vector<E>>>::Set(std::shared_ptr<std::vector<E>
     const NodeIndex node = f.Array(v, ArrayCodec<E>::Element(f.Owner()));
     if (node == NoNode)
         return items.reset();
-    if (std::shared_ptr<void> known = f.Shared(node))
+    if (std::shared_ptr<void> known = f.Shared(node, typeid(std::vector<E>)))
     {
         items = std::static_pointer_cast<std::vector<E>>(known);
         return;
     }
     items = std::make_shared<std::vector<E>>();
-    f.Remember(node, items);
+    f.Remember(node, items, typeid(std::vector<E>));
     ArrayCodec<E>::Fill(*items, f, node, f.GetGraph().nodes[node].valueCount);
 }
 

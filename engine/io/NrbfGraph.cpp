@@ -132,7 +132,8 @@ NodeIndex Graph::AddString(std::string text)
     Node node;
     node.kind = NodeKind::String;
     node.firstValue = static_cast<std::uint32_t>(values.size());
-    node.text = std::move(text);
+    node.info = static_cast<std::uint32_t>(texts.size());
+    texts.push_back(std::move(text));
     nodes.push_back(std::move(node));
     return static_cast<NodeIndex>(nodes.size() - 1);
 }
@@ -189,7 +190,7 @@ const std::string& Graph::Text(NodeIndex n) const
     const Node& node = nodes.at(n);
     if (node.kind != NodeKind::String)
         throw FormatError("NRBF: expected a string at offset " + std::to_string(node.offset));
-    return node.text;
+    return texts[node.info];
 }
 
 const char* PrimitiveTypeName(PrimitiveType type)

@@ -173,7 +173,7 @@ struct Node
     NodeKind kind = NodeKind::Class;
     /// A class instance of a value type (struct, enum): written inside its owner, not as a reference.
     bool valueType = false;
-    /// Class: index into Graph::classes. Array: index into Graph::arrays.
+    /// Class: index into Graph::classes. Array: index into Graph::arrays. String: index into Graph::texts.
     std::uint32_t info = 0;
     /// The node's member or element values: Graph::values[firstValue, firstValue + valueCount).
     std::uint32_t firstValue = 0;
@@ -182,8 +182,6 @@ struct Node
     std::int32_t id = 0;
     /// Byte offset of the node's record in the file it was read from (0 for built nodes).
     std::uint32_t offset = 0;
-    /// String: its text (UTF-8).
-    std::string text;
 };
 
 /// An object graph: classes, arrays, strings and the root.
@@ -195,6 +193,8 @@ public:
     /// Class descriptions, shared (a binding hands the same description to every graph it builds).
     std::vector<std::shared_ptr<const ClassInfo>> classes;
     std::vector<ArrayInfo> arrays;
+    /// The texts of the string nodes (UTF-8).
+    std::vector<std::string> texts;
     NodeIndex root = NoNode;
 
     /// Adds a class description and returns its index.

@@ -621,6 +621,7 @@ Graph Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits)
 {
     Graph graph;
     graph.nodes.reserve(bytes.size() / 16 + 4);
+    graph.texts.reserve(bytes.size() / 64 + 4);
     graph.values.reserve(bytes.size() / 4 + 4);
     Reader reader(bytes, limits, graph);
     reader.Run();

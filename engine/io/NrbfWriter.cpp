@@ -172,10 +172,11 @@ private:
         }
         if (library == SystemLibrary)
             return 0;
-        for (const auto& [name, id] : m_libraries)
+        for (std::size_t i = 0; i < m_libraries.size(); ++i)
         {
-            if (name == library)
+            if (m_libraries[i].first == library)
             {
+                const std::int32_t id = m_libraries[i].second; // copied: the table grows below
                 m_libraries.emplace_back(library, id);
                 return id;
             }
@@ -278,7 +279,7 @@ private:
         case NodeKind::String:
             Byte(0x06);
             I32(id);
-            LengthPrefixed(n.text);
+            LengthPrefixed(m_graph.texts[n.info]);
             break;
         }
     }
@@ -420,7 +421,7 @@ private:
         {
             Byte(0x06);
             I32(id);
-            LengthPrefixed(m_graph.nodes[node].text);
+            LengthPrefixed(m_graph.texts[m_graph.nodes[node].info]);
         }
         else
         {
