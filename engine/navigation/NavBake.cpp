@@ -93,6 +93,54 @@ TileBuckets Bucket(const NavBakeGeometry& g, const float* origin, float tileWorl
     return b;
 }
 
+/// Where the vertical line through (x, z) runs inside a solid: [low, high], or false when it misses it.
+bool VerticalSpan(const NavBakeGeometry::Solid& solid, float x, float z, float& low, float& high)
+{
+    if (solid.kind == ColliderShapeKind::Box)
+    {
+        // Slabs: for each half-edge u, |dot(p - c, u)| <= |u|^2 along the line p = (x, t, z).
+        low = -1e30f;
+        high = 1e30f;
+        Vector3 d{x - solid.center.x, -solid.center.y, z - solid.center.z};
+        for (const Vector3& u : solid.axes)
+        {
+            float l2 = u.LengthSquared();
+            if (l2 <= 0)
+                return false;
+            float base = Vector3::Dot(d, u);
+            if (std::fabs(u.y) < 1e-9f)
+            {
+                if (std::fabs(base) > l2)
+                    return false;
+                continue;
+            }
+            float t0 = (-l2 - base) / u.y, t1 = (l2 - base) / u.y;
+            low = std::max(low, std::min(t0, t1));
+            high = std::min(high, std::max(t0, t1));
+        }
+        return low <= high;
+    }
+    // Spheres and capsules: the union of the spheres along the segment, sampled.
+    constexpr int kSamples = 9;
+    bool any = false;
+    low = 1e30f;
+    high = -1e30f;
+    for (int i = 0; i < kSamples; ++i)
+    {
+        Vector3 c = Vector3::LerpUnclamped(solid.a, solid.b, i / float(kSamples - 1));
+        float h2 = solid.radius * solid.radius - ((x - c.x) * (x - c.x) + (z - c.z) * (z - c.z));
+        if (h2 < 0)
+            continue;
+        float h = std::sqrt(h2);
+        low = std::min(low, c.y - h);
+        high = std::max(high, c.y + h);
+        any = true;
+        if (solid.a == solid.b)
+            break;
+    }
+    return any;
+}
+
 struct TileResult
 {
     std::vector<std::uint8_t> data;
@@ -138,6 +186,7 @@ public:
                 m_areas[i] = RC_NULL_AREA;
         if (!rcRasterizeTriangles(&ctx, verts, nverts, m_tris.data(), m_areas.data(), count, *solid, cfg.walkableClimb))
             return Fail(result, "rasterization");
+        FillSolids(ctx, *solid, cfg);
         rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
         rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
         rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
@@ -174,6 +223,37 @@ public:
     }
 
 private:
+    /// Fills the inside of the tall solids below their top face, which keeps the top's walkability.
+    void FillSolids(rcContext& ctx, rcHeightfield& hf, const rcConfig& cfg)
+    {
+        float minHeight = cfg.walkableHeight * cfg.ch;
+        for (const NavBakeGeometry::Solid& s : m_g.solids)
+        {
+            Vector3 lo = s.bounds.Min(), hi = s.bounds.Max();
+            if (hi.y - lo.y < minHeight || hi.x < cfg.bmin[0] || lo.x > cfg.bmax[0] || hi.z < cfg.bmin[2] ||
+                lo.z > cfg.bmax[2])
+                continue;
+            int x0 = std::max(0, static_cast<int>((lo.x - cfg.bmin[0]) / cfg.cs));
+            int x1 = std::min(hf.width - 1, static_cast<int>((hi.x - cfg.bmin[0]) / cfg.cs));
+            int z0 = std::max(0, static_cast<int>((lo.z - cfg.bmin[2]) / cfg.cs));
+            int z1 = std::min(hf.height - 1, static_cast<int>((hi.z - cfg.bmin[2]) / cfg.cs));
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x)
+                {
+                    float low, high;
+                    if (!VerticalSpan(s, cfg.bmin[0] + (x + 0.5f) * cfg.cs, cfg.bmin[2] + (z + 0.5f) * cfg.cs, low,
+                                      high))
+                        continue;
+                    int smin = std::max(0, static_cast<int>(std::floor((low - cfg.bmin[1]) / cfg.ch)));
+                    int smax =
+                        std::min(RC_SPAN_MAX_HEIGHT, static_cast<int>(std::floor((high - cfg.bmin[1]) / cfg.ch)) - 1);
+                    if (smax > smin)
+                        rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
+                                  RC_NULL_AREA, cfg.walkableClimb);
+                }
+        }
+    }
+
     TileResult& Fail(TileResult& result, const std::string& step)
     {
         result.error = step + " failed";

@@ -4,14 +4,14 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
 
+#include "engine/physics/Collider.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace engine
 {
-struct ColliderShape;
-
 /// How a navigation mesh is baked: the agent it is for, the voxel grid and the tiles.
 struct NavBakeSettings
 {
@@ -63,6 +63,19 @@ struct NavBakeGeometry
     std::vector<int> triangles;  ///< three vertex indices per triangle
     /// Per triangle: 1 when it only blocks (never walkable). Missing entries count as 0.
     std::vector<std::uint8_t> obstacle;
+
+    /// A convex collider as a solid: the inside of a box, sphere or capsule is filled, so that a hollow shell
+    /// tall enough for the agent is no room to walk in.
+    struct Solid
+    {
+        ColliderShapeKind kind;
+        Vector3 center;   ///< box and sphere centre
+        Vector3 axes[3];  ///< box half-edge vectors
+        Vector3 a, b;     ///< capsule segment (a sphere has a == b)
+        float radius = 0; ///< sphere and capsule
+        Bounds bounds;
+    };
+    std::vector<Solid> solids;
 
     std::size_t TriangleCount() const { return triangles.size() / 3; }
     int AddVertex(Vector3 v);

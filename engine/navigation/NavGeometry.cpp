@@ -58,6 +58,40 @@ void AddCapsule(NavBakeGeometry& g, Vector3 center, Vector3 axis, float radius, 
         }
 }
 void AddShapeTriangles(NavBakeGeometry& g, const ColliderShape& shape, const Matrix4x4& world);
+
+NavBakeGeometry::Solid MakeSolid(const ColliderShape& shape, const Matrix4x4& world, const NavBakeGeometry& g,
+                                 std::size_t firstTriangle)
+{
+    NavBakeGeometry::Solid solid;
+    solid.kind = shape.kind;
+    solid.center = world.MultiplyPoint3x4(shape.center);
+    Vector3 ax = Axis(world, 0), ay = Axis(world, 1), az = Axis(world, 2);
+    solid.axes[0] = ax * (shape.size.x * 0.5f);
+    solid.axes[1] = ay * (shape.size.y * 0.5f);
+    solid.axes[2] = az * (shape.size.z * 0.5f);
+    solid.a = solid.b = solid.center;
+    if (shape.kind == ColliderShapeKind::Sphere)
+        solid.radius = shape.radius * std::max({ax.Length(), ay.Length(), az.Length()});
+    if (shape.kind == ColliderShapeKind::Capsule)
+    {
+        Vector3 axis = shape.direction == 0 ? ax : shape.direction == 2 ? az : ay;
+        Vector3 across1 = shape.direction == 0 ? ay : ax, across2 = shape.direction == 2 ? ay : az;
+        solid.radius = shape.radius * std::max(across1.Length(), across2.Length());
+        float halfTube = std::max(shape.height * axis.Length() * 0.5f - solid.radius, 0.0f);
+        solid.a = solid.center + axis.Normalized() * halfTube;
+        solid.b = solid.center - axis.Normalized() * halfTube;
+    }
+    // Its bounds are those of its triangles.
+    Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (std::size_t i = firstTriangle * 3; i < g.triangles.size(); ++i)
+    {
+        const float* v = &g.vertices[3 * g.triangles[i]];
+        lo = Vector3::Min(lo, {v[0], v[1], v[2]});
+        hi = Vector3::Max(hi, {v[0], v[1], v[2]});
+    }
+    solid.bounds.SetMinMax(lo, hi);
+    return solid;
+}
 } // namespace
 
 int NavBakeGeometry::AddVertex(Vector3 v)
@@ -84,6 +118,8 @@ void NavBakeGeometry::AddShape(const ColliderShape& shape, const Matrix4x4& worl
 {
     std::size_t first = TriangleCount();
     AddShapeTriangles(*this, shape, world);
+    if (shape.kind != ColliderShapeKind::Mesh && TriangleCount() > first)
+        solids.push_back(MakeSolid(shape, world, *this, first));
     if (isObstacle || !obstacle.empty())
         obstacle.resize(TriangleCount(), 0);
     if (isObstacle)

@@ -224,9 +224,12 @@ bool NavMesh::SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) 
     detail::ToDetour(point, p);
     const float extents[3] = {maxDistance, maxDistance * 2, maxDistance};
     dtPolyRef ref = m_impl->Nearest(p, extents, nearest);
-    if (!ref)
+    // Detour searches the polygons whose bounds meet the box; their nearest point may lie outside it.
+    Vector3 found = detail::FromDetour(nearest);
+    if (!ref || Vector2{found.x - point.x, found.z - point.z}.Length() > maxDistance ||
+        std::fabs(found.y - point.y) > 2 * maxDistance)
         return false;
-    hit.position = detail::FromDetour(nearest);
+    hit.position = found;
     hit.distance = Vector3::Distance(point, hit.position);
     hit.polygon = ref;
     return true;

@@ -42,6 +42,23 @@ TEST_F(NavMeshTest, TheTopOfAnOrdinaryColliderIsWalkable)
     EXPECT_EQ(mesh.FindPath({0, 0, -10}, {0, 2, 0}, path), NavStatus::PartialPath) << "too high to climb onto";
 }
 
+TEST_F(NavMeshTest, ATallColliderIsSolidInsideAndWalkableOnTop)
+{
+    NavBakeGeometry g = FloorWithBlock(false);
+    AddBox(g, {0, 2, 0}, {6, 4, 6}); // room for the agent inside a hollow shell: it must not count
+    ColliderShape pillar;
+    pillar.kind = ColliderShapeKind::Capsule;
+    pillar.radius = 1.5f;
+    pillar.height = 8;
+    g.AddShape(pillar, Matrix4x4::Translate({10, 4, 10}));
+    NavMesh& mesh = LoadMesh(g);
+    NavMeshHit hit;
+    EXPECT_FALSE(mesh.SamplePosition({0, 0.2f, 0}, 1, hit)) << "no floor inside the box";
+    EXPECT_FALSE(mesh.SamplePosition({10, 0.2f, 10}, 1.8f, hit)) << "no floor under the capsule and its overhang";
+    ASSERT_TRUE(mesh.SamplePosition({0, 4.2f, 0}, 0.5f, hit));
+    EXPECT_NEAR(hit.position.y, 4.0f, 0.15f);
+}
+
 TEST_F(NavMeshTest, PathGoesAroundTheBlock)
 {
     NavMesh& mesh = LoadMesh(FloorWithBlock());
