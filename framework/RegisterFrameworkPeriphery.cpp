@@ -3,6 +3,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "framework/RegisterGameTypes.h"
 #include "framework/managers/EventManager.h"
+#include "framework/managers/TaskManager.h"
+#include "framework/managers/TimerManager.h"
+#include "framework/managers/TweenManager.h"
 
 void RegisterFrameworkPeriphery()
 {
@@ -13,4 +16,7 @@ void RegisterFrameworkPeriphery()
     RegisterFrameworkTypes();
     using engine::TypeRegistry;
     TypeRegistry::Register<EventManager>();
+    TypeRegistry::Register<TaskManager>();
+    TypeRegistry::Register<TimerManager>();
+    TypeRegistry::Register<TweenManager>();
 }
