@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine
 {
@@ -114,55 +115,6 @@ struct AllRays final : btCollisionWorld::RayResultCallback
     std::vector<RaycastHit>& out;
 };
 
-struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback
-{
-    ClosestSweep(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
-        : ClosestConvexResultCallback(from, to), mask(mask), triggers(triggers)
-    {
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayMatch(proxy, mask, triggers); }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
-    {
-        int part = PartOf(r.m_localShapeInfo);
-        Collider* c = detail::ResolveCollider(r.m_hitCollisionObject, part);
-        if (!c || !detail::QueryAccepts(*c, mask, triggers) || r.m_hitFraction > m_closestHitFraction)
-            return m_closestHitFraction;
-        collider = c;
-        triangle = part;
-        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-    std::uint32_t mask;
-    bool triggers;
-    Collider* collider = nullptr;
-    int triangle = -1;
-};
-
-struct AllSweeps final : btCollisionWorld::ConvexResultCallback
-{
-    AllSweeps(float length, std::uint32_t mask, bool triggers, std::vector<RaycastHit>& out)
-        : length(length), mask(mask), triggers(triggers), out(out)
-    {
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayMatch(proxy, mask, triggers); }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
-    {
-        int part = PartOf(r.m_localShapeInfo);
-        Collider* c = detail::ResolveCollider(r.m_hitCollisionObject, part);
-        if (!c || !detail::QueryAccepts(*c, mask, triggers))
-            return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace
-                               ? r.m_hitNormalLocal
-                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        out.push_back(MakeHit(c, FromBullet(r.m_hitPointLocal), FromBullet(normal), r.m_hitFraction * length, part));
-        return m_closestHitFraction;
-    }
-    float length;
-    std::uint32_t mask;
-    bool triggers;
-    std::vector<RaycastHit>& out;
-};
-
-/// Colliders that a sphere overlaps, with the nearest surface point of each.
 struct Overlaps final : btCollisionWorld::ContactResultCallback
 {
     struct Found
@@ -201,6 +153,118 @@ struct Overlaps final : btCollisionWorld::ContactResultCallback
     std::vector<Found> found;
 };
 
+/// While the sweep walks its candidates, those whose bounds meet the sphere at its start are tested for overlap
+/// there, so that a collider the sphere starts in is found without a second search of the world.
+class StartOverlaps
+{
+public:
+    StartOverlaps(const btCollisionWorld& world, btSphereShape& sphere, Vector3 origin, std::uint32_t mask,
+                  bool triggers)
+        : m_world(const_cast<btCollisionWorld&>(world)), m_sphere(sphere), m_origin(ToBullet(origin)), m_mask(mask),
+          m_triggers(triggers)
+    {
+        btScalar r = sphere.getRadius();
+        m_lo = m_origin - btVector3(r, r, r);
+        m_hi = m_origin + btVector3(r, r, r);
+    }
+    void Visit(const btBroadphaseProxy* proxy)
+    {
+        if (!TestAabbAgainstAabb2(m_lo, m_hi, proxy->m_aabbMin, proxy->m_aabbMax))
+            return;
+        // Made on first need: most sweeps start clear of everything.
+        if (!m_query)
+        {
+            m_query.emplace();
+            m_query->setCollisionShape(&m_sphere);
+            m_query->setWorldTransform(btTransform(btQuaternion::getIdentity(), m_origin));
+            m_overlaps.emplace(*m_query, m_mask, m_triggers, false);
+        }
+        m_world.contactPairTest(&*m_query, static_cast<btCollisionObject*>(proxy->m_clientObject), *m_overlaps);
+    }
+    const std::vector<Overlaps::Found>& Found() const { return m_overlaps ? m_overlaps->found : m_none; }
+    bool Inside(const Collider* c) const
+    {
+        for (const Overlaps::Found& f : Found())
+            if (f.collider == c)
+                return true;
+        return false;
+    }
+
+private:
+    btCollisionWorld& m_world;
+    btSphereShape& m_sphere;
+    btVector3 m_origin;
+    std::uint32_t m_mask;
+    bool m_triggers;
+    btVector3 m_lo, m_hi;
+    std::optional<btCollisionObject> m_query;
+    std::optional<Overlaps> m_overlaps;
+    std::vector<Overlaps::Found> m_none;
+};
+
+struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback
+{
+    ClosestSweep(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers, StartOverlaps& start)
+        : ClosestConvexResultCallback(from, to), mask(mask), triggers(triggers), start(start)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        if (!ObjectMayMatch(proxy, mask, triggers))
+            return false;
+        start.Visit(proxy);
+        return true;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
+    {
+        int part = PartOf(r.m_localShapeInfo);
+        Collider* c = detail::ResolveCollider(r.m_hitCollisionObject, part);
+        if (!c || !detail::QueryAccepts(*c, mask, triggers) || r.m_hitFraction > m_closestHitFraction)
+            return m_closestHitFraction;
+        collider = c;
+        triangle = part;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    std::uint32_t mask;
+    bool triggers;
+    StartOverlaps& start;
+    Collider* collider = nullptr;
+    int triangle = -1;
+};
+
+struct AllSweeps final : btCollisionWorld::ConvexResultCallback
+{
+    AllSweeps(float length, std::uint32_t mask, bool triggers, std::vector<RaycastHit>& out, StartOverlaps& start)
+        : length(length), mask(mask), triggers(triggers), out(out), start(start)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        if (!ObjectMayMatch(proxy, mask, triggers))
+            return false;
+        start.Visit(proxy);
+        return true;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
+    {
+        int part = PartOf(r.m_localShapeInfo);
+        Collider* c = detail::ResolveCollider(r.m_hitCollisionObject, part);
+        if (!c || !detail::QueryAccepts(*c, mask, triggers))
+            return m_closestHitFraction;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        out.push_back(MakeHit(c, FromBullet(r.m_hitPointLocal), FromBullet(normal), r.m_hitFraction * length, part));
+        return m_closestHitFraction;
+    }
+    float length;
+    std::uint32_t mask;
+    bool triggers;
+    std::vector<RaycastHit>& out;
+    StartOverlaps& start;
+};
+
+/// Colliders that a sphere overlaps, with the nearest surface point of each.
 bool HitLess(const RaycastHit& a, const RaycastHit& b)
 {
     if (a.distance != b.distance)
@@ -307,26 +371,18 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
     PhysicsWorldImpl* worlds[2];
     int count = detail::QueryWorlds(worlds);
     btSphereShape sphere(radius);
-    // Colliders the sphere starts in come first, at distance 0.
-    std::vector<Overlaps::Found> inside;
-    for (int w = 0; w < count; ++w)
-        FindOverlaps(*worlds[w], sphere, origin, layerMask, hitTriggers, false, inside);
-    if (!inside.empty())
-    {
-        auto first = std::min_element(inside.begin(), inside.end(),
-                                      [](const Overlaps::Found& a, const Overlaps::Found& b)
-                                      { return a.collider->InstanceId() < b.collider->InstanceId(); });
-        hit = MakeHit(first->collider, first->point, -direction, 0, -1);
-        return true;
-    }
-    bool found = false;
     btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
+    bool found = false;
+    const Overlaps::Found* inside = nullptr;
+    std::vector<Overlaps::Found> starts;
     for (int w = 0; w < count; ++w)
     {
         float length = QueryLength(*worlds[w], origin, maxDistance);
         btTransform to(btQuaternion::getIdentity(), ToBullet(origin + direction * length));
-        ClosestSweep callback(from.getOrigin(), to.getOrigin(), layerMask, hitTriggers);
+        StartOverlaps start(worlds[w]->World(), sphere, origin, layerMask, hitTriggers);
+        ClosestSweep callback(from.getOrigin(), to.getOrigin(), layerMask, hitTriggers, start);
         worlds[w]->World().convexSweepTest(&sphere, from, to, callback);
+        starts.insert(starts.end(), start.Found().begin(), start.Found().end());
         if (!callback.collider || !callback.hasHit())
             continue;
         float distance = callback.m_closestHitFraction * length;
@@ -336,7 +392,13 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
                       distance, callback.triangle);
         found = true;
     }
-    return found;
+    // Colliders the sphere starts in come first, at distance 0, the earliest made first.
+    for (const Overlaps::Found& f : starts)
+        if (!inside || f.collider->InstanceId() < inside->collider->InstanceId())
+            inside = &f;
+    if (inside)
+        hit = MakeHit(inside->collider, inside->point, -direction, 0, -1);
+    return found || inside;
 }
 
 std::vector<RaycastHit> Physics::SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
@@ -349,27 +411,22 @@ std::vector<RaycastHit> Physics::SphereCastAll(Vector3 origin, float radius, Vec
     PhysicsWorldImpl* worlds[2];
     int count = detail::QueryWorlds(worlds);
     btSphereShape sphere(radius);
-    std::vector<Overlaps::Found> inside;
     btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
     for (int w = 0; w < count; ++w)
     {
-        FindOverlaps(*worlds[w], sphere, origin, layerMask, hitTriggers, false, inside);
         float length = QueryLength(*worlds[w], origin, maxDistance);
         btTransform to(btQuaternion::getIdentity(), ToBullet(origin + direction * length));
-        AllSweeps callback(length, layerMask, hitTriggers, hits);
+        StartOverlaps start(worlds[w]->World(), sphere, origin, layerMask, hitTriggers);
+        std::size_t first = hits.size();
+        AllSweeps callback(length, layerMask, hitTriggers, hits, start);
         worlds[w]->World().convexSweepTest(&sphere, from, to, callback);
+        // A collider the sphere starts in is reported once, at distance 0.
+        hits.erase(std::remove_if(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end(),
+                                  [&](const RaycastHit& h) { return start.Inside(h.collider); }),
+                   hits.end());
+        for (const Overlaps::Found& f : start.Found())
+            hits.push_back(MakeHit(f.collider, f.point, -direction, 0, -1));
     }
-    // A collider the sphere starts in is reported once, at distance 0.
-    for (const Overlaps::Found& f : inside)
-        for (RaycastHit& h : hits)
-            if (h.collider == f.collider)
-            {
-                h.distance = -1;
-                break;
-            }
-    std::erase_if(hits, [](const RaycastHit& h) { return h.distance < 0; });
-    for (const Overlaps::Found& f : inside)
-        hits.push_back(MakeHit(f.collider, f.point, -direction, 0, -1));
     SortAndMerge(hits);
     return hits;
 }

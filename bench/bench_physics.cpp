@@ -1,0 +1,226 @@
+// Ray casts and sphere sweeps of 20-50 units against a 3000 x 3000 ground and 500 colliders: through the
+// engine's queries and through Bullet's own rayTest and convexSweepTest on an identical world, in the same run.
+#include "bench/BenchSupport.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace engine;
+
+namespace
+{
+constexpr int kColliders = 500;
+constexpr int kQueries = 100000;
+constexpr float kSweepRadius = 0.5f;
+
+struct Query
+{
+    Vector3 origin;
+    Vector3 direction;
+    float length;
+};
+
+/// The same ground and colliders as a scene of the engine and as a bare Bullet world.
+class Worlds
+{
+public:
+    static Worlds& Get()
+    {
+        static Worlds worlds;
+        return worlds;
+    }
+
+    std::vector<Query> queries;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld raw{&dispatcher, &broadphase, &config};
+
+private:
+    Worlds()
+    {
+        EngineConfig cfg;
+        cfg.persistentPath = (std::filesystem::temp_directory_path() / "blightgate-bench").string();
+        Engine::Boot(cfg);
+        Log::SetConsole(false);
+        SceneManager::CreateEmpty("Bench");
+        raw.setForceUpdateAllAabbs(false);
+
+        SceneObject* ground = SceneObject::Create("Ground");
+        ground->SetLayer(19);
+        ground->GetTransform()->SetPosition({0, -0.5f, 0});
+        ground->GetTransform()->SetLocalScale({3000, 1, 3000});
+        ground->AddComponent<BoxCollider>();
+        AddRaw(std::make_unique<btBoxShape>(btVector3(1500, 0.5f, 1500)), {0, -0.5f, 0}, 0);
+
+        std::mt19937 rng(1);
+        std::uniform_real_distribution<float> spread(-100, 100), size(0.5f, 3), yaw(0, 360);
+        for (int i = 0; i < kColliders; ++i)
+        {
+            SceneObject* o = SceneObject::Create("C" + std::to_string(i));
+            float s = size(rng), turn = yaw(rng);
+            Vector3 at{spread(rng), s * 0.5f, spread(rng)};
+            o->GetTransform()->SetPosition(at);
+            o->GetTransform()->SetEulerAngles({0, turn, 0});
+            o->SetLayer(i % 3 == 0 ? 14 : 0);
+            if (i % 3 == 0)
+            {
+                o->AddComponent<BoxCollider>()->SetSize({s, s, s});
+                AddRaw(std::make_unique<btBoxShape>(btVector3(s, s, s) * 0.5f), at, turn);
+            }
+            else if (i % 3 == 1)
+            {
+                o->AddComponent<SphereCollider>()->SetRadius(s * 0.5f);
+                AddRaw(std::make_unique<btSphereShape>(s * 0.5f), at, turn);
+            }
+            else
+            {
+                auto* c = o->AddComponent<CapsuleCollider>();
+                c->SetRadius(s * 0.25f);
+                c->SetHeight(s);
+                AddRaw(std::make_unique<btCapsuleShape>(s * 0.25f, s * 0.5f), at, turn);
+            }
+        }
+        Engine::Frame(1.0f / 64);
+
+        std::uniform_real_distribution<float> height(0.5f, 3), pitch(-30, 5), length(20, 50);
+        for (int i = 0; i < kQueries; ++i)
+        {
+            Vector3 origin{spread(rng), height(rng), spread(rng)};
+            Vector3 direction = Quaternion::FromEuler(-pitch(rng), yaw(rng), 0) * Vector3::Forward();
+            queries.push_back({origin, direction, length(rng)});
+        }
+    }
+
+    void AddRaw(std::unique_ptr<btCollisionShape> shape, Vector3 at, float yawDegrees)
+    {
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(shape.get());
+        Quaternion q = Quaternion::FromEuler(0, yawDegrees, 0);
+        object->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(at.x, at.y, at.z)));
+        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        object->forceActivationState(ISLAND_SLEEPING);
+        raw.addCollisionObject(object.get());
+        m_shapes.push_back(std::move(shape));
+        m_objects.push_back(std::move(object));
+    }
+
+    std::vector<std::unique_ptr<btCollisionShape>> m_shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> m_objects;
+};
+
+btVector3 Bt(Vector3 v)
+{
+    return {v.x, v.y, v.z};
+}
+
+void Report(benchmark::State& state, int hits)
+{
+    state.counters["per_query"] =
+        benchmark::Counter(kQueries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["hits"] = hits;
+}
+
+void BM_Raycast_Engine(benchmark::State& state)
+{
+    Worlds& w = Worlds::Get();
+    int hits = 0;
+    for (auto _ : state)
+    {
+        hits = 0;
+        RaycastHit hit;
+        for (const Query& q : w.queries)
+            hits += Physics::Raycast(q.origin, q.direction, hit, q.length);
+        benchmark::DoNotOptimize(hit);
+    }
+    Report(state, hits);
+}
+
+void BM_Raycast_RawBullet(benchmark::State& state)
+{
+    Worlds& w = Worlds::Get();
+    int hits = 0;
+    for (auto _ : state)
+    {
+        hits = 0;
+        for (const Query& q : w.queries)
+        {
+            btVector3 from = Bt(q.origin), to = Bt(q.origin + q.direction * q.length);
+            btCollisionWorld::ClosestRayResultCallback callback(from, to);
+            w.raw.rayTest(from, to, callback);
+            hits += callback.hasHit();
+            benchmark::DoNotOptimize(callback.m_hitPointWorld);
+        }
+    }
+    Report(state, hits);
+}
+
+void BM_SphereCast_Engine(benchmark::State& state)
+{
+    Worlds& w = Worlds::Get();
+    int hits = 0;
+    for (auto _ : state)
+    {
+        hits = 0;
+        RaycastHit hit;
+        for (const Query& q : w.queries)
+            hits += Physics::SphereCast(q.origin, kSweepRadius, q.direction, hit, q.length);
+        benchmark::DoNotOptimize(hit);
+    }
+    Report(state, hits);
+}
+
+void BM_SphereCast_RawBullet(benchmark::State& state)
+{
+    Worlds& w = Worlds::Get();
+    btSphereShape sphere(kSweepRadius);
+    int hits = 0;
+    for (auto _ : state)
+    {
+        hits = 0;
+        for (const Query& q : w.queries)
+        {
+            btTransform from(btQuaternion::getIdentity(), Bt(q.origin));
+            btTransform to(btQuaternion::getIdentity(), Bt(q.origin + q.direction * q.length));
+            btCollisionWorld::ClosestConvexResultCallback callback(from.getOrigin(), to.getOrigin());
+            w.raw.convexSweepTest(&sphere, from, to, callback);
+            hits += callback.hasHit();
+            benchmark::DoNotOptimize(callback.m_hitPointWorld);
+        }
+    }
+    Report(state, hits);
+}
+
+void BM_SphereCastAll_Engine(benchmark::State& state)
+{
+    Worlds& w = Worlds::Get();
+    int hits = 0;
+    for (auto _ : state)
+    {
+        hits = 0;
+        for (const Query& q : w.queries)
+            hits += static_cast<int>(Physics::SphereCastAll(q.origin, kSweepRadius, q.direction, q.length).size());
+    }
+    Report(state, hits);
+}
+
+BENCHMARK(BM_Raycast_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raycast_RawBullet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SphereCast_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SphereCast_RawBullet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SphereCastAll_Engine)->Unit(benchmark::kMillisecond);
+} // namespace
