@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "framework/RegisterGameTypes.h"
+#include "framework/components/BuffComponent.h"
 #include "framework/managers/EventManager.h"
 #include "framework/managers/TaskManager.h"
 #include "framework/managers/TimerManager.h"
@@ -19,4 +20,5 @@ void RegisterFrameworkPeriphery()
     TypeRegistry::Register<TaskManager>();
     TypeRegistry::Register<TimerManager>();
     TypeRegistry::Register<TweenManager>();
+    TypeRegistry::Register<BuffComponent>();
 }
