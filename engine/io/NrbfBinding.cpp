@@ -2,6 +2,7 @@
 
 #include "engine/core/Exception.h"
 
+#include <cstring>
 #include <limits>
 
 namespace engine::nrbf
@@ -168,7 +169,7 @@ void Binding::Resolve() const
         {
             info->memberNames.push_back(std::move(name));
             info->memberTypes.push_back(m.codec->Declared(*this));
-            cls.flat.push_back({level, m.codec.get()});
+            cls.flat.push_back({level, m.codec.get(), m.codec->Dynamic()});
         };
         for (const auto& m : cls.own)
             add(0, m, m.name);
@@ -271,6 +272,38 @@ std::string QualifiedName(const TypeInfo& element)
 }
 
 // ---------------------------------------------------------------------------------------------------------------
+// GraphLease
+
+namespace
+{
+thread_local Graph t_readGraph;
+thread_local bool t_readGraphBusy = false;
+} // namespace
+
+GraphLease::GraphLease() : m_graph(&t_readGraph), m_owned(false)
+{
+    if (t_readGraphBusy)
+    {
+        m_graph = new Graph();
+        m_owned = true;
+    }
+    t_readGraphBusy = true;
+}
+
+GraphLease::~GraphLease()
+{
+    if (m_owned)
+    {
+        delete m_graph;
+        return;
+    }
+    t_readGraphBusy = false;
+    constexpr std::size_t KeepValues = 1u << 16;
+    if (m_graph->values.capacity() > KeepValues)
+        *m_graph = Graph();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // AddressMap
 
 std::size_t AddressMap::Slot(const void* key) const
@@ -316,9 +349,20 @@ NodeIndex& TextMap::At(std::string_view text)
                 At(s.text) = s.node;
         }
     }
-    std::uint64_t h = 0xCBF29CE484222325ULL; // FNV-1a
-    for (char c : text)
-        h = (h ^ static_cast<std::uint8_t>(c)) * 0x100000001B3ULL;
+    std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ text.size();
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8)
+    {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, text.data() + at, 8);
+        h = (h ^ chunk) * 0xBF58476D1CE4E5B9ULL;
+        h ^= h >> 31;
+    }
+    std::uint64_t tail = 0;
+    if (at < text.size())
+        std::memcpy(&tail, text.data() + at, text.size() - at);
+    h = (h ^ tail) * 0x94D049BB133111EBULL;
+    h ^= h >> 29;
     std::size_t i = (h ^ (h >> 32)) & (m_slots.size() - 1);
     while (m_slots[i].used && m_slots[i].text != text)
         i = (i + 1) & (m_slots.size() - 1);

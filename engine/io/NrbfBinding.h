@@ -46,6 +46,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -71,6 +72,17 @@ namespace detail
 {
 class Builder;
 class Filler;
+class Emitter;
+
+/// A type as written in a class record: views into descriptions that outlive the write.
+struct TypeView
+{
+    BinaryType binaryType = BinaryType::Object;
+    PrimitiveType primitive = PrimitiveType::None;
+    std::string_view className;
+    std::string_view library;
+    static TypeView Of(const TypeInfo& t) { return {t.binaryType, t.primitive, t.className, t.library}; }
+};
 
 struct MemberCodec
 {
@@ -78,6 +90,22 @@ struct MemberCodec
     virtual TypeInfo Declared(const Binding& binding) const = 0;
     virtual Value Get(const void* object, Builder& builder) const = 0;
     virtual void Set(void* object, Filler& filler, const Value& value) const = 0;
+    /// The member's type as its class record names it: the declared type, or the class the value has.
+    virtual TypeView Runtime(const void* object, Emitter& emitter, const TypeInfo& declared) const = 0;
+    /// Writes the member's value.
+    virtual void Emit(const void* object, Emitter& emitter) const = 0;
+    /// True when Runtime can differ from the declared type.
+    virtual bool Dynamic() const { return false; }
+};
+
+/// Writes the elements of one C++ container type as an array's elements.
+struct ArrayWriter
+{
+    virtual ~ArrayWriter() = default;
+    virtual TypeInfo Element(const Binding& binding) const = 0;
+    virtual std::size_t Size(const void* items) const = 0;
+    /// Writes elements [0, count) of `items` (may be null when count is 0), then `capacity - count` empty ones.
+    virtual void WriteElements(const void* items, std::size_t count, std::size_t capacity, Emitter& e) const = 0;
 };
 
 struct ClassBinding
@@ -92,6 +120,7 @@ struct ClassBinding
     {
         std::uint32_t level = 0; ///< 0 = the class itself, 1 = its base, ...
         const MemberCodec* codec = nullptr;
+        bool dynamic = false; ///< its written type depends on the value (a pointer to a polymorphic class)
     };
 
     std::string name;
@@ -288,6 +317,102 @@ private:
     void Drain();
 };
 
+/// Writes bound objects straight to bytes, exactly as Write(ToGraph(root)) would (without the graph).
+class Emitter
+{
+public:
+    Emitter(const Binding& binding, std::vector<std::uint8_t>& out);
+    void Run(const std::type_info& rootType, const void* root);
+
+    std::uint8_t* Grow(std::size_t n)
+    {
+        if (m_size + n > m_buffer->size()) [[unlikely]]
+            m_buffer->resize(std::max(m_buffer->size() * 2, m_size + n));
+        std::uint8_t* p = m_buffer->data() + m_size;
+        m_size += n;
+        return p;
+    }
+    void Byte(std::uint8_t b) { *Grow(1) = b; }
+    template <typename T>
+    void Fixed(T v)
+    {
+        std::memcpy(Grow(sizeof v), &v, sizeof v);
+    }
+    void Utf8(char32_t c);
+    void Null() { Byte(0x0A); }
+    void FlushNulls(std::uint32_t& nulls);
+    void String(const std::string& text);
+    void Object(const std::type_info& type, const void* mostDerived);
+    void Aggregate(const std::type_info& type, const void* object);
+    void Enum(const std::type_info& type, std::int64_t value);
+    void Array(const ArrayWriter& writer, const void* items);
+    void List(const ArrayWriter& writer, const void* items);
+    TypeView ObjectView(const std::type_info& type);
+
+private:
+    enum class Kind : std::uint8_t
+    {
+        Class,
+        Array,
+        List,
+    };
+    struct Pending
+    {
+        Kind kind;
+        const void* object;
+        const void* handler; ///< ClassBinding for classes, ArrayWriter for arrays and lists
+        std::uint32_t count;
+        std::uint32_t capacity;
+        std::int32_t id;
+    };
+    struct ListInfo
+    {
+        const ArrayWriter* writer;
+        TypeInfo element;
+        TypeInfo items;
+        std::string name;
+        std::int32_t metadata;
+    };
+
+    const Binding& m_binding;
+    std::vector<std::uint8_t>& m_out;
+    std::vector<std::uint8_t>* m_buffer;
+    std::size_t m_size = 0;
+    AddressMap m_ids;
+    TextMap m_texts;
+    std::uint32_t m_textCount = 0;
+    std::vector<Pending> m_queue;
+    std::vector<std::int32_t> m_classMeta;
+    std::vector<std::int32_t> m_classLibrary;
+    /// Per class: the libraries of its members' declared types have been registered.
+    std::vector<bool> m_staticLibraries;
+    struct CachedLibrary
+    {
+        const char* data = nullptr;
+        std::size_t size = 0;
+        std::int32_t id = 0;
+    };
+    std::array<CachedLibrary, 32> m_libraryCache{};
+    std::vector<std::pair<std::string_view, std::int32_t>> m_libraries;
+    std::vector<std::unique_ptr<ListInfo>> m_lists;
+    std::int32_t m_currentId = 1;
+    std::uintptr_t m_previous = 0;
+    std::int32_t m_previousId = 0;
+
+    std::int32_t GetId(std::uintptr_t key, bool& isNew);
+    std::int32_t LibraryId(std::string_view library);
+    std::int32_t LookUpLibrary(std::string_view library);
+    std::int32_t ClassLibrary(const ClassBinding& cls);
+    const ClassBinding& Bound(const std::type_info& type) const;
+    ListInfo& ListOf(const ArrayWriter& writer);
+    void LengthPrefixed(std::string_view s);
+    void WriteTypeInfo(const TypeView& type);
+    void WriteClass(const ClassBinding& cls, const void* object, std::int32_t id);
+    void WriteArray(const ArrayWriter& writer, const void* items, std::uint32_t count, std::uint32_t capacity,
+                    std::int32_t id);
+    void WriteList(ListInfo& list, const void* items, std::int32_t id);
+};
+
 template <typename M, typename Enable = void>
 struct Traits
 {
@@ -318,6 +443,16 @@ struct Traits<M, std::enable_if_t<IsPrimitive<M>>>
             v.unsignedInteger = m;
         return v;
     }
+    static bool IsNull(const M&) { return false; }
+    static void Emit(const M& m, Emitter& e)
+    {
+        if constexpr (std::is_same_v<M, bool>)
+            e.Byte(m ? 1 : 0);
+        else if constexpr (std::is_same_v<M, char16_t>)
+            e.Utf8(m);
+        else
+            e.Fixed(m);
+    }
     static void Set(M& m, Filler& f, const Value& v)
     {
         f.Expect(v, PrimitiveOf<M>());
@@ -341,6 +476,8 @@ struct Traits<std::string>
 {
     static TypeInfo Declared(const Binding&) { return TypeInfo::Of(BinaryType::String); }
     static Value Get(const std::string& s, Builder& b) { return b.String(s); }
+    static bool IsNull(const std::string&) { return false; }
+    static void Emit(const std::string& s, Emitter& e) { e.String(s); }
     static void Set(std::string& s, Filler& f, const Value& v)
     {
         const std::string* text = f.String(v);
@@ -353,6 +490,8 @@ struct Traits<std::optional<std::string>>
 {
     static TypeInfo Declared(const Binding&) { return TypeInfo::Of(BinaryType::String); }
     static Value Get(const std::optional<std::string>& s, Builder& b) { return s ? b.String(*s) : Value::Null(); }
+    static bool IsNull(const std::optional<std::string>& s) { return !s; }
+    static void Emit(const std::optional<std::string>& s, Emitter& e) { s ? e.String(*s) : e.Null(); }
     static void Set(std::optional<std::string>& s, Filler& f, const Value& v)
     {
         const std::string* text = f.String(v);
@@ -368,6 +507,8 @@ struct Traits<M, std::enable_if_t<std::is_enum_v<M>>>
 {
     static TypeInfo Declared(const Binding& b) { return BoundType(b, typeid(M)); }
     static Value Get(const M& m, Builder& b) { return b.Enum(typeid(M), static_cast<std::int64_t>(m)); }
+    static bool IsNull(const M&) { return false; }
+    static void Emit(const M& m, Emitter& e) { e.Enum(typeid(M), static_cast<std::int64_t>(m)); }
     static void Set(M& m, Filler& f, const Value& v) { m = static_cast<M>(f.Enum(typeid(M), v)); }
 };
 
@@ -397,6 +538,8 @@ struct Traits<M, std::enable_if_t<std::is_class_v<M> && !IsSpecial<M>::value>>
 {
     static TypeInfo Declared(const Binding& b) { return BoundType(b, typeid(M)); }
     static Value Get(const M& m, Builder& b) { return b.Aggregate(typeid(M), &m); }
+    static bool IsNull(const M&) { return false; }
+    static void Emit(const M& m, Emitter& e) { e.Aggregate(typeid(M), &m); }
     static void Set(M& m, Filler& f, const Value& v) { f.Aggregate(typeid(M), &m, v); }
 };
 
@@ -416,6 +559,25 @@ struct Traits<std::shared_ptr<T>, std::enable_if_t<std::is_class_v<T> && !IsSpec
     static void Set(std::shared_ptr<T>& p, Filler& f, const Value& v)
     {
         p = std::static_pointer_cast<T>(f.Object(typeid(T), v));
+    }
+    static bool IsNull(const std::shared_ptr<T>& p) { return !p; }
+    static void Emit(const std::shared_ptr<T>& p, Emitter& e)
+    {
+        if (!p)
+            return e.Null();
+        if constexpr (std::is_polymorphic_v<T>)
+            e.Object(typeid(*p), dynamic_cast<const void*>(p.get()));
+        else
+            e.Object(typeid(T), p.get());
+    }
+    static TypeView Runtime(const std::shared_ptr<T>& p, Emitter& e, const TypeInfo& declared)
+    {
+        if (!p)
+            return TypeView::Of(declared);
+        if constexpr (std::is_polymorphic_v<T>)
+            return e.ObjectView(typeid(*p));
+        else
+            return e.ObjectView(typeid(T));
     }
 };
 
@@ -445,8 +607,49 @@ struct ArrayCodec
 };
 
 template <typename E>
+struct ArrayWriterOf final : ArrayWriter
+{
+    static const ArrayWriterOf& Instance()
+    {
+        static const ArrayWriterOf writer;
+        return writer;
+    }
+    TypeInfo Element(const Binding& b) const override { return Traits<E>::Declared(b); }
+    std::size_t Size(const void* items) const override { return static_cast<const std::vector<E>*>(items)->size(); }
+    void WriteElements(const void* items, std::size_t count, std::size_t capacity, Emitter& e) const override
+    {
+        const auto* v = static_cast<const std::vector<E>*>(items);
+        if constexpr (IsPrimitive<E>)
+        {
+            for (std::size_t i = 0; i < count; ++i)
+                Traits<E>::Emit((*v)[i], e);
+            for (std::size_t i = count; i < capacity; ++i)
+                Traits<E>::Emit(E{}, e);
+        }
+        else
+        {
+            std::uint32_t nulls = 0;
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                if (Traits<E>::IsNull((*v)[i]))
+                {
+                    ++nulls;
+                    continue;
+                }
+                e.FlushNulls(nulls);
+                Traits<E>::Emit((*v)[i], e);
+            }
+            nulls += static_cast<std::uint32_t>(capacity - count);
+            e.FlushNulls(nulls);
+        }
+    }
+};
+
+template <typename E>
 struct Traits<std::vector<E>>
 {
+    static bool IsNull(const std::vector<E>&) { return false; }
+    static void Emit(const std::vector<E>& items, Emitter& e) { e.Array(ArrayWriterOf<E>::Instance(), &items); }
     static TypeInfo Declared(const Binding& b) { return ArrayMemberType(ArrayCodec<E>::Element(b)); }
     static Value Get(const std::vector<E>& items, Builder& b)
     {
@@ -458,6 +661,11 @@ struct Traits<std::vector<E>>
 template <typename E>
 struct Traits<std::shared_ptr<std::vector<E>>>
 {
+    static bool IsNull(const std::shared_ptr<std::vector<E>>& items) { return !items; }
+    static void Emit(const std::shared_ptr<std::vector<E>>& items, Emitter& e)
+    {
+        items ? e.Array(ArrayWriterOf<E>::Instance(), items.get()) : e.Null();
+    }
     static TypeInfo Declared(const Binding& b) { return ArrayMemberType(ArrayCodec<E>::Element(b)); }
     static Value Get(const std::shared_ptr<std::vector<E>>& items, Builder& b);
     static void Set(std::shared_ptr<std::vector<E>>& items, Filler& f, const Value& v);
@@ -490,6 +698,24 @@ struct MemberOf final : MemberCodec
     {
         Traits<M>::Set(static_cast<C*>(object)->*member, f, v);
     }
+    TypeView Runtime(const void* object, Emitter& e, const TypeInfo& declared) const override
+    {
+        if constexpr (requires(const M& m) { Traits<M>::Runtime(m, e, declared); })
+            return Traits<M>::Runtime(static_cast<const C*>(object)->*member, e, declared);
+        else
+            return TypeView::Of(declared);
+    }
+    void Emit(const void* object, Emitter& e) const override
+    {
+        Traits<M>::Emit(static_cast<const C*>(object)->*member, e);
+    }
+    bool Dynamic() const override
+    {
+        return requires(const M& m, Emitter& e, const TypeInfo& t)
+        {
+            Traits<M>::Runtime(m, e, t);
+        };
+    }
 };
 
 template <typename C, typename E>
@@ -503,6 +729,11 @@ struct ListMemberOf final : MemberCodec
     }
     Value Get(const void* object, Builder& b) const override;
     void Set(void* object, Filler& f, const Value& v) const override;
+    TypeView Runtime(const void*, Emitter&, const TypeInfo& declared) const override { return TypeView::Of(declared); }
+    void Emit(const void* object, Emitter& e) const override
+    {
+        e.List(ArrayWriterOf<E>::Instance(), &(static_cast<const C*>(object)->*member));
+    }
 };
 } // namespace detail
 
@@ -532,6 +763,25 @@ public:
 private:
     detail::ClassBinding& m_cls;
 };
+
+namespace detail
+{
+/// The calling thread's graph for reading, kept between reads so its storage is reused (a graph grown past a
+/// save file's size is released after use). Nested leases get graphs of their own.
+class GraphLease
+{
+public:
+    GraphLease();
+    ~GraphLease();
+    GraphLease(const GraphLease&) = delete;
+    GraphLease& operator=(const GraphLease&) = delete;
+    Graph& Get() { return *m_graph; }
+
+private:
+    Graph* m_graph;
+    bool m_owned;
+};
+} // namespace detail
 
 /// Maps C++ record classes to class descriptions of one library, and writes and reads their object graphs.
 class Binding
@@ -608,7 +858,11 @@ public:
     template <typename T>
     void Write(const T& root, std::vector<std::uint8_t>& out) const
     {
-        nrbf::Write(ToGraph(root), out);
+        detail::Emitter emitter(*this, out);
+        if constexpr (std::is_polymorphic_v<T>)
+            emitter.Run(typeid(root), dynamic_cast<const void*>(&root));
+        else
+            emitter.Run(typeid(T), &root);
     }
     template <typename T>
     std::vector<std::uint8_t> Write(const T& root) const
@@ -632,7 +886,9 @@ public:
     template <typename T>
     std::shared_ptr<T> Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {}) const
     {
-        return FromGraph<T>(nrbf::Read(bytes, limits));
+        detail::GraphLease graph;
+        nrbf::Read(bytes, graph.Get(), limits);
+        return FromGraph<T>(graph.Get());
     }
 
     // For the codecs: lookups of resolved bindings.

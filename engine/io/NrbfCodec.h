@@ -24,6 +24,8 @@ struct ReadLimits
 /// trusted: sizes are checked against the bytes left, object ids must be unique and every reference resolved.
 /// Throws FormatError naming the byte offset of the fault.
 Graph Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {});
+/// Reads into `graph`, replacing its contents and reusing its storage.
+void Read(std::span<const std::uint8_t> bytes, Graph& graph, const ReadLimits& limits = {});
 
 /// Writes `graph` as the .NET BinaryFormatter writes the same object graph: the root first, then the objects it
 /// refers to in first-reference order; class records on first use and class-with-id records after; value-type

@@ -76,6 +76,8 @@ public:
         return it == m_other.end() ? NoNode : it->second;
     }
 
+    void Presize(std::size_t n) { m_positive.assign(std::min(n, m_direct), NoNode); }
+
     /// False when the id is already there.
     bool Insert(std::int32_t id, std::uint32_t value)
     {
@@ -114,6 +116,8 @@ public:
         : m_data(data), m_limits(limits), m_graph(graph), m_objects(data.size() + 16), m_metadata(data.size() + 16),
           m_libraries(data.size() + 16)
     {
+        // Writers number objects densely: about one id per ten bytes.
+        m_objects.Presize(data.size() / 8 + 16);
     }
 
     void Run()
@@ -617,14 +621,25 @@ private:
 };
 } // namespace
 
-Graph Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits)
+void Read(std::span<const std::uint8_t> bytes, Graph& graph, const ReadLimits& limits)
 {
-    Graph graph;
+    graph.nodes.clear();
+    graph.values.clear();
+    graph.classes.clear();
+    graph.arrays.clear();
+    graph.texts.clear();
+    graph.root = NoNode;
     graph.nodes.reserve(bytes.size() / 16 + 4);
     graph.texts.reserve(bytes.size() / 64 + 4);
     graph.values.reserve(bytes.size() / 4 + 4);
     Reader reader(bytes, limits, graph);
     reader.Run();
+}
+
+Graph Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits)
+{
+    Graph graph;
+    Read(bytes, graph, limits);
     return graph;
 }
 } // namespace engine::nrbf

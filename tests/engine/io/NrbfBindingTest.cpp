@@ -132,3 +132,22 @@ TEST(NrbfBindingTypes, RegistrationAndWritingRefuseWhatIsNotBound)
     EXPECT_THROW(bagOnly.Write(bag), engine::InvalidOperationError);
 }
 } // namespace
+
+namespace
+{
+TEST(NrbfBindingWriter, WritesTheBytesOfTheGraphItBuilds)
+{
+    Binding binding(lookalike::Library);
+    lookalike::Bind(binding);
+    for (const char* name : {"bag30", "bag100", "bench"})
+    {
+        SCOPED_TRACE(name);
+        lookalike::Bag bag = lookalike::MakeBag(name);
+        EXPECT_EQ(binding.Write(bag), engine::nrbf::Write(binding.ToGraph(bag)));
+        bag.numbers.clear(); // an empty list shares the one empty array
+        bag.recent.clear();
+        bag.guns = bag.stash;
+        EXPECT_EQ(binding.Write(bag), engine::nrbf::Write(binding.ToGraph(bag)));
+    }
+}
+} // namespace
