@@ -7,6 +7,7 @@
 #include "framework/managers/TaskManager.h"
 #include "framework/managers/TimerManager.h"
 #include "framework/managers/TweenManager.h"
+#include "framework/util/MonoUITree.h"
 
 void RegisterFrameworkPeriphery()
 {
@@ -21,4 +22,5 @@ void RegisterFrameworkPeriphery()
     TypeRegistry::Register<TimerManager>();
     TypeRegistry::Register<TweenManager>();
     TypeRegistry::Register<BuffComponent>();
+    TypeRegistry::Register<MonoUITree>();
 }
