@@ -1,6 +1,7 @@
 #include "framework/RegisterGameTypes.h"
 
 #include "engine/RegisterEngineTypes.h"
+#include "framework/RegisterFrameworkPeriphery.h"
 #include "gameplay/RegisterGameplayTypes.h"
 
 void RegisterGameTypes()
@@ -11,6 +12,7 @@ void RegisterGameTypes()
     done = true;
     engine::RegisterEngineTypes();
     RegisterFrameworkTypes();
+    RegisterFrameworkPeriphery();
     RegisterGameplayTypes();
     RegisterUiScreens();
 }
