@@ -2,8 +2,10 @@
 
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "framework/managers/AssetManager.h"
 #include "framework/managers/FileManager.h"
 #include "framework/managers/LanguageManager.h"
+#include "framework/managers/PoolManager.h"
 #include "framework/managers/SavaManager.h"
 #include "framework/managers/ScenesManager.h"
 #include "framework/managers/UIBase.h"
@@ -35,4 +37,7 @@ void RegisterFrameworkTypes()
     TypeRegistry::Register<SavaManager>();
     TypeRegistry::Register<LanguageManager>();
     TypeRegistry::Register<Test>();
+    TypeRegistry::Register<PoolManager>();
+    TypeRegistry::Register<AssetManager>();
+    AssetManager::RegisterBundleReaders();
 }

@@ -6,12 +6,14 @@
 #include "engine/core/TypeRegistry.h"
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine
@@ -91,8 +93,10 @@ class BundleAssetRequest;
 class Bundle
 {
 public:
-    /// Makes an asset of a class from a bundle file's contents; `place` names the bundle and asset for errors.
-    using Reader = std::function<std::unique_ptr<Asset>(const std::string& data, const std::string& place)>;
+    /// Makes an asset of a class from a bundle file's contents; `path` is the asset's path ("Audio/shot"), `place`
+    /// names the bundle and file for errors.
+    using Reader = std::function<std::unique_ptr<Asset>(const std::string& data, const std::string& path,
+                                                        const std::string& place)>;
     /// Registers the reader of bundle assets of `type` (and of its subclasses that have none of their own).
     static void RegisterReader(const TypeInfo& type, Reader reader);
     template <class T>
@@ -195,6 +199,8 @@ public:
     float Progress() const { return m_done ? 1.0f : 0.0f; }
     /// The error of a failed request ("file not found: ..."); empty when it succeeded or is not done.
     const std::string& Error() const { return m_error; }
+    /// The exception that failed the request (FileNotFoundError, FormatError, ...), or null.
+    const std::exception_ptr& Failure() const { return m_failure; }
     Event<BundleRequest&>& Completed() { return m_completed; }
 
     /// Runs the operation now and raises Completed (the posted action calls it; once only).
@@ -202,9 +208,11 @@ public:
 
 protected:
     virtual void Run() = 0;
-    std::string m_error;
 
 private:
+    std::string m_error;
+    std::exception_ptr m_failure;
+
     bool m_done = false;
     Event<BundleRequest&> m_completed;
 };
