@@ -45,6 +45,11 @@ void MergeCorridor(std::vector<std::uint32_t>& corridor, const dtPolyRef* visite
 }
 } // namespace
 
+NavAgent::~NavAgent()
+{
+    g_agents.erase(std::remove(g_agents.begin(), g_agents.end(), this), g_agents.end());
+}
+
 void NavAgent::DeclareFields(FieldList<NavAgent>& f)
 {
     f.Add<&NavAgent::m_speed>("speed");

@@ -18,6 +18,8 @@ class NavAgent final : public Component
 {
     ENGINE_COMPONENT(NavAgent, Component)
 public:
+    ~NavAgent() override;
+
     /// Top speed, units/s, >= 0.
     float Speed() const { return m_speed; }
     void SetSpeed(float speed);

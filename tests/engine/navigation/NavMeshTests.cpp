@@ -109,18 +109,18 @@ TEST_F(NavMeshTest, QueriesWithoutAMeshFailCleanly)
     EXPECT_EQ(mesh.FindPath({0, 50, -100}, {0, 0, 0}, path), NavStatus::StartOffMesh);
 }
 
-struct DamagedCase
+struct DamagedNavMeshCase
 {
     const char* name;
     std::function<void(std::vector<std::uint8_t>&)> damage;
     const char* error;
 };
 
-class DamagedMeshTest : public NavMeshTest, public ::testing::WithParamInterface<DamagedCase>
+class DamagedNavMeshTest : public NavMeshTest, public ::testing::WithParamInterface<DamagedNavMeshCase>
 {
 };
 
-TEST_P(DamagedMeshTest, IsRefusedWithItsNameAndKeepsTheOldMesh)
+TEST_P(DamagedNavMeshTest, IsRefusedWithItsNameAndKeepsTheOldMesh)
 {
     NavMesh& mesh = LoadMesh(FloorWithBlock());
     std::vector<std::uint8_t> data = BakeNavMesh(FloorWithBlock(false), SmallSettings());
@@ -133,13 +133,13 @@ TEST_P(DamagedMeshTest, IsRefusedWithItsNameAndKeepsTheOldMesh)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Damage, DamagedMeshTest,
-    ::testing::Values(DamagedCase{"Magic", [](auto& d) { d[0] = 'X'; }, "not a navigation mesh"},
-                      DamagedCase{"Version", [](auto& d) { d[4] = 9; }, "version"},
-                      DamagedCase{"Truncated", [](auto& d) { d.resize(d.size() - 10); }, "cut short"},
-                      DamagedCase{"Trailing", [](auto& d) { d.push_back(0); }, "after the last tile"},
-                      DamagedCase{"TileData", [](auto& d) { d[4 + 4 + 44 + 12] ^= 0xff; }, "damaged"},
-                      DamagedCase{"Empty", [](auto& d) { d.clear(); }, "not a navigation mesh"}),
+    Damage, DamagedNavMeshTest,
+    ::testing::Values(DamagedNavMeshCase{"Magic", [](auto& d) { d[0] = 'X'; }, "not a navigation mesh"},
+                      DamagedNavMeshCase{"Version", [](auto& d) { d[4] = 9; }, "version"},
+                      DamagedNavMeshCase{"Truncated", [](auto& d) { d.resize(d.size() - 10); }, "cut short"},
+                      DamagedNavMeshCase{"Trailing", [](auto& d) { d.push_back(0); }, "after the last tile"},
+                      DamagedNavMeshCase{"TileData", [](auto& d) { d[4 + 4 + 44 + 12] ^= 0xff; }, "damaged"},
+                      DamagedNavMeshCase{"Empty", [](auto& d) { d.clear(); }, "not a navigation mesh"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NavBake, TooManyTilesForThirtyTwoBitReferencesIsRefused)

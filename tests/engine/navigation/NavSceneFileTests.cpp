@@ -113,18 +113,18 @@ TEST_F(NavSceneFileTest, SceneWithoutBakeIsSkipped)
         Resources(), settings, geometry));
 }
 
-struct BadScene
+struct BadNavScene
 {
     const char* name;
     const char* text;
     const char* error;
 };
 
-class BadSceneTest : public NavSceneFileTest, public ::testing::WithParamInterface<BadScene>
+class BadNavSceneTest : public NavSceneFileTest, public ::testing::WithParamInterface<BadNavScene>
 {
 };
 
-TEST_P(BadSceneTest, NamesTheFileAndThePlace)
+TEST_P(BadNavSceneTest, NamesTheFileAndThePlace)
 {
     std::string path = Write("scenes/Bad.json", GetParam().text);
     NavBakeSettings settings;
@@ -135,23 +135,23 @@ TEST_P(BadSceneTest, NamesTheFileAndThePlace)
 
 #define NAV_BAKE R"("settings": {"navigation": {"bake": true}}, )"
 INSTANTIATE_TEST_SUITE_P(
-    Files, BadSceneTest,
+    Files, BadNavSceneTest,
     ::testing::Values(
-        BadScene{"Syntax", "{\"format\": 1,", "parse"},
-        BadScene{"Layer", R"({"settings": {"navigation": {"bake": true, "layers": [40]}}, "objects": []})",
-                 "from 0 to 31, got 40"},
-        BadScene{"CellSize", R"({"settings": {"navigation": {"bake": true, "cellSize": "big"}}, "objects": []})",
-                 "\"cellSize\" must be a number"},
-        BadScene{"Size", R"({)" NAV_BAKE R"("objects": [{"name": "Ground", "children": [{"name": "Rock",
+        BadNavScene{"Syntax", "{\"format\": 1,", "parse"},
+        BadNavScene{"Layer", R"({"settings": {"navigation": {"bake": true, "layers": [40]}}, "objects": []})",
+                    "from 0 to 31, got 40"},
+        BadNavScene{"CellSize", R"({"settings": {"navigation": {"bake": true, "cellSize": "big"}}, "objects": []})",
+                    "\"cellSize\" must be a number"},
+        BadNavScene{"Size", R"({)" NAV_BAKE R"("objects": [{"name": "Ground", "children": [{"name": "Rock",
                  "components": [{"type": "BoxCollider", "size": [1, 2]}]}]}]})",
-                 "Ground/Rock: BoxCollider: \"size\" must be an array of 3 numbers"},
-        BadScene{"Template", R"({)" NAV_BAKE R"("objects": [{"template": "House/None"}]})",
-                 "template \"House/None\" not found"},
-        BadScene{"MeshIndex", R"({)" NAV_BAKE R"("objects": [{"name": "M", "components": [{"type": "MeshCollider",
+                    "Ground/Rock: BoxCollider: \"size\" must be an array of 3 numbers"},
+        BadNavScene{"Template", R"({)" NAV_BAKE R"("objects": [{"template": "House/None"}]})",
+                    "template \"House/None\" not found"},
+        BadNavScene{"MeshIndex", R"({)" NAV_BAKE R"("objects": [{"name": "M", "components": [{"type": "MeshCollider",
                  "vertices": [[0,0,0]], "triangles": [0, 0, 5]}]}]})",
-                 "M: MeshCollider: triangle index 5 is outside its 1 vertices"},
-        BadScene{"Children", R"({)" NAV_BAKE R"("objects": [{"name": "P", "children": 3}]})",
-                 "P: \"children\" must be an array"}),
+                    "M: MeshCollider: triangle index 5 is outside its 1 vertices"},
+        BadNavScene{"Children", R"({)" NAV_BAKE R"("objects": [{"name": "P", "children": 3}]})",
+                    "P: \"children\" must be an array"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavSceneFileTest, TemplateCycleIsRefused)

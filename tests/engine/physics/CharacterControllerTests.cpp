@@ -10,7 +10,7 @@ namespace physicstest
 namespace
 {
 /// A controller of radius 0.5 and height 2 whose object stands at its feet (centre one unit up).
-class ControllerTest : public ::testing::Test
+class CharacterControllerTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -42,7 +42,7 @@ protected:
     float fall = 0;
 };
 
-TEST_F(ControllerTest, SettlesOnTheGroundAndReportsGrounded)
+TEST_F(CharacterControllerTest, SettlesOnTheGroundAndReportsGrounded)
 {
     Walk({}, 0.5f);
     EXPECT_TRUE(controller->IsGrounded());
@@ -50,14 +50,14 @@ TEST_F(ControllerTest, SettlesOnTheGroundAndReportsGrounded)
     EXPECT_NEAR(Feet().y, 0.0f, 0.03f);
 }
 
-TEST_F(ControllerTest, GravityDoesNotMoveItOnItsOwn)
+TEST_F(CharacterControllerTest, GravityDoesNotMoveItOnItsOwn)
 {
     player->GetTransform()->SetPosition({0, 3, 0});
     harness.Simulate(1);
     EXPECT_EQ(Feet().y, 3.0f);
 }
 
-TEST_F(ControllerTest, WalksUpAStepBelowItsOffsetButNotAHigherOne)
+TEST_F(CharacterControllerTest, WalksUpAStepBelowItsOffsetButNotAHigherOne)
 {
     AddBox(Place("Low", {0, 0.125f, 3}), {4, 0.25f, 2}); // top 0.25, z 2..4
     AddBox(Place("High", {0, 0.2f, 8}), {4, 0.4f, 2});   // top 0.4, z 7..9
@@ -72,7 +72,7 @@ TEST_F(ControllerTest, WalksUpAStepBelowItsOffsetButNotAHigherOne)
     EXPECT_TRUE(controller->IsGrounded());
 }
 
-TEST_F(ControllerTest, StandsOnAStepItClimbed)
+TEST_F(CharacterControllerTest, StandsOnAStepItClimbed)
 {
     AddBox(Place("Step", {0, 0.125f, 3}), {4, 0.25f, 4}); // top 0.25, z 1..5
     harness.Frame();
@@ -81,7 +81,7 @@ TEST_F(ControllerTest, StandsOnAStepItClimbed)
     EXPECT_TRUE(controller->IsGrounded());
 }
 
-TEST_F(ControllerTest, StopsAtAWallAndSlidesAlongIt)
+TEST_F(CharacterControllerTest, StopsAtAWallAndSlidesAlongIt)
 {
     AddBox(Place("Wall", {0, 1.5f, 3}), {20, 3, 1}); // z 2.5..3.5
     harness.Frame();
@@ -95,7 +95,7 @@ TEST_F(ControllerTest, StopsAtAWallAndSlidesAlongIt)
     EXPECT_TRUE(controller->IsGrounded());
 }
 
-TEST_F(ControllerTest, ClimbsAWalkableSlopeButNotASteepOne)
+TEST_F(CharacterControllerTest, ClimbsAWalkableSlopeButNotASteepOne)
 {
     auto ramp = [&](const char* name, float x, float degrees)
     {
@@ -118,7 +118,7 @@ TEST_F(ControllerTest, ClimbsAWalkableSlopeButNotASteepOne)
     EXPECT_LT(Feet().z, 6.0f);
 }
 
-TEST_F(ControllerTest, CeilingStopsAJump)
+TEST_F(CharacterControllerTest, CeilingStopsAJump)
 {
     AddBox(Place("Roof", {0, 3.5f, 0}, 0), {4, 1, 4}); // underside at 3
     harness.Frame();
@@ -128,7 +128,7 @@ TEST_F(ControllerTest, CeilingStopsAJump)
     EXPECT_NEAR(Feet().y, 1.0f, 0.03f) << "the head (2 up) meets the roof at 3";
 }
 
-TEST_F(ControllerTest, DisabledOrInactiveControllerDoesNotMove)
+TEST_F(CharacterControllerTest, DisabledOrInactiveControllerDoesNotMove)
 {
     controller->SetEnabled(false);
     EXPECT_EQ(controller->Move({1, 0, 0}), CollisionFlags::None);
@@ -139,7 +139,7 @@ TEST_F(ControllerTest, DisabledOrInactiveControllerDoesNotMove)
     EXPECT_EQ(Feet().x, 0.0f);
 }
 
-TEST_F(ControllerTest, RaysHitTheControllerAndTriggersSeeIt)
+TEST_F(CharacterControllerTest, RaysHitTheControllerAndTriggersSeeIt)
 {
     Walk({}, 0.2f);
     RaycastHit hit;
@@ -147,16 +147,16 @@ TEST_F(ControllerTest, RaysHitTheControllerAndTriggersSeeIt)
     EXPECT_EQ(hit.collider, controller);
     EXPECT_NEAR(hit.distance, 4.5f, 0.02f);
 
-    TypeRegistry::Register<Recorder>();
+    TypeRegistry::Register<PhysicsRecorder>();
     SceneObject* zone = Place("Zone", {0, 1, 3});
     AddBox(zone, {2, 2, 2}, true);
-    auto* recorder = zone->AddComponent<Recorder>();
+    auto* recorder = zone->AddComponent<PhysicsRecorder>();
     Walk({0, 0, 3}, 2.0f);
     EXPECT_EQ(recorder->Count("TriggerBegin Player"), 1);
     EXPECT_EQ(recorder->Count("TriggerEnd Player"), 1);
 }
 
-TEST_F(ControllerTest, PushedOutOfAColliderThatAppearsInsideIt)
+TEST_F(CharacterControllerTest, PushedOutOfAColliderThatAppearsInsideIt)
 {
     Walk({}, 0.2f);
     AddBox(Place("Crate", {0.6f, 1, 0}), {1, 2, 1}); // overlaps the capsule's side

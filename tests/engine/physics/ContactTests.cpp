@@ -9,21 +9,21 @@ namespace physicstest
 {
 namespace
 {
-class ContactTest : public ::testing::Test
+class PhysicsContactTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { TypeRegistry::Register<Recorder>(); }
+    static void SetUpTestSuite() { TypeRegistry::Register<PhysicsRecorder>(); }
     testsupport::EngineHarness harness;
 };
 
-TEST_F(ContactTest, BouncingSphereComesToRestWithOneBeginPerTouch)
+TEST_F(PhysicsContactTest, BouncingSphereComesToRestWithOneBeginPerTouch)
 {
     Ground();
     SceneObject* ball = Place("Ball", {0, 3, 0});
     SphereCollider* sphere = AddSphere(ball, 0.5f);
     sphere->SetMaterial({0.6f, 1.0f}); // averaged with the ground's 0: bounciness 0.5
     auto* body = ball->AddComponent<RigidBody>();
-    auto* recorder = ball->AddComponent<Recorder>();
+    auto* recorder = ball->AddComponent<PhysicsRecorder>();
 
     // A bounce is a turn of the vertical velocity from falling to rising.
     int bounces = 0;
@@ -49,14 +49,14 @@ TEST_F(ContactTest, BouncingSphereComesToRestWithOneBeginPerTouch)
     EXPECT_NEAR(ball->GetTransform()->Position().y, 0.5f, 0.03f);
     EXPECT_NEAR(body->Velocity().Length(), 0.0f, 0.05f);
 }
-TEST_F(ContactTest, ContactCarriesOtherSidePointNormalAndRelativeVelocity)
+TEST_F(PhysicsContactTest, ContactCarriesOtherSidePointNormalAndRelativeVelocity)
 {
     SceneObject* ground = Ground();
-    auto* groundRecorder = ground->AddComponent<Recorder>();
+    auto* groundRecorder = ground->AddComponent<PhysicsRecorder>();
     SceneObject* ball = Place("Ball", {0, 2, 0});
     AddSphere(ball, 0.5f);
     auto* body = ball->AddComponent<RigidBody>();
-    auto* recorder = ball->AddComponent<Recorder>();
+    auto* recorder = ball->AddComponent<PhysicsRecorder>();
     while (recorder->contacts.empty() && Time::FrameCount() < 200)
         harness.Frame();
     ASSERT_FALSE(recorder->contacts.empty());
@@ -78,13 +78,13 @@ TEST_F(ContactTest, ContactCarriesOtherSidePointNormalAndRelativeVelocity)
     EXPECT_LT(g.relativeVelocity.y, -4.0f);
 }
 
-TEST_F(ContactTest, KinematicBodyReportsContactsWithoutMoving)
+TEST_F(PhysicsContactTest, KinematicBodyReportsContactsWithoutMoving)
 {
     SceneObject* platform = Place("Platform", {0, 0, 0});
     AddBox(platform, {4, 0.5f, 4});
     auto* kinematic = platform->AddComponent<RigidBody>();
     kinematic->SetKinematic(true);
-    auto* platformRecorder = platform->AddComponent<Recorder>();
+    auto* platformRecorder = platform->AddComponent<PhysicsRecorder>();
     SceneObject* crate = Place("Crate", {0, 1.5f, 0});
     AddBox(crate, {1, 1, 1});
     crate->AddComponent<RigidBody>();
@@ -104,17 +104,17 @@ TEST_F(ContactTest, KinematicBodyReportsContactsWithoutMoving)
     EXPECT_NEAR(crate->GetTransform()->Position().y, 1.25f, 0.05f);
 }
 
-TEST_F(ContactTest, TriggersReportBeginPersistEndToBothSides)
+TEST_F(PhysicsContactTest, TriggersReportBeginPersistEndToBothSides)
 {
     SceneObject* zone = Place("Zone", {0, 0, 0});
     AddBox(zone, {2, 2, 2}, true);
-    auto* zoneRecorder = zone->AddComponent<Recorder>();
+    auto* zoneRecorder = zone->AddComponent<PhysicsRecorder>();
     SceneObject* mover = Place("Mover", {-3, 0, 0});
     AddSphere(mover, 0.25f);
     auto* body = mover->AddComponent<RigidBody>();
     body->SetUseGravity(false);
     body->SetVelocity({4, 0, 0});
-    auto* moverRecorder = mover->AddComponent<Recorder>();
+    auto* moverRecorder = mover->AddComponent<PhysicsRecorder>();
     harness.Simulate(1.5f);
     EXPECT_EQ(zoneRecorder->Count("TriggerBegin Mover"), 1);
     EXPECT_EQ(zoneRecorder->Count("TriggerEnd Mover"), 1);
@@ -125,17 +125,17 @@ TEST_F(ContactTest, TriggersReportBeginPersistEndToBothSides)
     EXPECT_NEAR(body->Velocity().x, 4.0f, 1e-4f) << "nor pushes";
 }
 
-TEST_F(ContactTest, StaticTriggerMeetsControllersAndBodiesButNotStatics)
+TEST_F(PhysicsContactTest, StaticTriggerMeetsControllersAndBodiesButNotStatics)
 {
     SceneObject* zone = Place("Zone", {0, 0, 0});
     AddBox(zone, {2, 2, 2}, true);
-    auto* zoneRecorder = zone->AddComponent<Recorder>();
+    auto* zoneRecorder = zone->AddComponent<PhysicsRecorder>();
     AddBox(Place("Wall", {0.5f, 0, 0}), {1, 1, 1});
     harness.Frames(4);
     EXPECT_TRUE(zoneRecorder->log.empty()) << "two colliders without bodies never meet";
 }
 
-TEST_F(ContactTest, IgnoredLayerPairsPassThrough)
+TEST_F(PhysicsContactTest, IgnoredLayerPairsPassThrough)
 {
     Physics::IgnoreLayerCollision(8, 9);
     SceneObject* floor = Place("Floor", {0, -0.5f, 0}, 8);
@@ -143,7 +143,7 @@ TEST_F(ContactTest, IgnoredLayerPairsPassThrough)
     SceneObject* ghost = Place("Ghost", {0, 1, 0}, 9);
     AddSphere(ghost, 0.5f);
     ghost->AddComponent<RigidBody>();
-    auto* recorder = ghost->AddComponent<Recorder>();
+    auto* recorder = ghost->AddComponent<PhysicsRecorder>();
     harness.Simulate(1);
     EXPECT_LT(ghost->GetTransform()->Position().y, -1.0f);
     EXPECT_TRUE(recorder->log.empty());
@@ -152,7 +152,7 @@ TEST_F(ContactTest, IgnoredLayerPairsPassThrough)
     EXPECT_FALSE(Physics::IsLayerCollisionIgnored(8, 9));
 }
 
-TEST_F(ContactTest, IgnoringLayersDropsTouchesAlreadyMade)
+TEST_F(PhysicsContactTest, IgnoringLayersDropsTouchesAlreadyMade)
 {
     Ground(10, 8);
     SceneObject* ball = Place("Ball", {0, 0.5f, 0}, 9);
@@ -165,12 +165,12 @@ TEST_F(ContactTest, IgnoringLayersDropsTouchesAlreadyMade)
     EXPECT_LT(ball->GetTransform()->Position().y, -0.2f);
 }
 
-TEST_F(ContactTest, BodyObjectHearsItsChildColliders)
+TEST_F(PhysicsContactTest, BodyObjectHearsItsChildColliders)
 {
     Ground();
     SceneObject* cart = Place("Cart", {0, 1, 0});
     cart->AddComponent<RigidBody>();
-    auto* cartRecorder = cart->AddComponent<Recorder>();
+    auto* cartRecorder = cart->AddComponent<PhysicsRecorder>();
     AddBox(Place("Bed", {0, 1, 0}, 0, cart), {2, 0.5f, 2});
     harness.Simulate(1.5f);
     EXPECT_EQ(cartRecorder->Count("Begin Ground"), 1);
@@ -179,9 +179,9 @@ TEST_F(ContactTest, BodyObjectHearsItsChildColliders)
 }
 
 /// Destroys the other object on first contact, and itself on the second.
-class Destroyer : public Script
+class ContactDestroyer : public Script
 {
-    ENGINE_COMPONENT(Destroyer, Script)
+    ENGINE_COMPONENT(ContactDestroyer, Script)
 public:
     static inline int calls = 0;
     void OnContactBegin(const Collision& c) override
@@ -192,47 +192,47 @@ public:
     }
 };
 
-TEST_F(ContactTest, CallbacksMayDestroyBothSides)
+TEST_F(PhysicsContactTest, CallbacksMayDestroyBothSides)
 {
-    TypeRegistry::Register<Destroyer>();
+    TypeRegistry::Register<ContactDestroyer>();
     Ground();
     SceneObject* ball = Place("Ball", {0, 1, 0});
     AddSphere(ball, 0.5f);
     ball->AddComponent<RigidBody>();
-    Ref<Destroyer> first = ball->AddComponent<Destroyer>();
-    ball->AddComponent<Destroyer>();
-    Destroyer::calls = 0;
+    Ref<ContactDestroyer> first = ball->AddComponent<ContactDestroyer>();
+    ball->AddComponent<ContactDestroyer>();
+    ContactDestroyer::calls = 0;
     for (int i = 0; i < 64 && first; ++i)
         harness.Frame();
     EXPECT_FALSE(first) << "the ball destroyed itself";
-    EXPECT_EQ(Destroyer::calls, 1) << "the second script of the destroyed ball is not called";
+    EXPECT_EQ(ContactDestroyer::calls, 1) << "the second script of the destroyed ball is not called";
     harness.Frames(4);
     RaycastHit hit;
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit)) << "ground and ball are gone";
     EXPECT_EQ(testsupport::EngineHarness::LogCount(LogKind::Error), 0);
 }
 
-TEST_F(ContactTest, OnlyActiveEnabledScriptsAreCalled)
+TEST_F(PhysicsContactTest, OnlyActiveEnabledScriptsAreCalled)
 {
     Ground();
     SceneObject* ball = Place("Ball", {0, 1, 0});
     AddSphere(ball, 0.5f);
     ball->AddComponent<RigidBody>();
-    auto* off = ball->AddComponent<Recorder>();
-    auto* on = ball->AddComponent<Recorder>();
+    auto* off = ball->AddComponent<PhysicsRecorder>();
+    auto* on = ball->AddComponent<PhysicsRecorder>();
     off->SetEnabled(false);
     harness.Simulate(1);
     EXPECT_TRUE(off->log.empty());
     EXPECT_EQ(on->Count("Begin Ground"), 1);
 }
 
-TEST_F(ContactTest, DisablingAColliderEndsItsTouches)
+TEST_F(PhysicsContactTest, DisablingAColliderEndsItsTouches)
 {
     SceneObject* ground = Ground();
     SceneObject* ball = Place("Ball", {0, 0.5f, 0});
     AddSphere(ball, 0.5f);
     ball->AddComponent<RigidBody>();
-    auto* recorder = ball->AddComponent<Recorder>();
+    auto* recorder = ball->AddComponent<PhysicsRecorder>();
     harness.Simulate(0.5f);
     ASSERT_EQ(recorder->Count("Begin Ground"), 1);
     ground->GetComponent<BoxCollider>()->SetEnabled(false);

@@ -49,9 +49,9 @@ inline SceneObject* Ground(float halfSize = 50, int layer = 0)
 }
 
 /// Records every physics callback it receives, as "Begin Other", "TriggerEnd Other" and so on.
-class Recorder : public Script
+class PhysicsRecorder : public Script
 {
-    ENGINE_COMPONENT(Recorder, Script)
+    ENGINE_COMPONENT(PhysicsRecorder, Script)
 public:
     std::vector<std::string> log;
     std::vector<Collision> contacts;

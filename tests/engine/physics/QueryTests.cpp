@@ -43,7 +43,7 @@ void PrintTo(const QueryCase& c, std::ostream* os)
 
 /// Along +z from the origin at height 1: box A (z 4..6, layer 0), sphere B (z 9..11, layer 14), capsule C
 /// (z 14.5..15.5, layer 20), trigger T (z 19..21, layer 0); a ground slab on layer 19 with its top at y = 0.
-class QueryTest : public ::testing::TestWithParam<QueryCase>
+class PhysicsQueryTest : public ::testing::TestWithParam<QueryCase>
 {
 protected:
     void SetUp() override
@@ -85,7 +85,7 @@ protected:
     testsupport::EngineHarness harness;
 };
 
-TEST_P(QueryTest, ReportsExpectedHitsInOrder)
+TEST_P(PhysicsQueryTest, ReportsExpectedHitsInOrder)
 {
     const QueryCase& c = GetParam();
     std::vector<RaycastHit> hits = Run(c);
@@ -108,7 +108,7 @@ const auto kIgnore = QueryTriggers::Ignore;
 const auto kCollide = QueryTriggers::Collide;
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, QueryTest,
+    Cases, PhysicsQueryTest,
     ::testing::Values(
         QueryCase{"RayNearestOfAll", Query::Ray, kFromStart, kForward, 0, Unlimited, kAll, kUse, {{"A", 4}}},
         QueryCase{"RayMaskSkipsToSphere", Query::Ray, kFromStart, kForward, 0, Unlimited, Layer(14), kUse, {{"B", 9}}},
@@ -207,13 +207,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"A", 3.5f}, {"B", 8.5f}, {"C", 14}}}),
     [](const ::testing::TestParamInfo<QueryCase>& info) { return std::string(info.param.name); });
 
-class OverlapTest : public ::testing::Test
+class PhysicsOverlapTest : public ::testing::Test
 {
 protected:
     testsupport::EngineHarness harness;
 };
 
-TEST_F(OverlapTest, OverlapSphereListsTouchedCollidersInCreationOrder)
+TEST_F(PhysicsOverlapTest, OverlapSphereListsTouchedCollidersInCreationOrder)
 {
     AddBox(Place("Wall", {0, 1, 2}), {4, 2, 0.5f});
     AddSphere(Place("Rock", {1.5f, 1, 0}, 14), 0.5f);
@@ -239,7 +239,7 @@ TEST_F(OverlapTest, OverlapSphereListsTouchedCollidersInCreationOrder)
     EXPECT_FALSE(Physics::CheckSphere({0, 1, 0}, 1.8f, 1u << 3));
 }
 
-TEST_F(OverlapTest, QueriesFollowMovedDisabledAndDestroyedColliders)
+TEST_F(PhysicsOverlapTest, QueriesFollowMovedDisabledAndDestroyedColliders)
 {
     SceneObject* box = Place("Box", {0, 0, 5});
     BoxCollider* collider = AddBox(box, {1, 1, 1});
@@ -272,7 +272,7 @@ TEST_F(OverlapTest, QueriesFollowMovedDisabledAndDestroyedColliders)
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
 }
 
-TEST_F(OverlapTest, LayerChangeTakesEffectAtTheNextStep)
+TEST_F(PhysicsOverlapTest, LayerChangeTakesEffectAtTheNextStep)
 {
     SceneObject* box = Place("Box", {0, 0, 5});
     AddBox(box, {1, 1, 1});
@@ -284,7 +284,7 @@ TEST_F(OverlapTest, LayerChangeTakesEffectAtTheNextStep)
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Unlimited, 1u << 14));
 }
 
-TEST_F(OverlapTest, HitsOnBodyChildrenNameTheChildColliderAndTheBody)
+TEST_F(PhysicsOverlapTest, HitsOnBodyChildrenNameTheChildColliderAndTheBody)
 {
     SceneObject* tank = Place("Tank", {0, 0, 10});
     tank->AddComponent<RigidBody>()->SetUseGravity(false);

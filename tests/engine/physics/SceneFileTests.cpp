@@ -46,13 +46,13 @@ const char* kScene = R"({
   ]
 })";
 
-class SceneFileTest : public ::testing::Test
+class PhysicsSceneFileTest : public ::testing::Test
 {
 protected:
     testsupport::EngineHarness harness{""};
 };
 
-TEST_F(SceneFileTest, SceneHoldsEveryKindOfPhysicsComponent)
+TEST_F(PhysicsSceneFileTest, SceneHoldsEveryKindOfPhysicsComponent)
 {
     SceneManager::RegisterSceneText("PhysicsScene", kScene);
     SceneManager::LoadNow("PhysicsScene");
@@ -84,7 +84,7 @@ TEST_F(SceneFileTest, SceneHoldsEveryKindOfPhysicsComponent)
     EXPECT_EQ(testsupport::EngineHarness::LogCount(LogKind::Error), 0);
 }
 
-TEST_F(SceneFileTest, MalformedMeshIsReportedAndLeftEmpty)
+TEST_F(PhysicsSceneFileTest, MalformedMeshIsReportedAndLeftEmpty)
 {
     SceneManager::RegisterSceneText("BadMesh", R"({"format": 1, "objects": [
         {"name": "Broken", "components": [{"type": "MeshCollider", "vertices": [[0,0,0],[1,0,0],[0,0,1]],
@@ -100,7 +100,7 @@ TEST_F(SceneFileTest, MalformedMeshIsReportedAndLeftEmpty)
     EXPECT_FALSE(Physics::Raycast({0.2f, 1, 0.2f}, {0, -1, 0}, hit));
 }
 
-TEST_F(SceneFileTest, SetMeshRefusesBadIndices)
+TEST_F(PhysicsSceneFileTest, SetMeshRefusesBadIndices)
 {
     SceneManager::CreateEmpty("Mesh");
     auto* mesh = SceneObject::Create("M")->AddComponent<MeshCollider>();
@@ -111,7 +111,7 @@ TEST_F(SceneFileTest, SetMeshRefusesBadIndices)
     EXPECT_TRUE(Physics::Raycast({0.2f, 1, 0.2f}, {0, -1, 0}, hit));
 }
 
-class SettingsTest : public ::testing::Test
+class PhysicsSettingsTest : public ::testing::Test
 {
 protected:
     std::string Write(const std::string& text)
@@ -124,7 +124,7 @@ protected:
     testsupport::TempDir dir;
 };
 
-TEST_F(SettingsTest, ReadsMaskTriggersGravityAndIgnoredPairs)
+TEST_F(PhysicsSettingsTest, ReadsMaskTriggersGravityAndIgnoredPairs)
 {
     Physics::LoadSettings(Write(R"({"defaultQueryMask": [0, 19], "queriesHitTriggers": false,
                                     "gravity": [0, -20, 0], "ignoreLayerCollisions": [[3, 4]]})"));
@@ -142,17 +142,17 @@ TEST_F(SettingsTest, ReadsMaskTriggersGravityAndIgnoredPairs)
     EXPECT_EQ(hit.collider->GetSceneObject()->Name(), "Seen") << "layer 14 is outside the default mask";
 }
 
-struct BadSettings
+struct BadPhysicsSettings
 {
     const char* text;
     const char* error;
 };
 
-class BadSettingsTest : public SettingsTest, public ::testing::WithParamInterface<BadSettings>
+class BadPhysicsSettingsTest : public PhysicsSettingsTest, public ::testing::WithParamInterface<BadPhysicsSettings>
 {
 };
 
-TEST_P(BadSettingsTest, IsReportedWithTheFileAndKeepsTheDefaults)
+TEST_P(BadPhysicsSettingsTest, IsReportedWithTheFileAndKeepsTheDefaults)
 {
     std::string path = Write(GetParam().text);
     Physics::LoadSettings(path);
@@ -164,15 +164,15 @@ TEST_P(BadSettingsTest, IsReportedWithTheFileAndKeepsTheDefaults)
     EXPECT_NE(text.find(GetParam().error), std::string::npos) << text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BadSettingsTest,
-                         ::testing::Values(BadSettings{"{", "parse"},
-                                           BadSettings{R"({"defaultQueryMask": [40]})", "0 to 31"},
-                                           BadSettings{R"({"defaultQueryMask": -1})", "32-bit mask"},
-                                           BadSettings{R"({"ignoreLayerCollisions": [[1]]})", "pairs"},
-                                           BadSettings{R"({"gravity": [0, 1]})", "gravity"},
-                                           BadSettings{R"({"gravty": [0, 1, 0]})", "unknown setting \"gravty\""}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadPhysicsSettingsTest,
+    ::testing::Values(BadPhysicsSettings{"{", "parse"}, BadPhysicsSettings{R"({"defaultQueryMask": [40]})", "0 to 31"},
+                      BadPhysicsSettings{R"({"defaultQueryMask": -1})", "32-bit mask"},
+                      BadPhysicsSettings{R"({"ignoreLayerCollisions": [[1]]})", "pairs"},
+                      BadPhysicsSettings{R"({"gravity": [0, 1]})", "gravity"},
+                      BadPhysicsSettings{R"({"gravty": [0, 1, 0]})", "unknown setting \"gravty\""}));
 
-TEST(ProjectSettings, TheCommittedFileLoadsWithoutErrors)
+TEST(PhysicsProjectSettings, TheCommittedFileLoadsWithoutErrors)
 {
     testsupport::EngineHarness harness;
     EXPECT_EQ(Physics::DefaultMask(), Physics::AllLayers);

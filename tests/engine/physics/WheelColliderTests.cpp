@@ -11,7 +11,7 @@ namespace physicstest
 namespace
 {
 /// A 1000 kg car body (2 x 0.6 x 4) with four wheels (radius 0.5, travel 0.3) at its corners, on a wide ground.
-class WheelTest : public ::testing::Test
+class WheelColliderTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -49,7 +49,7 @@ protected:
     WheelCollider* wheels[4] = {};
 };
 
-TEST_F(WheelTest, RestsOnItsSpringsWithEveryWheelGrounded)
+TEST_F(WheelColliderTest, RestsOnItsSpringsWithEveryWheelGrounded)
 {
     for (WheelCollider* w : wheels)
     {
@@ -65,7 +65,7 @@ TEST_F(WheelTest, RestsOnItsSpringsWithEveryWheelGrounded)
     EXPECT_NEAR(car->GetTransform()->Position().y, 0.5f + 0.3f - 0.07f + 0.3f, 0.02f);
 }
 
-TEST_F(WheelTest, AcceleratesForwardUnderMotorTorque)
+TEST_F(WheelColliderTest, AcceleratesForwardUnderMotorTorque)
 {
     Drive(800, 0, 0, 2);
     EXPECT_GT(body->Velocity().z, 2.0f);
@@ -74,7 +74,7 @@ TEST_F(WheelTest, AcceleratesForwardUnderMotorTorque)
     EXPECT_GT(wheels[2]->Rpm(), 10.0f);
 }
 
-TEST_F(WheelTest, TurnsRightWithPositiveSteer)
+TEST_F(WheelColliderTest, TurnsRightWithPositiveSteer)
 {
     Drive(800, 0, 0, 1.5f);
     float yaw0 = car->GetTransform()->EulerAngles().y;
@@ -84,7 +84,7 @@ TEST_F(WheelTest, TurnsRightWithPositiveSteer)
     EXPECT_GT(car->GetTransform()->Position().x, 0.3f);
 }
 
-TEST_F(WheelTest, StopsUnderBrake)
+TEST_F(WheelColliderTest, StopsUnderBrake)
 {
     Drive(1200, 0, 0, 2);
     ASSERT_GT(Speed(), 3.0f);
@@ -92,7 +92,7 @@ TEST_F(WheelTest, StopsUnderBrake)
     EXPECT_LT(Speed(), 0.1f);
 }
 
-TEST_F(WheelTest, RollsFreelyWithoutTorqueOrBrake)
+TEST_F(WheelColliderTest, RollsFreelyWithoutTorqueOrBrake)
 {
     Drive(1200, 0, 0, 2);
     float speed = Speed();
@@ -100,7 +100,7 @@ TEST_F(WheelTest, RollsFreelyWithoutTorqueOrBrake)
     EXPECT_GT(Speed(), 0.8f * speed);
 }
 
-TEST_F(WheelTest, DisabledWheelLeavesTheVehicle)
+TEST_F(WheelColliderTest, DisabledWheelLeavesTheVehicle)
 {
     wheels[0]->SetEnabled(false);
     EXPECT_EQ(wheels[0]->AttachedRigidBody(), nullptr);
