@@ -10,8 +10,9 @@
 /// origin: cell [x, y] sits at scene position (x, 0, y). Paths move four ways (no diagonals), 10 per step; the
 /// estimate to the target is 14 per diagonal and 10 per straight cell of the index difference.
 ///
-/// Memory is proportional to the grid: the cells, one search stamp per cell and the open heap (at most one entry per
-/// relaxation). The working storage is kept between searches, so a repeated search allocates only its result.
+/// Memory is proportional to the grid: per cell the cell itself, a search record and an opening-order entry (about 60
+/// bytes in all), plus the open list (at most one entry per improvement of a cell). The working storage is kept
+/// between searches, so a repeated search allocates only its result once the storage has grown.
 class Grid
 {
 public:
