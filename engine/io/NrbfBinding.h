@@ -37,9 +37,13 @@
 //   keeps its identity: two members holding the same vector write one array, and read back as one vector.
 // - Objects keep their identity (one object reached twice is written once and read back as one object).
 //   Strings are identified by their text: equal texts of one graph are written once.
+// - The root and the objects a pointer reaches are written in the formatter's order with its numbering, so a
+//   C# program with the same classes writes the same bytes for the same objects (strings interned).
 // Reading creates only the classes registered here, matches members by name (members on disk that the class
 // does not declare are ignored; a declared member missing on disk is a format error) and checks every value's
-// type. Register every class before the first read or write; a binding is used from one thread at a time.
+// type. `ToGraph` and `FromGraph` give the generic record graph in between (Write does not build it; it writes
+// the same bytes as nrbf::Write(ToGraph(root))). Register every class before the first read or write; a binding
+// is used from one thread at a time.
 
 #include "engine/io/NrbfCodec.h"
 
@@ -480,8 +484,10 @@ struct Traits<std::string>
     static void Emit(const std::string& s, Emitter& e) { e.String(s); }
     static void Set(std::string& s, Filler& f, const Value& v)
     {
-        const std::string* text = f.String(v);
-        s = text ? *text : std::string();
+        if (const std::string* text = f.String(v))
+            s.assign(*text);
+        else
+            s.clear();
     }
 };
 
