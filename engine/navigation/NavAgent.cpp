@@ -207,28 +207,15 @@ void NavAgent::Step(float seconds)
 {
     if (!IsActiveAndEnabled() || seconds <= 0)
         return;
+    NavMesh* mesh = Mesh();
     Vector3 now = GetTransform()->Position();
-    // Moved by someone else (or never placed): start again from where the object is.
-    if (!m_placed || (m_updatePosition && !(now == m_written)))
+    if (!m_placed)
     {
-        bool had = m_hasPath;
-        std::vector<Vector3> corners = m_corners;
-        std::size_t corner = m_corner;
         if (!Place(now - Vector3{0, m_baseOffset, 0}))
             return;
-        if (had)
-        {
-            // The corridor no longer starts here; head for the same corners after a fresh search.
-            NavMesh* mesh = Mesh();
-            if (mesh && mesh->FindPath(m_position, corners.back(), m_scratch) != NavStatus::NoMesh &&
-                m_scratch.IsValid())
-                SetPath(m_scratch, m_destination);
-            else
-                m_hasPath = false;
-            (void)corner;
-        }
     }
-    NavMesh* mesh = Mesh();
+    else if (mesh && m_updatePosition && !(now == m_written))
+        Moved(now - Vector3{0, m_baseOffset, 0}, *mesh);
     if (!mesh || !m_hasPath || m_stopped)
     {
         m_velocity = {};
@@ -236,6 +223,46 @@ void NavAgent::Step(float seconds)
     }
     Follow(seconds, *mesh);
     Turn(seconds);
+}
+
+void NavAgent::Moved(Vector3 target, NavMesh& mesh)
+{
+    // A small move by someone else (a controller, a push) slides along the surface; a jump starts afresh.
+    if (MoveOnSurface(target, mesh) && FlatDistance(m_position, target) < 0.5f)
+    {
+        m_written = GetTransform()->Position();
+        return;
+    }
+    bool hadPath = m_hasPath;
+    Vector3 end = hadPath ? m_corners.back() : Vector3{};
+    if (!Place(target) || !hadPath)
+        return;
+    if (mesh.FindPath(m_position, end, m_scratch) != NavStatus::NoMesh && m_scratch.IsValid())
+        SetPath(m_scratch, m_destination);
+    else
+        m_hasPath = false;
+}
+
+bool NavAgent::MoveOnSurface(Vector3 target, NavMesh& mesh)
+{
+    detail::NavMeshImpl& m = mesh.Impl();
+    float from[3], to[3], result[3];
+    detail::ToDetour(m_position, from);
+    detail::ToDetour(target, to);
+    dtPolyRef visited[kMaxVisited];
+    int count = 0;
+    if (m_corridor.empty() || dtStatusFailed(m.query->moveAlongSurface(m_corridor.front(), from, to, &m.filter, result,
+                                                                       visited, &count, kMaxVisited)))
+    {
+        m_placed = false;
+        return false;
+    }
+    MergeCorridor(m_corridor, visited, count);
+    float height = result[1];
+    if (dtStatusSucceed(m.query->getPolyHeight(m_corridor.front(), result, &height)))
+        result[1] = height;
+    m_position = detail::FromDetour(result);
+    return true;
 }
 
 void NavAgent::Follow(float seconds, NavMesh& mesh)
@@ -261,23 +288,8 @@ void NavAgent::Follow(float seconds, NavMesh& mesh)
     if (last && step.Length() > flat - m_stoppingDistance)
         step = toward.Normalized() * std::max(flat - m_stoppingDistance, 0.0f);
 
-    detail::NavMeshImpl& m = mesh.Impl();
-    float from[3], to[3], result[3];
-    detail::ToDetour(m_position, from);
-    detail::ToDetour(m_position + step, to);
-    dtPolyRef visited[kMaxVisited];
-    int count = 0;
-    if (dtStatusFailed(
-            m.query->moveAlongSurface(m_corridor.front(), from, to, &m.filter, result, visited, &count, kMaxVisited)))
-    {
-        m_placed = false;
+    if (!MoveOnSurface(m_position + step, mesh))
         return;
-    }
-    MergeCorridor(m_corridor, visited, count);
-    float height = result[1];
-    if (dtStatusSucceed(m.query->getPolyHeight(m_corridor.front(), result, &height)))
-        result[1] = height;
-    m_position = detail::FromDetour(result);
     if (m_updatePosition)
     {
         m_written = m_position + Vector3{0, m_baseOffset, 0};

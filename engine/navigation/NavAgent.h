@@ -89,6 +89,8 @@ private:
     NavMesh* Mesh() const;
     bool Place(Vector3 position);
     void Follow(float seconds, NavMesh& mesh);
+    void Moved(Vector3 target, NavMesh& mesh);
+    bool MoveOnSurface(Vector3 target, NavMesh& mesh);
     void Turn(float seconds);
 
     float m_speed = 3.5f;

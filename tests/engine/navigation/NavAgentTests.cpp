@@ -145,6 +145,21 @@ TEST_F(NavAgentTest, WarpAndOutsideMovesStartAgainFromTheNewPlace)
     EXPECT_NEAR(Vector3::Distance(At(agent), {10, 0, -10}), 0.0f, 0.15f) << "still reaches its destination";
 }
 
+TEST_F(NavAgentTest, SmallOutsidePushesAreFollowedOverTheSurface)
+{
+    NavAgent* agent = MakeAgent("Zombie", {-10, 0, -10});
+    ASSERT_TRUE(agent->SetDestination({10, 0, -10}));
+    for (int frame = 0; frame < 64 * 8; ++frame)
+    {
+        // Something shoves the object a little toward the block every frame.
+        agent->GetTransform()->Translate({0, 0, 0.02f}, true);
+        harness.Frame();
+        EXPECT_FALSE(InsideBlock(At(agent), 0.3f)) << "frame " << frame;
+    }
+    EXPECT_NEAR(At(agent).x, 10.0f, 0.2f);
+    EXPECT_TRUE(agent->IsOnNavMesh());
+}
+
 TEST(NavAgentWithoutMesh, FailsQuietly)
 {
     testsupport::EngineHarness harness;
