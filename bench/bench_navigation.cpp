@@ -18,6 +18,7 @@
 #include <recastnavigation/Recast.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -279,19 +280,75 @@ void PerQuery(benchmark::State& state, std::size_t queries)
         static_cast<double>(queries), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void EnginePaths(benchmark::State& state, const std::vector<Leg>& legs)
+std::size_t EngineLeg(const Leg& leg, NavPath& path)
+{
+    Fixture::Get().mesh->FindPath(leg.from, leg.to, path);
+    return path.Corners().size();
+}
+
+int RawLeg(const Leg& leg)
 {
     Fixture& f = Fixture::Get();
+    static dtPolyRef polys[2048];
+    static float straight[512 * 3];
+    const float extents[3] = {1, 4, 1};
+    float from[3] = {leg.from.x, leg.from.y, leg.from.z}, to[3] = {leg.to.x, leg.to.y, leg.to.z};
+    float start[3], end[3];
+    dtPolyRef s = 0, e = 0;
+    f.rawQuery->findNearestPoly(from, extents, &f.filter, &s, start);
+    f.rawQuery->findNearestPoly(to, extents, &f.filter, &e, end);
+    int n = 0, ns = 0;
+    f.rawQuery->findPath(s, e, start, end, &f.filter, polys, &n, 2048);
+    if (n > 0 && polys[n - 1] != e)
+        f.rawQuery->closestPointOnPoly(polys[n - 1], end, end, nullptr);
+    f.rawQuery->findStraightPath(start, end, polys, n, straight, nullptr, nullptr, &ns, 512);
+    return ns;
+}
+
+/// Both in turn over the same legs, batch by batch, so that the machine's load falls on both alike.
+void PairedPaths(benchmark::State& state, const std::vector<Leg>& legs)
+{
+    using Clock = std::chrono::steady_clock;
+    NavPath path;
+    double engine = 0, raw = 0;
+    std::size_t sink = 0;
+    for (auto _ : state)
+    {
+        auto t0 = Clock::now();
+        for (const Leg& leg : legs)
+            sink += EngineLeg(leg, path);
+        auto t1 = Clock::now();
+        for (const Leg& leg : legs)
+            sink += static_cast<std::size_t>(RawLeg(leg));
+        auto t2 = Clock::now();
+        engine += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        raw += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    }
+    benchmark::DoNotOptimize(sink);
+    double queries = static_cast<double>(state.iterations()) * static_cast<double>(legs.size());
+    state.counters["engine_us"] = engine / queries;
+    state.counters["raw_us"] = raw / queries;
+    state.counters["ratio"] = engine / raw;
+}
+
+void BM_PathShort_Paired(benchmark::State& state)
+{
+    PairedPaths(state, Fixture::Get().shortLegs);
+}
+void BM_PathLong_Paired(benchmark::State& state)
+{
+    PairedPaths(state, Fixture::Get().longLegs);
+}
+
+void EnginePaths(benchmark::State& state, const std::vector<Leg>& legs)
+{
     NavPath path;
     double corners = 0;
     for (auto _ : state)
     {
         corners = 0;
         for (const Leg& leg : legs)
-        {
-            f.mesh->FindPath(leg.from, leg.to, path);
-            corners += static_cast<double>(path.Corners().size());
-        }
+            corners += static_cast<double>(EngineLeg(leg, path));
     }
     PerQuery(state, legs.size());
     state.counters["corners"] = corners / static_cast<double>(legs.size());
@@ -299,28 +356,12 @@ void EnginePaths(benchmark::State& state, const std::vector<Leg>& legs)
 
 void RawPaths(benchmark::State& state, const std::vector<Leg>& legs)
 {
-    Fixture& f = Fixture::Get();
-    static dtPolyRef polys[2048];
-    static float straight[512 * 3];
-    const float extents[3] = {1, 4, 1};
     double corners = 0;
     for (auto _ : state)
     {
         corners = 0;
         for (const Leg& leg : legs)
-        {
-            float from[3] = {leg.from.x, leg.from.y, leg.from.z}, to[3] = {leg.to.x, leg.to.y, leg.to.z};
-            float start[3], end[3];
-            dtPolyRef s = 0, e = 0;
-            f.rawQuery->findNearestPoly(from, extents, &f.filter, &s, start);
-            f.rawQuery->findNearestPoly(to, extents, &f.filter, &e, end);
-            int n = 0, ns = 0;
-            f.rawQuery->findPath(s, e, start, end, &f.filter, polys, &n, 2048);
-            if (n > 0 && polys[n - 1] != e)
-                f.rawQuery->closestPointOnPoly(polys[n - 1], end, end, nullptr);
-            f.rawQuery->findStraightPath(start, end, polys, n, straight, nullptr, nullptr, &ns, 512);
-            corners += ns;
-        }
+            corners += RawLeg(leg);
     }
     PerQuery(state, legs.size());
     state.counters["corners"] = corners / static_cast<double>(legs.size());
@@ -398,6 +439,8 @@ BENCHMARK(BM_PathShort_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathShort_RawDetour)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathLong_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathLong_RawDetour)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathShort_Paired)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathLong_Paired)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameOf40AgentsReplanning)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bake_Engine)->Arg(8)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_Bake_RawRecast)->Arg(8)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

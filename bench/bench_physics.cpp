@@ -13,6 +13,8 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -218,6 +220,75 @@ void BM_SphereCastAll_Engine(benchmark::State& state)
     Report(state, hits);
 }
 
+/// Both in turn over the same queries, batch by batch, so that the machine's load falls on both alike.
+template <class Ours, class Raw>
+void Paired(benchmark::State& state, Ours ours, Raw raw)
+{
+    using Clock = std::chrono::steady_clock;
+    Worlds& w = Worlds::Get();
+    double engine = 0, bullet = 0;
+    int sink = 0;
+    for (auto _ : state)
+        for (std::size_t begin = 0; begin < w.queries.size(); begin += 1000)
+        {
+            std::size_t end = std::min(begin + 1000, w.queries.size());
+            auto t0 = Clock::now();
+            for (std::size_t i = begin; i < end; ++i)
+                sink += ours(w.queries[i]);
+            auto t1 = Clock::now();
+            for (std::size_t i = begin; i < end; ++i)
+                sink += raw(w, w.queries[i]);
+            auto t2 = Clock::now();
+            engine += std::chrono::duration<double, std::micro>(t1 - t0).count();
+            bullet += std::chrono::duration<double, std::micro>(t2 - t1).count();
+        }
+    benchmark::DoNotOptimize(sink);
+    double queries = static_cast<double>(state.iterations()) * kQueries;
+    state.counters["engine_us"] = engine / queries;
+    state.counters["raw_us"] = bullet / queries;
+    state.counters["ratio"] = engine / bullet;
+}
+
+void BM_Raycast_Paired(benchmark::State& state)
+{
+    Paired(
+        state,
+        [](const Query& q)
+        {
+            RaycastHit hit;
+            return int(Physics::Raycast(q.origin, q.direction, hit, q.length));
+        },
+        [](Worlds& w, const Query& q)
+        {
+            btVector3 from = Bt(q.origin), to = Bt(q.origin + q.direction * q.length);
+            btCollisionWorld::ClosestRayResultCallback callback(from, to);
+            w.raw.rayTest(from, to, callback);
+            return int(callback.hasHit());
+        });
+}
+
+void BM_SphereCast_Paired(benchmark::State& state)
+{
+    static btSphereShape sphere(kSweepRadius);
+    Paired(
+        state,
+        [](const Query& q)
+        {
+            RaycastHit hit;
+            return int(Physics::SphereCast(q.origin, kSweepRadius, q.direction, hit, q.length));
+        },
+        [](Worlds& w, const Query& q)
+        {
+            btTransform from(btQuaternion::getIdentity(), Bt(q.origin));
+            btTransform to(btQuaternion::getIdentity(), Bt(q.origin + q.direction * q.length));
+            btCollisionWorld::ClosestConvexResultCallback callback(from.getOrigin(), to.getOrigin());
+            w.raw.convexSweepTest(&sphere, from, to, callback);
+            return int(callback.hasHit());
+        });
+}
+
+BENCHMARK(BM_Raycast_Paired)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SphereCast_Paired)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Raycast_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Raycast_RawBullet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SphereCast_Engine)->Unit(benchmark::kMillisecond);
