@@ -2,6 +2,7 @@
 
 #include "engine/core/Exception.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine::nrbf
@@ -138,22 +139,44 @@ NodeIndex Graph::AddString(std::string text)
     return static_cast<NodeIndex>(nodes.size() - 1);
 }
 
+NodeIndex Graph::AddSimilarArray(const ArrayInfo& info)
+{
+    const std::size_t recent = std::min<std::size_t>(arrays.size(), 8);
+    for (std::size_t i = arrays.size() - recent; i < arrays.size(); ++i)
+    {
+        if (arrays[i] == info)
+        {
+            const NodeIndex node = AddArray(ArrayInfo{info.shape, {}, {}, {}}, static_cast<std::uint32_t>(i), info);
+            return node;
+        }
+    }
+    return AddArray(ArrayInfo(info));
+}
+
 NodeIndex Graph::AddArray(ArrayInfo info)
 {
-    const std::uint64_t count = ElementCount(info, 0xFFFFFFFFu - values.size());
+    const std::uint32_t index = static_cast<std::uint32_t>(arrays.size());
+    const ArrayInfo& shape = info;
+    return AddArray(std::move(info), index, shape);
+}
+
+NodeIndex Graph::AddArray(ArrayInfo&& info, std::uint32_t index, const ArrayInfo& shape)
+{
+    const std::uint64_t count = ElementCount(shape, 0xFFFFFFFFu - values.size());
     Node node;
     node.kind = NodeKind::Array;
     node.firstValue = static_cast<std::uint32_t>(values.size());
     node.valueCount = static_cast<std::uint32_t>(count);
-    const bool primitive = info.element.binaryType == BinaryType::Primitive;
-    node.info = static_cast<std::uint32_t>(arrays.size());
+    const bool primitive = shape.element.binaryType == BinaryType::Primitive;
+    node.info = index;
     Value zero;
     if (primitive)
     {
         zero.kind = Value::Kind::Primitive;
-        zero.type = info.element.primitive;
+        zero.type = shape.element.primitive;
     }
-    arrays.push_back(std::move(info));
+    if (index == arrays.size())
+        arrays.push_back(std::move(info));
     values.resize(values.size() + count, zero);
     nodes.push_back(std::move(node));
     return static_cast<NodeIndex>(nodes.size() - 1);

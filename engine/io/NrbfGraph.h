@@ -205,6 +205,8 @@ public:
     NodeIndex AddString(std::string text);
     /// Adds an array with every element null (or zero for primitive elements: set them before writing).
     NodeIndex AddArray(ArrayInfo info);
+    /// As AddArray, sharing the description of a recent array of the same shape and element type.
+    NodeIndex AddSimilarArray(const ArrayInfo& info);
 
     const Node& At(NodeIndex n) const { return nodes.at(n); }
     std::span<Value> Values(NodeIndex n);
@@ -214,6 +216,11 @@ public:
     const ArrayInfo& ArrayOf(NodeIndex n) const { return arrays.at(nodes.at(n).info); }
     /// The member `name` of class instance `n`, or null when the class has no such member.
     const Value* Member(NodeIndex n, std::string_view name) const;
+
+private:
+    NodeIndex AddArray(ArrayInfo&& info, std::uint32_t index, const ArrayInfo& shape);
+
+public:
     /// The text of string node `n`; throws FormatError naming the node's offset when `n` is not a string.
     const std::string& Text(NodeIndex n) const;
 };

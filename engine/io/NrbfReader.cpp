@@ -118,6 +118,7 @@ public:
     {
         // Writers number objects densely: about one id per ten bytes.
         m_objects.Presize(data.size() / 8 + 16);
+        m_fixups.reserve(data.size() / 32 + 16);
     }
 
     void Run()
@@ -159,6 +160,7 @@ private:
     IdTable m_libraries; // id -> index into m_libraryNames
     std::vector<std::string> m_libraryNames;
     std::vector<Fixup> m_fixups;
+    ArrayInfo m_array;
 
     [[noreturn]] static void Fail(const std::string& what, std::size_t offset)
     {
@@ -209,7 +211,10 @@ private:
         return n;
     }
 
-    std::string LengthPrefixed()
+    std::string LengthPrefixed() { return std::string(LengthPrefixedView()); }
+
+    /// A length-prefixed string as a view into the input.
+    std::string_view LengthPrefixedView()
     {
         const std::size_t at = m_pos;
         std::uint32_t length = 0;
@@ -225,7 +230,7 @@ private:
         if (length > Left())
             Fail("string of " + std::to_string(length) + " bytes past the end", at);
         const char* p = reinterpret_cast<const char*>(Take(length));
-        return std::string(p, length);
+        return std::string_view(p, length);
     }
 
     void ReadHeader()
@@ -269,7 +274,18 @@ private:
 
     TypeInfo AdditionalInfo(BinaryType type)
     {
-        TypeInfo info = TypeInfo::Of(type);
+        TypeInfo info;
+        AdditionalInfo(type, info);
+        return info;
+    }
+
+    /// Reads the additional type information into `info`, reusing its strings' storage.
+    void AdditionalInfo(BinaryType type, TypeInfo& info)
+    {
+        info.binaryType = type;
+        info.primitive = PrimitiveType::None;
+        info.className.clear();
+        info.library.clear();
         const std::size_t at = m_pos;
         switch (type)
         {
@@ -278,19 +294,18 @@ private:
             info.primitive = Primitive(at);
             break;
         case BinaryType::SystemClass:
-            info.className = LengthPrefixed();
+            info.className.assign(LengthPrefixedView());
             break;
         case BinaryType::Class:
         {
-            info.className = LengthPrefixed();
+            info.className.assign(LengthPrefixedView());
             const std::size_t libraryAt = m_pos;
-            info.library = Library(I32(), libraryAt);
+            info.library.assign(Library(I32(), libraryAt));
             break;
         }
         default:
             break;
         }
-        return info;
     }
 
     BinaryType ReadBinaryType()
@@ -480,7 +495,11 @@ private:
     NodeIndex ReadArray(std::uint8_t type, std::size_t at, std::uint32_t depth)
     {
         const std::int32_t id = I32();
-        ArrayInfo info;
+        // Parsed into storage kept by the reader: most arrays repeat the shape of a recent one.
+        ArrayInfo& info = m_array;
+        info.lengths.clear();
+        info.lowerBounds.clear();
+        info.shape = ArrayShape::Single;
         if (type == BinaryArray)
         {
             const std::size_t shapeAt = m_pos;
@@ -499,15 +518,15 @@ private:
                 for (std::int32_t i = 0; i < rank; ++i)
                     info.lowerBounds.push_back(I32());
             }
-            info.element = AdditionalInfo(ReadBinaryType());
+            AdditionalInfo(ReadBinaryType(), info.element);
         }
         else
         {
             info.lengths.push_back(Count("array length"));
             if (type == ArraySinglePrimitive)
-                info.element = TypeInfo::Of(Primitive(m_pos));
+                AdditionalInfo(BinaryType::Primitive, info.element);
             else
-                info.element = TypeInfo::Of(type == ArraySingleObject ? BinaryType::Object : BinaryType::String);
+                AdditionalInfo(type == ArraySingleObject ? BinaryType::Object : BinaryType::String, info.element);
         }
         std::uint64_t count = 0;
         try
@@ -523,7 +542,7 @@ private:
         if (primitive && count * PrimitiveSize(info.element.primitive) > Left())
             Fail("array of " + std::to_string(count) + " elements past the end", at);
         const PrimitiveType elementPrimitive = info.element.primitive;
-        const NodeIndex node = m_graph.AddArray(std::move(info));
+        const NodeIndex node = m_graph.AddSimilarArray(info);
         Register(id, node, at);
         const std::uint32_t first = m_graph.nodes[node].firstValue;
         if (primitive)
