@@ -105,10 +105,14 @@ int Grid::GetDistance(const AStarNode& a, const AStarNode& b)
 
 std::vector<AStarNode*> Grid::RetracePath(const AStarNode& start, AStarNode& end)
 {
-    std::vector<AStarNode*> path;
-    for (AStarNode* cell = &end; cell && cell != &start; cell = cell->parent)
-        path.push_back(cell);
-    std::reverse(path.begin(), path.end());
+    // Counted first, so that the path is one allocation.
+    std::size_t steps = 0;
+    for (const AStarNode* cell = &end; cell && cell != &start; cell = cell->parent)
+        ++steps;
+    std::vector<AStarNode*> path(steps);
+    AStarNode* cell = &end;
+    for (std::size_t i = steps; i > 0; --i, cell = cell->parent)
+        path[i - 1] = cell;
     return path;
 }
 
