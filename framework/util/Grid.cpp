@@ -14,6 +14,7 @@ namespace
 constexpr int StepCost = 10;
 constexpr int DiagonalCost = 14;
 constexpr int Blocked = 1;
+constexpr long long MaxCells = 100'000'000;
 
 std::string CellText(int x, int y)
 {
@@ -26,6 +27,10 @@ Grid::Grid(int x, int y) : _gridSizeX(x), _gridSizeY(y)
     if (x < 1 || y < 1)
         throw engine::FormatError("Grid: the size " + std::to_string(x) + " × " + std::to_string(y) +
                                   " has an axis below 1");
+    // Costs are ints and cells are numbered in 32 bits: beyond this a search's totals could overflow.
+    if (static_cast<double>(x) * static_cast<double>(y) > MaxCells)
+        throw engine::FormatError("Grid: the size " + std::to_string(x) + " × " + std::to_string(y) + " exceeds " +
+                                  std::to_string(MaxCells) + " cells");
     _grid.reserve(static_cast<std::size_t>(x) * static_cast<std::size_t>(y));
     for (int i = 0; i < x; ++i)
         for (int j = 0; j < y; ++j)

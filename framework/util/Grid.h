@@ -16,7 +16,7 @@
 class Grid
 {
 public:
-    /// Makes `x` × `y` walkable cells (both at least 1; FormatError otherwise).
+    /// Makes `x` × `y` walkable cells (both at least 1, at most 100 million cells in all; FormatError otherwise).
     Grid(int x, int y);
 
     /// Sets the type of cell [x, y] (1 blocks it); IndexOutOfRangeError outside the grid.

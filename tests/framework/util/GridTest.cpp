@@ -296,8 +296,9 @@ TEST(GridTest, a_cleared_grid_holds_no_cells)
     EXPECT_EQ(grid.MemoryBytes(), 0u);
 }
 
-TEST(GridTest, a_size_below_one_is_refused)
+TEST(GridTest, a_size_below_one_or_beyond_the_cost_range_is_refused)
 {
     EXPECT_ERROR_TEXT(Grid(0, 4), "the size 0 × 4");
     EXPECT_THROW(Grid(3, -1), engine::FormatError);
+    EXPECT_ERROR_TEXT(Grid(100000, 100000), "exceeds 100000000 cells");
 }
