@@ -2,10 +2,20 @@
 
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "framework/components/AnimaComponent.h"
+#include "framework/components/BTComponent.h"
+#include "framework/components/FsmComponent.h"
+#include "framework/components/OverrideAnimator.h"
+#include "framework/components/UtilityAIComponent.h"
 #include "framework/managers/AssetManager.h"
+#include "framework/managers/AudioManager.h"
+#include "framework/managers/CoroutineManager.h"
 #include "framework/managers/FileManager.h"
+#include "framework/managers/InputManager.h"
 #include "framework/managers/LanguageManager.h"
+#include "framework/managers/MonoButton.h"
 #include "framework/managers/PoolManager.h"
+#include "framework/managers/RayManager.h"
 #include "framework/managers/SavaManager.h"
 #include "framework/managers/ScenesManager.h"
 #include "framework/managers/UIBase.h"
@@ -40,4 +50,14 @@ void RegisterFrameworkTypes()
     TypeRegistry::Register<PoolManager>();
     TypeRegistry::Register<AssetManager>();
     AssetManager::RegisterBundleReaders();
+    TypeRegistry::Register<FsmComponent>();
+    TypeRegistry::Register<UtilityAIComponent>();
+    TypeRegistry::Register<BTComponent>();
+    TypeRegistry::Register<AnimaComponent>();
+    TypeRegistry::Register<OverrideAnimator>();
+    TypeRegistry::Register<AudioManager>();
+    TypeRegistry::Register<InputManager>();
+    TypeRegistry::Register<RayManager>();
+    TypeRegistry::Register<CoroutineManager>();
+    TypeRegistry::Register<MonoButton>();
 }

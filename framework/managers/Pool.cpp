@@ -147,3 +147,11 @@ void Pool<engine::SceneObject>::Clear()
     _stack.clear();
     _keys.Clear();
 }
+
+void Pool<engine::SceneObject>::DestroyIdle()
+{
+    for (const Entry& e : _stack)
+        if (engine::SceneObject* obj = e.object.Get())
+            engine::Destroy(obj);
+    Clear();
+}

@@ -57,6 +57,8 @@ public:
     void Push(engine::SceneObject* obj);
     /// Empties the stack; the copies are not destroyed.
     void Clear();
+    /// Empties the stack and destroys the idle copies that still exist.
+    void DestroyIdle();
 
     /// Number of idle copies (copies destroyed meanwhile still count until a Pop reaches them).
     std::size_t Count() const { return _stack.size(); }
