@@ -26,13 +26,9 @@ std::string DescribeFrame(const char* symbol)
         return line;
     return demangled.get();
 }
-} // namespace
 
-std::string CaptureStackTrace(int skip)
+std::string Symbolise(void* const* frames, int count, int skip)
 {
-    constexpr int maxFrames = 64;
-    void* frames[maxFrames];
-    int count = backtrace(frames, maxFrames);
     std::unique_ptr<char*, void (*)(void*)> symbols(backtrace_symbols(frames, count), std::free);
     std::string out;
     if (!symbols)
@@ -44,6 +40,29 @@ std::string CaptureStackTrace(int skip)
     }
     return out;
 }
+} // namespace
 
-Exception::Exception(const std::string& message) : std::runtime_error(message), m_stackTrace(CaptureStackTrace(2)) {}
+std::string CaptureStackTrace(int skip)
+{
+    constexpr int maxFrames = 64;
+    void* frames[maxFrames];
+    int count = backtrace(frames, maxFrames);
+    return Symbolise(frames, count, skip);
+}
+
+Exception::Exception(const std::string& message) : std::runtime_error(message)
+{
+    m_frameCount = backtrace(m_frames, MaxFrames);
+}
+
+const std::string& Exception::StackTrace() const
+{
+    if (!m_symbolised)
+    {
+        // Frame 0 is this constructor.
+        m_stackTrace = Symbolise(m_frames, m_frameCount, 1);
+        m_symbolised = true;
+    }
+    return m_stackTrace;
+}
 } // namespace engine

@@ -9,16 +9,21 @@ namespace engine
 /// `skip` frames nearest the caller are left out.
 std::string CaptureStackTrace(int skip = 1);
 
-/// Base of the project's own exceptions: carries the stack trace of the place it was constructed.
+/// Base of the project's own exceptions: carries the stack trace of the place it was constructed. Only the frame
+/// addresses are taken then; they are turned into text on first request, since most errors are caught unread.
 class Exception : public std::runtime_error
 {
 public:
     explicit Exception(const std::string& message);
     /// The stack at construction, one frame per line.
-    const std::string& StackTrace() const noexcept { return m_stackTrace; }
+    const std::string& StackTrace() const;
 
 private:
-    std::string m_stackTrace;
+    static constexpr int MaxFrames = 48;
+    void* m_frames[MaxFrames];
+    int m_frameCount = 0;
+    mutable std::string m_stackTrace;
+    mutable bool m_symbolised = false;
 };
 
 /// A lookup by a key that is not there.
