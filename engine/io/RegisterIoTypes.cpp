@@ -1,4 +1,5 @@
 #include "engine/RegisterEngineTypes.h"
+#include "engine/io/Bundle.h"
 
 namespace engine
 {
@@ -10,5 +11,7 @@ void RegisterIoTypes()
     registered = true;
     RegisterCoreTypes();
     RegisterMathTypes();
+    TypeRegistry::Register<DataAsset>();
+    TypeRegistry::Register<BundleManifest>();
 }
 } // namespace engine
