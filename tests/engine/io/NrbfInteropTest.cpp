@@ -2,7 +2,7 @@
 // (interop/NrbfInterop.cs) is compiled with mcs into a temporary folder when the first test needs it.
 #include "NrbfLookAlike.h"
 
-#include "support/TestSupport.h"
+#include "support/MonoProgram.h"
 
 #include <array>
 #include <cstdio>
@@ -13,50 +13,13 @@ namespace
 {
 using Bytes = std::vector<std::uint8_t>;
 
-struct MonoProgram
-{
-    std::unique_ptr<testsupport::TempDir> dir;
-    std::filesystem::path exe;
-    std::string problem; // empty when usable
-};
-
-std::string RunCommand(const std::string& command, int& status)
-{
-    std::string output;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-    {
-        status = -1;
-        return "popen failed";
-    }
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), n);
-    status = pclose(pipe);
-    return output;
-}
+using testsupport::FirstDifference;
+using testsupport::MonoProgram;
+using testsupport::RunCommand;
 
 const MonoProgram& Mono()
 {
-    static MonoProgram program = []
-    {
-        MonoProgram p;
-        int status = 0;
-        RunCommand("command -v mcs && command -v mono", status);
-        if (status != 0)
-        {
-            p.problem = "mcs or mono is not installed";
-            return p;
-        }
-        p.dir = std::make_unique<testsupport::TempDir>();
-        p.exe = p.dir->Path() / "LookAlike.exe";
-        const auto source = testsupport::AssetsDir().parent_path() / "tests/engine/io/interop/NrbfInterop.cs";
-        const std::string out =
-            RunCommand("mcs -nowarn:414 -out:'" + p.exe.string() + "' '" + source.string() + "'", status);
-        if (status != 0)
-            p.problem = "mcs failed: " + out;
-        return p;
-    }();
+    static MonoProgram program = testsupport::CompileMono("tests/engine/io/interop/NrbfInterop.cs", "LookAlike.exe");
     return program;
 }
 
@@ -70,25 +33,6 @@ void WriteFile(const std::filesystem::path& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string FirstDifference(const Bytes& ours, const Bytes& theirs)
-{
-    const std::size_t n = std::min(ours.size(), theirs.size());
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        if (ours[i] != theirs[i])
-        {
-            char text[160];
-            std::snprintf(text, sizeof text, "first difference at offset %zu (0x%zx): ours 0x%02x, Mono's 0x%02x", i, i,
-                          ours[i], theirs[i]);
-            return text;
-        }
-    }
-    if (ours.size() != theirs.size())
-        return "equal for " + std::to_string(n) + " bytes, then ours has " + std::to_string(ours.size()) +
-               " bytes and Mono's " + std::to_string(theirs.size());
-    return {};
 }
 
 class NrbfInterop : public testing::TestWithParam<const char*>

@@ -6,6 +6,8 @@
 
 #include "gameplay/data/SaveRecords.h"
 
+#include "support/MonoProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,64 +18,16 @@ namespace fs = std::filesystem;
 
 namespace
 {
-struct MonoProgram
-{
-    std::unique_ptr<testsupport::TempDir> dir;
-    fs::path exe;
-    std::string problem; // empty when usable
-};
-
-std::string RunCommand(const std::string& command, int& status)
-{
-    std::string output;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-    {
-        status = -1;
-        return "popen failed";
-    }
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), n);
-    status = pclose(pipe);
-    return output;
-}
+using testsupport::FirstDifference;
+using testsupport::MonoProgram;
+using testsupport::RunCommand;
 
 const MonoProgram& Mono()
 {
-    static MonoProgram program = []
-    {
-        MonoProgram p;
-        int status = 0;
-        RunCommand("command -v mcs && command -v mono", status);
-        if (status != 0)
-        {
-            p.problem = "mcs or mono is not installed";
-            return p;
-        }
-        p.dir = std::make_unique<testsupport::TempDir>();
-        p.exe = p.dir->Path() / "Blightgate.exe"; // its library name is the one the save files name
-        const fs::path source = testsupport::AssetsDir().parent_path() / "tests/gameplay/data/interop/SaveInterop.cs";
-        const std::string out =
-            RunCommand("mcs -nowarn:414 -out:'" + p.exe.string() + "' '" + source.string() + "'", status);
-        if (status != 0)
-            p.problem = "mcs failed: " + out;
-        return p;
-    }();
+    // Its library name is the one the save files name.
+    static MonoProgram program =
+        testsupport::CompileMono("tests/gameplay/data/interop/SaveInterop.cs", "Blightgate.exe");
     return program;
-}
-
-std::string FirstDifference(const Bytes& ours, const Bytes& theirs)
-{
-    const std::size_t n = std::min(ours.size(), theirs.size());
-    for (std::size_t i = 0; i < n; ++i)
-        if (ours[i] != theirs[i])
-            return "first difference at offset " + std::to_string(i) + ": ours " + std::to_string(ours[i]) +
-                   ", Mono's " + std::to_string(theirs[i]);
-    if (ours.size() != theirs.size())
-        return "equal for " + std::to_string(n) + " bytes, then ours has " + std::to_string(ours.size()) +
-               " bytes and Mono's " + std::to_string(theirs.size());
-    return {};
 }
 
 /// A case, the file the game keeps it in, and how to dump the record read back from bytes.
