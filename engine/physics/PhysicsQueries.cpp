@@ -40,6 +40,12 @@ int PartOf(const btCollisionWorld::LocalShapeInfo* info)
     return info ? info->m_triangleIndex : -1;
 }
 
+/// A hit's normal in world space, from one that may be given in the space of the object hit.
+btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal, bool normalInWorldSpace)
+{
+    return normalInWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
+}
+
 RaycastHit MakeHit(Collider* collider, Vector3 point, Vector3 normal, float distance, int triangle)
 {
     RaycastHit hit;
@@ -101,9 +107,7 @@ struct AllRays final : btCollisionWorld::RayResultCallback
         Collider* c = detail::ResolveCollider(r.m_collisionObject, part);
         if (!c || !detail::QueryAccepts(*c, mask, triggers))
             return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace
-                               ? r.m_hitNormalLocal
-                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace);
         btVector3 point = from.lerp(to, r.m_hitFraction);
         out.push_back(MakeHit(c, FromBullet(point), FromBullet(normal), r.m_hitFraction * length, part));
         return m_closestHitFraction;
@@ -202,19 +206,22 @@ private:
     std::vector<Overlaps::Found> m_none;
 };
 
+/// ObjectMayMatch for a sweep; a candidate that passes is also tested for overlap at the sweep's start.
+bool SweepMayMatch(const btBroadphaseProxy* proxy, std::uint32_t mask, bool hitTriggers, StartOverlaps& start)
+{
+    if (!ObjectMayMatch(proxy, mask, hitTriggers))
+        return false;
+    start.Visit(proxy);
+    return true;
+}
+
 struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback
 {
     ClosestSweep(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers, StartOverlaps& start)
         : ClosestConvexResultCallback(from, to), mask(mask), triggers(triggers), start(start)
     {
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        if (!ObjectMayMatch(proxy, mask, triggers))
-            return false;
-        start.Visit(proxy);
-        return true;
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return SweepMayMatch(proxy, mask, triggers, start); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
     {
         int part = PartOf(r.m_localShapeInfo);
@@ -238,22 +245,14 @@ struct AllSweeps final : btCollisionWorld::ConvexResultCallback
         : length(length), mask(mask), triggers(triggers), out(out), start(start)
     {
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        if (!ObjectMayMatch(proxy, mask, triggers))
-            return false;
-        start.Visit(proxy);
-        return true;
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return SweepMayMatch(proxy, mask, triggers, start); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
     {
         int part = PartOf(r.m_localShapeInfo);
         Collider* c = detail::ResolveCollider(r.m_hitCollisionObject, part);
         if (!c || !detail::QueryAccepts(*c, mask, triggers))
             return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace
-                               ? r.m_hitNormalLocal
-                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace);
         out.push_back(MakeHit(c, FromBullet(r.m_hitPointLocal), FromBullet(normal), r.m_hitFraction * length, part));
         return m_closestHitFraction;
     }
@@ -299,6 +298,21 @@ void FindOverlaps(PhysicsWorldImpl& world, btSphereShape& sphere, Vector3 center
     out.insert(out.end(), callback.found.begin(), callback.found.end());
 }
 
+/// Puts the closest hit of `callback` (ClosestRay or ClosestSweep, over a query of `length`) in `hit` when there
+/// is one and it is nearer than the one `hit` holds already (when `found`). True when it did.
+template <class Closest>
+bool KeepNearer(const Closest& callback, float length, bool found, RaycastHit& hit)
+{
+    if (!callback.collider || !callback.hasHit())
+        return false;
+    float distance = callback.m_closestHitFraction * length;
+    if (found && distance >= hit.distance)
+        return false;
+    hit = MakeHit(callback.collider, FromBullet(callback.m_hitPointWorld), FromBullet(callback.m_hitNormalWorld),
+                  distance, callback.triangle);
+    return true;
+}
+
 bool Normalize(Vector3& direction)
 {
     float length = direction.Length();
@@ -324,14 +338,7 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
         btVector3 from = ToBullet(origin), to = ToBullet(origin + direction * length);
         ClosestRay callback(from, to, layerMask, hitTriggers);
         worlds[w]->World().rayTest(from, to, callback);
-        if (!callback.collider || !callback.hasHit())
-            continue;
-        float distance = callback.m_closestHitFraction * length;
-        if (found && distance >= hit.distance)
-            continue;
-        hit = MakeHit(callback.collider, FromBullet(callback.m_hitPointWorld), FromBullet(callback.m_hitNormalWorld),
-                      distance, callback.triangle);
-        found = true;
+        found |= KeepNearer(callback, length, found, hit);
     }
     return found;
 }
@@ -383,14 +390,7 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
         ClosestSweep callback(from.getOrigin(), to.getOrigin(), layerMask, hitTriggers, start);
         worlds[w]->World().convexSweepTest(&sphere, from, to, callback);
         starts.insert(starts.end(), start.Found().begin(), start.Found().end());
-        if (!callback.collider || !callback.hasHit())
-            continue;
-        float distance = callback.m_closestHitFraction * length;
-        if (found && distance >= hit.distance)
-            continue;
-        hit = MakeHit(callback.collider, FromBullet(callback.m_hitPointWorld), FromBullet(callback.m_hitNormalWorld),
-                      distance, callback.triangle);
-        found = true;
+        found |= KeepNearer(callback, length, found, hit);
     }
     // Colliders the sphere starts in come first, at distance 0, the earliest made first.
     for (const Overlaps::Found& f : starts)
