@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/App.h"
 #include "engine/core/Exception.h"
 #include "framework/managers/FileManager.h"
 #include "gameplay/data/SaveRecords.h"
@@ -51,11 +52,41 @@ public:
         return read;
     }
 
+    /// The record kept in "/Data/" + `fileName` under the persistent folder, read as Read does. Sets the paths of
+    /// `record` first; when the folder or the file is missing, `firstRun` puts the first-run contents in `record` and
+    /// writes them. A file that cannot be read back resets `record` to a default T (its paths kept) before
+    /// `firstRun` runs again. Returns what was read, with the paths of `record`.
+    template <class T>
+    static T Load(T& record, const std::string& fileName, const std::function<void()>& firstRun)
+    {
+        const std::string& persistent = engine::App::PersistentDataPath();
+        record._savaDirPath = persistent + "/Data";
+        record._savaDataPath = persistent + "/Data/" + fileName;
+        if (Missing(record._savaDirPath, record._savaDataPath))
+            firstRun();
+        std::shared_ptr<T> read = Read<T>(record._savaDataPath,
+                                          [&]
+                                          {
+                                              record = WithPathsOf(record, T());
+                                              firstRun();
+                                          });
+        return WithPathsOf(record, *read);
+    }
+
     /// Renames the file at `path` to `path` + ".damaged" (or ".damaged.2", ".damaged.3", ... when that name is
     /// taken) beside it, and returns the new path. Exception when the rename fails.
     static std::string MoveAside(const std::string& path);
 
 private:
+    /// `contents` with the save paths of `record`.
+    template <class T>
+    static T WithPathsOf(const T& record, T contents)
+    {
+        contents._savaDirPath = record._savaDirPath;
+        contents._savaDataPath = record._savaDataPath;
+        return contents;
+    }
+
     static void CreateFolder(const std::string& dir);
     /// MoveAside and a warning naming the file, the problem and where the file is kept.
     static void SetAside(const std::string& path, const std::string& problem);

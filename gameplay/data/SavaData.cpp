@@ -1,6 +1,5 @@
 #include "gameplay/data/SavaData.h"
 
-#include "engine/core/App.h"
 #include "framework/util/ObjExtend.h"
 #include "gameplay/data/RecordFile.h"
 #include "gameplay/data/ResourceData.h"
@@ -37,22 +36,8 @@ const auto& Row(const std::optional<Dic>& dic, const char* table, const std::str
 
 void SavaData::Init()
 {
-    const std::string& persistent = engine::App::PersistentDataPath();
-    _savaDirPath = persistent + "/Data";
-    _savaDataPath = persistent + "/Data/savaData.dat";
-    if (RecordFile::Missing(_savaDirPath, _savaDataPath))
-        FirstRun();
-    std::shared_ptr<SavaData> read = RecordFile::Read<SavaData>(_savaDataPath,
-                                                                [this]
-                                                                {
-                                                                    RestoreDefaults();
-                                                                    FirstRun();
-                                                                });
     // Everything from `agreement` on, the arrays taken over as read; the paths name the current folder.
-    SavaData loaded = *read;
-    loaded._savaDirPath = _savaDirPath;
-    loaded._savaDataPath = _savaDataPath;
-    *this = loaded;
+    *this = RecordFile::Load(*this, "savaData.dat", [this] { FirstRun(); });
 }
 
 void SavaData::Sava()
@@ -72,14 +57,6 @@ void SavaData::AddItem(BackpackItems& items, std::shared_ptr<BackpackItem> item)
             return;
         }
     }
-}
-
-void SavaData::RestoreDefaults()
-{
-    SavaData defaults;
-    defaults._savaDirPath = _savaDirPath;
-    defaults._savaDataPath = _savaDataPath;
-    *this = defaults;
 }
 
 void SavaData::FirstRun()

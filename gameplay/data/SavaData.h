@@ -71,9 +71,8 @@ public:
 
 private:
     friend void BindSaveRecords(engine::nrbf::Binding& binding);
+    friend class RecordFile;
 
     /// The first-run contents: empty backpack and stash, no pets, and the starter kit in the backpack.
     void FirstRun();
-    /// Every member back to its default; the paths stay.
-    void RestoreDefaults();
 };

@@ -90,4 +90,5 @@ public:
 
 private:
     friend void BindSaveRecords(engine::nrbf::Binding& binding);
+    friend class RecordFile;
 };

@@ -39,4 +39,5 @@ public:
 
 private:
     friend void BindSaveRecords(engine::nrbf::Binding& binding);
+    friend class RecordFile;
 };
