@@ -41,6 +41,9 @@ private:
     void ShowTime(double t);
     void Forward(double t);
     void Backward(double t);
+    /// Seeks the tween of `item` to `local` seconds into it unless it shows that time already; a tween whose target
+    /// is gone is killed instead.
+    static void Show(Item& item, double local, bool forward);
 
     std::vector<Item> m_items;
     double m_tail = 0;

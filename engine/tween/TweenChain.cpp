@@ -109,20 +109,7 @@ void ChainCore::Forward(double t)
         }
         if (t < item.start)
             continue;
-        const double local = std::min(t - item.start, item.span);
-        if (local == item.shown)
-            continue;
-        item.shown = local;
-        TweenCore& tween = *item.tween;
-        if (tween.status == Status::Killed)
-            continue;
-        if (!tween.Alive())
-        {
-            tween.status = Status::Killed;
-            continue;
-        }
-        tween.elapsed = local;
-        tween.SeekTo(local, true);
+        Show(item, std::min(t - item.start, item.span), true);
     }
 }
 
@@ -133,21 +120,25 @@ void ChainCore::Backward(double t)
         Item& item = m_items[i];
         if (item.call || item.shown < 0)
             continue;
-        const double local = std::clamp(t - item.start, 0.0, item.span);
-        if (local == item.shown)
-            continue;
-        item.shown = local;
-        TweenCore& tween = *item.tween;
-        if (tween.status == Status::Killed)
-            continue;
-        if (!tween.Alive())
-        {
-            tween.status = Status::Killed;
-            continue;
-        }
-        tween.elapsed = local;
-        tween.SeekTo(local, false);
+        Show(item, std::clamp(t - item.start, 0.0, item.span), false);
     }
+}
+
+void ChainCore::Show(Item& item, double local, bool forward)
+{
+    if (local == item.shown)
+        return;
+    item.shown = local;
+    TweenCore& tween = *item.tween;
+    if (tween.status == Status::Killed)
+        return;
+    if (!tween.Alive())
+    {
+        tween.status = Status::Killed;
+        return;
+    }
+    tween.elapsed = local;
+    tween.SeekTo(local, forward);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
