@@ -199,41 +199,36 @@ bool UILayout::Hits(const UIDrawItem& item, Vector2 screen)
     return item.local.Contains(item.toLocal.Apply(screen));
 }
 
+namespace
+{
+/// The hit on `item`, the `depth`-th entry of the draw list, at `screen`.
+UIHit HitOf(const UIDrawItem& item, Vector2 screen, std::size_t depth)
+{
+    UIHit hit;
+    hit.object = item.object;
+    hit.graphic = item.graphic;
+    hit.screenPosition = screen;
+    hit.sortOrder = item.canvas ? item.canvas->SortOrder() : 0;
+    hit.depth = static_cast<int>(depth);
+    return hit;
+}
+} // namespace
+
 void UILayout::RaycastAll(Vector2 screen, std::vector<UIHit>& out)
 {
     out.clear();
     const std::vector<UIDrawItem>& items = DrawList();
     for (std::size_t i = items.size(); i-- > 0;)
-    {
-        const UIDrawItem& item = items[i];
-        if (!Hits(item, screen))
-            continue;
-        UIHit hit;
-        hit.object = item.object;
-        hit.graphic = item.graphic;
-        hit.screenPosition = screen;
-        hit.sortOrder = item.canvas ? item.canvas->SortOrder() : 0;
-        hit.depth = static_cast<int>(i);
-        out.push_back(hit);
-    }
+        if (Hits(items[i], screen))
+            out.push_back(HitOf(items[i], screen, i));
 }
 
 UIHit UILayout::RaycastTop(Vector2 screen)
 {
     const std::vector<UIDrawItem>& items = DrawList();
     for (std::size_t i = items.size(); i-- > 0;)
-    {
-        const UIDrawItem& item = items[i];
-        if (!Hits(item, screen))
-            continue;
-        UIHit hit;
-        hit.object = item.object;
-        hit.graphic = item.graphic;
-        hit.screenPosition = screen;
-        hit.sortOrder = item.canvas ? item.canvas->SortOrder() : 0;
-        hit.depth = static_cast<int>(i);
-        return hit;
-    }
+        if (Hits(items[i], screen))
+            return HitOf(items[i], screen, i);
     UIHit none;
     none.screenPosition = screen;
     return none;
