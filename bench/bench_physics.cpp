@@ -130,8 +130,49 @@ btVector3 Bt(Vector3 v)
     return {v.x, v.y, v.z};
 }
 
-void Report(benchmark::State& state, int hits)
+/// One query of each kind, through the engine and through Bullet directly: 1 when it hit something.
+int EngineRaycast(const Query& q)
 {
+    RaycastHit hit;
+    return int(Physics::Raycast(q.origin, q.direction, hit, q.length));
+}
+
+int RawRaycast(Worlds& w, const Query& q)
+{
+    btVector3 from = Bt(q.origin), to = Bt(q.origin + q.direction * q.length);
+    btCollisionWorld::ClosestRayResultCallback callback(from, to);
+    w.raw.rayTest(from, to, callback);
+    return int(callback.hasHit());
+}
+
+int EngineSphereCast(const Query& q)
+{
+    RaycastHit hit;
+    return int(Physics::SphereCast(q.origin, kSweepRadius, q.direction, hit, q.length));
+}
+
+int RawSphereCast(Worlds& w, const Query& q)
+{
+    static btSphereShape sphere(kSweepRadius);
+    btTransform from(btQuaternion::getIdentity(), Bt(q.origin));
+    btTransform to(btQuaternion::getIdentity(), Bt(q.origin + q.direction * q.length));
+    btCollisionWorld::ClosestConvexResultCallback callback(from.getOrigin(), to.getOrigin());
+    w.raw.convexSweepTest(&sphere, from, to, callback);
+    return int(callback.hasHit());
+}
+
+/// Every query through `query` (which returns its hit count) per iteration.
+template <class Run>
+void Each(benchmark::State& state, Run query)
+{
+    Worlds& w = Worlds::Get();
+    int hits = 0;
+    for (auto _ : state)
+    {
+        hits = 0;
+        for (const Query& q : w.queries)
+            hits += query(w, q);
+    }
     state.counters["per_query"] =
         benchmark::Counter(kQueries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["hits"] = hits;
@@ -139,85 +180,28 @@ void Report(benchmark::State& state, int hits)
 
 void BM_Raycast_Engine(benchmark::State& state)
 {
-    Worlds& w = Worlds::Get();
-    int hits = 0;
-    for (auto _ : state)
-    {
-        hits = 0;
-        RaycastHit hit;
-        for (const Query& q : w.queries)
-            hits += Physics::Raycast(q.origin, q.direction, hit, q.length);
-        benchmark::DoNotOptimize(hit);
-    }
-    Report(state, hits);
+    Each(state, [](Worlds&, const Query& q) { return EngineRaycast(q); });
 }
 
 void BM_Raycast_RawBullet(benchmark::State& state)
 {
-    Worlds& w = Worlds::Get();
-    int hits = 0;
-    for (auto _ : state)
-    {
-        hits = 0;
-        for (const Query& q : w.queries)
-        {
-            btVector3 from = Bt(q.origin), to = Bt(q.origin + q.direction * q.length);
-            btCollisionWorld::ClosestRayResultCallback callback(from, to);
-            w.raw.rayTest(from, to, callback);
-            hits += callback.hasHit();
-            benchmark::DoNotOptimize(callback.m_hitPointWorld);
-        }
-    }
-    Report(state, hits);
+    Each(state, &RawRaycast);
 }
 
 void BM_SphereCast_Engine(benchmark::State& state)
 {
-    Worlds& w = Worlds::Get();
-    int hits = 0;
-    for (auto _ : state)
-    {
-        hits = 0;
-        RaycastHit hit;
-        for (const Query& q : w.queries)
-            hits += Physics::SphereCast(q.origin, kSweepRadius, q.direction, hit, q.length);
-        benchmark::DoNotOptimize(hit);
-    }
-    Report(state, hits);
+    Each(state, [](Worlds&, const Query& q) { return EngineSphereCast(q); });
 }
 
 void BM_SphereCast_RawBullet(benchmark::State& state)
 {
-    Worlds& w = Worlds::Get();
-    btSphereShape sphere(kSweepRadius);
-    int hits = 0;
-    for (auto _ : state)
-    {
-        hits = 0;
-        for (const Query& q : w.queries)
-        {
-            btTransform from(btQuaternion::getIdentity(), Bt(q.origin));
-            btTransform to(btQuaternion::getIdentity(), Bt(q.origin + q.direction * q.length));
-            btCollisionWorld::ClosestConvexResultCallback callback(from.getOrigin(), to.getOrigin());
-            w.raw.convexSweepTest(&sphere, from, to, callback);
-            hits += callback.hasHit();
-            benchmark::DoNotOptimize(callback.m_hitPointWorld);
-        }
-    }
-    Report(state, hits);
+    Each(state, &RawSphereCast);
 }
 
 void BM_SphereCastAll_Engine(benchmark::State& state)
 {
-    Worlds& w = Worlds::Get();
-    int hits = 0;
-    for (auto _ : state)
-    {
-        hits = 0;
-        for (const Query& q : w.queries)
-            hits += static_cast<int>(Physics::SphereCastAll(q.origin, kSweepRadius, q.direction, q.length).size());
-    }
-    Report(state, hits);
+    Each(state, [](Worlds&, const Query& q)
+         { return static_cast<int>(Physics::SphereCastAll(q.origin, kSweepRadius, q.direction, q.length).size()); });
 }
 
 /// Both in turn over the same queries, batch by batch, so that the machine's load falls on both alike.
@@ -251,40 +235,12 @@ void Paired(benchmark::State& state, Ours ours, Raw raw)
 
 void BM_Raycast_Paired(benchmark::State& state)
 {
-    Paired(
-        state,
-        [](const Query& q)
-        {
-            RaycastHit hit;
-            return int(Physics::Raycast(q.origin, q.direction, hit, q.length));
-        },
-        [](Worlds& w, const Query& q)
-        {
-            btVector3 from = Bt(q.origin), to = Bt(q.origin + q.direction * q.length);
-            btCollisionWorld::ClosestRayResultCallback callback(from, to);
-            w.raw.rayTest(from, to, callback);
-            return int(callback.hasHit());
-        });
+    Paired(state, &EngineRaycast, &RawRaycast);
 }
 
 void BM_SphereCast_Paired(benchmark::State& state)
 {
-    static btSphereShape sphere(kSweepRadius);
-    Paired(
-        state,
-        [](const Query& q)
-        {
-            RaycastHit hit;
-            return int(Physics::SphereCast(q.origin, kSweepRadius, q.direction, hit, q.length));
-        },
-        [](Worlds& w, const Query& q)
-        {
-            btTransform from(btQuaternion::getIdentity(), Bt(q.origin));
-            btTransform to(btQuaternion::getIdentity(), Bt(q.origin + q.direction * q.length));
-            btCollisionWorld::ClosestConvexResultCallback callback(from.getOrigin(), to.getOrigin());
-            w.raw.convexSweepTest(&sphere, from, to, callback);
-            return int(callback.hasHit());
-        });
+    Paired(state, &EngineSphereCast, &RawSphereCast);
 }
 
 BENCHMARK(BM_Raycast_Paired)->Unit(benchmark::kMillisecond);
