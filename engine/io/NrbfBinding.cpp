@@ -141,8 +141,13 @@ const detail::ClassBinding* Binding::Find(const std::type_info& type) const
 
 const detail::ClassBinding* Binding::Find(std::string_view name) const
 {
-    auto it = m_byName.find(std::string(name));
-    return it == m_byName.end() ? nullptr : it->second;
+    // A binding holds tens of classes: a scan costs less than making a key.
+    for (const auto& cls : m_classes)
+    {
+        if (cls->name == name)
+            return cls.get();
+    }
+    return nullptr;
 }
 
 void Binding::Resolve() const
@@ -187,6 +192,19 @@ void Binding::Resolve() const
             {
                 if (m.access == Access::Private)
                     add(level, m, ShortName(chain[level]->name) + "+" + m.name);
+            }
+        }
+    }
+    // The element types of every array the direct reader may meet, nested arrays included.
+    m_elementTypes.clear();
+    for (const auto& owned : m_classes)
+    {
+        for (const auto& m : owned->own)
+        {
+            for (const detail::ArrayLoader* loader = m.codec->Elements(); loader; loader = loader->Inner())
+            {
+                if (!ElementType(*loader))
+                    m_elementTypes.emplace_back(loader, loader->Element(*this));
             }
         }
     }

@@ -203,10 +203,15 @@ public:
         return std::static_pointer_cast<T>(filler.Root(typeid(T)));
     }
 
-    /// Reads one object graph and returns its root as a T (see FromGraph).
+    /// Reads one object graph and returns its root as a T (see FromGraph). The objects are built straight from
+    /// the bytes; a file the direct reader declines (damaged, or of a shape bound writers do not produce) is read
+    /// through the generic graph, which gives the same objects or names the fault.
     template <typename T>
     std::shared_ptr<T> Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {}) const
     {
+        std::shared_ptr<void> root;
+        if (detail::LoadDirect(*this, bytes, limits, typeid(T), root))
+            return std::static_pointer_cast<T>(root);
         detail::GraphLease graph;
         nrbf::Read(bytes, graph.Get(), limits);
         return FromGraph<T>(graph.Get());
@@ -218,6 +223,16 @@ public:
     std::size_t ClassCount() const { return m_classes.size(); }
     /// Computes every class's on-disk description once after the last registration.
     void Resolve() const;
+    /// The declared element type of the arrays `loader` reads (after Resolve); null for an unknown reader.
+    const TypeInfo* ElementType(const detail::ArrayLoader& loader) const
+    {
+        for (const auto& [known, type] : m_elementTypes)
+        {
+            if (known == &loader)
+                return &type;
+        }
+        return nullptr;
+    }
 
 private:
     std::string m_library;
@@ -230,6 +245,7 @@ private:
     mutable std::array<std::pair<const std::type_info*, const detail::ClassBinding*>, 64> m_findCache{};
     mutable std::size_t m_nodeHint = 0;
     mutable std::size_t m_valueHint = 0;
+    mutable std::vector<std::pair<const detail::ArrayLoader*, TypeInfo>> m_elementTypes;
 
     detail::ClassBinding& Add(std::string name, const std::type_info& type, bool valueType);
     void SetBase(std::type_index type, std::type_index base, void* (*upcast)(void*));

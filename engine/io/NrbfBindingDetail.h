@@ -35,6 +35,8 @@ namespace detail
 class Builder;
 class Filler;
 class Emitter;
+class Loader;
+struct ArrayLoader;
 
 /// A type as written in a class record: views into descriptions that outlive the write.
 struct TypeView
@@ -58,6 +60,13 @@ struct MemberCodec
     virtual void Emit(const void* object, Emitter& emitter) const = 0;
     /// True when Runtime can differ from the declared type.
     virtual bool Dynamic() const { return false; }
+    /// Reads the member's value straight from the bytes: `record` is the value's record type, already taken
+    /// (0 for a primitive member, whose value follows inline).
+    virtual void Load(void* object, Loader& loader, std::uint8_t record) const = 0;
+    /// Sets the member as a null value reads.
+    virtual void LoadNull(void* object, Loader& loader) const = 0;
+    /// The array reader of an array or list member (null for other members).
+    virtual const ArrayLoader* Elements() const { return nullptr; }
 };
 
 /// Writes the elements of one C++ container type as an array's elements.
@@ -68,6 +77,32 @@ struct ArrayWriter
     virtual std::size_t Size(const void* items) const = 0;
     /// Writes elements [0, count) of `items` (may be null when count is 0), then `capacity - count` empty ones.
     virtual void WriteElements(const void* items, std::size_t count, std::size_t capacity, Emitter& e) const = 0;
+};
+
+/// Where the direct reader is in the elements of one array record.
+struct ElementCursor
+{
+    std::uint32_t total = 0;
+    std::uint32_t next = 0;
+    std::uint32_t nulls = 0; ///< elements still covered by the last null run
+    std::uint32_t depth = 0;
+    PrimitiveType primitive = PrimitiveType::None; ///< the elements' type in a primitive array
+};
+
+/// Reads array elements into one C++ container type (the direct reader's counterpart of ArrayWriter).
+struct ArrayLoader
+{
+    virtual ~ArrayLoader() = default;
+    virtual TypeInfo Element(const Binding& binding) const = 0;
+    /// The reader of the elements' own elements when they are arrays; null otherwise.
+    virtual const ArrayLoader* Inner() const = 0;
+    /// A new empty container, owned as std::shared_ptr<std::vector<E>>.
+    virtual std::shared_ptr<void> NewShared() const = 0;
+    /// Points the std::shared_ptr<std::vector<E>> at `slot` to `container` (made by NewShared).
+    virtual void AssignShared(void* slot, const std::shared_ptr<void>& container) const = 0;
+    virtual void Clear(void* items) const = 0;
+    /// Replaces the vector at `items` by the next `fill` elements of the array, then passes over the rest.
+    virtual void LoadElements(void* items, Loader& loader, ElementCursor& cursor, std::uint32_t fill) const = 0;
 };
 
 struct ClassBinding
@@ -375,6 +410,152 @@ private:
     void WriteList(ListInfo& list, const void* items, std::int32_t id);
 };
 
+/// Points the std::shared_ptr<T> at `slot` to the object `p` owned by `owner`.
+using AssignFn = void (*)(void* slot, const std::shared_ptr<void>& owner, void* p);
+
+template <typename T>
+void AssignObject(void* slot, const std::shared_ptr<void>& owner, void* p)
+{
+    *static_cast<std::shared_ptr<T>*>(slot) = std::shared_ptr<T>(owner, static_cast<T*>(p));
+}
+
+/// Reads bound objects straight from the bytes in one pass, without the generic graph: members are set as their
+/// values are read, and references to objects and arrays further on are patched when their records arrive. It
+/// handles the records that writers of bound graphs produce; on anything else, damaged or merely unusual, it
+/// declines, and the caller reads through the graph instead, which accepts every valid file and names the
+/// fault of a bad one. So it never accepts what the graph reader and filler would refuse, and what it accepts
+/// reads into the same objects.
+class Loader
+{
+public:
+    struct State;
+    Loader(const Binding& binding, std::span<const std::uint8_t> bytes, const ReadLimits& limits, State& state);
+    /// Reads the file; `root` becomes its root viewed as `target`, or null when the root is a bound class that is
+    /// not a `target`. Declines by throwing Declined.
+    void Run(const std::type_info& target, std::shared_ptr<void>& root);
+
+    struct Declined
+    {
+    };
+    [[noreturn]] static void Decline();
+
+    const std::uint8_t* Take(std::size_t n)
+    {
+        if (n > static_cast<std::size_t>(m_end - m_pos)) [[unlikely]]
+            Decline();
+        const std::uint8_t* p = m_pos;
+        m_pos += n;
+        return p;
+    }
+    std::uint8_t U8() { return *Take(1); }
+    template <typename T>
+    T Fixed()
+    {
+        T v;
+        std::memcpy(&v, Take(sizeof v), sizeof v);
+        return v;
+    }
+    char32_t Utf8Char();
+    /// A primitive member's value (its type on disk has been checked).
+    template <typename M>
+    M Primitive()
+    {
+        if constexpr (std::is_same_v<M, bool>)
+            return U8() != 0;
+        else if constexpr (std::is_same_v<M, char16_t>)
+            return static_cast<char16_t>(Utf8Char());
+        else
+            return Fixed<M>();
+    }
+
+    // Values of members and elements, after their record type:
+    std::string_view String(std::uint8_t record);
+    std::int64_t Enum(std::uint8_t record, const std::type_info& type);
+    void Aggregate(std::uint8_t record, const std::type_info& type, void* object);
+    void AggregateNull(const std::type_info& type);
+    void Object(std::uint8_t record, const std::type_info& target, void* slot, AssignFn assign);
+    void Array(std::uint8_t record, const ArrayLoader& loader, void* slot, bool shared);
+    void List(std::uint8_t record, const ArrayLoader& loader, void* items);
+
+    // For ArrayLoader::LoadElements:
+    template <typename E>
+    void PrimitiveElements(E* out, ElementCursor& cursor, std::uint32_t n)
+    {
+        if constexpr (std::is_same_v<E, bool> || std::is_same_v<E, char16_t>)
+        {
+            for (std::uint32_t i = 0; i < n; ++i)
+                out[i] = Primitive<E>();
+        }
+        else if (n > 0)
+        {
+            std::memcpy(out, Take(std::size_t{n} * sizeof(E)), std::size_t{n} * sizeof(E));
+        }
+        cursor.next += n;
+    }
+    /// The record type of the next element, ObjectNull (0x0A) for a null one.
+    std::uint8_t NextElement(ElementCursor& cursor);
+    /// Passes over the elements left.
+    void SkipElements(ElementCursor& cursor);
+
+private:
+    struct Plan;
+    struct Entry;
+    const Binding& m_binding;
+    const std::uint8_t* m_begin;
+    const std::uint8_t* m_pos;
+    const std::uint8_t* m_end;
+    ReadLimits m_limits;
+    State& m_state;
+    Entry* m_ids = nullptr; ///< the state's id table (moves when it grows)
+    std::size_t m_idCount = 0;
+    std::uint32_t m_generation = 0;
+    std::uint32_t m_depth = 0; ///< nesting of the record whose values are being read
+    std::uint64_t m_values = 0;
+    std::uint32_t m_unresolved = 0; ///< ids referred to and not yet read
+    std::uint64_t m_keyLimit = 0;
+    std::array<std::pair<const std::type_info*, const ClassBinding*>, 16> m_bound{};
+
+    static constexpr std::uint32_t None = 0xFFFFFFFFu; ///< no id key, waiter or plan
+    const ClassBinding* Bound(const std::type_info& type);
+    std::uint32_t Key(std::int32_t id);
+    std::uint32_t Grow(std::uint64_t key);
+    std::uint32_t DefineKey(std::uint32_t key, std::int32_t id);
+    std::uint32_t Define(std::int32_t id);
+    /// Defines any id: the key of a positive one, None for a value record's negative one.
+    std::uint32_t DefineAny(std::int32_t id);
+    void AddMetadata(std::int32_t id, const Plan& plan);
+    const Plan* Metadata(std::int32_t id) const;
+    std::uint32_t Reference(std::int32_t id);
+    void AddWaiter(std::uint32_t key, std::uint8_t kind, void* slot, const void* handler, AssignFn assign,
+                   std::uint32_t limit);
+    void AddValues(std::uint64_t count);
+    void CheckDepth() const;
+    std::uint8_t NextRecord();
+    std::string_view LengthPrefixed();
+    PrimitiveType ReadPrimitiveType();
+    std::int64_t Integer(PrimitiveType type);
+    void ReadLibrary();
+    std::string_view LibraryName(std::int32_t id) const;
+    const Plan& ReadClassHeader(std::uint8_t record, std::uint32_t& key);
+    const Plan& BuildPlan(std::uint8_t record);
+    void ReadObjectRecord(std::uint8_t record);
+    void ReadClassRecord(std::uint8_t record);
+    void ReadArrayRecord(std::uint8_t record);
+    std::uint32_t CreateObject(const ClassBinding& cls, std::uint32_t key);
+    void ReadMembers(const Plan& plan, void* object, std::uint32_t depth);
+    void ReadList(const Plan& plan, const ArrayLoader& loader, void* items, std::uint32_t depth);
+    std::int64_t ReadEnum(const Plan& plan, std::uint32_t depth);
+    void SkipMembers(const Plan& plan, std::uint32_t depth);
+    void SkipPrimitive(PrimitiveType type);
+    void SkipValue(std::uint8_t record);
+    void AssignTo(void* slot, const ClassBinding* target, AssignFn assign, std::uint32_t object);
+    bool Fits(const ArrayLoader& loader, std::uint32_t array) const;
+};
+
+/// Reads `bytes` with a Loader: true and `root` set (see Loader::Run), or false when the loader declined.
+bool LoadDirect(const Binding& binding, std::span<const std::uint8_t> bytes, const ReadLimits& limits,
+                const std::type_info& target, std::shared_ptr<void>& root);
+
 template <typename M, typename Enable = void>
 struct Traits
 {
@@ -431,6 +612,8 @@ struct Traits<M, std::enable_if_t<IsPrimitive<M>>>
         else
             m = static_cast<M>(v.unsignedInteger);
     }
+    static void Load(M& m, Loader& l, std::uint8_t) { m = l.Primitive<M>(); }
+    static void LoadNull(M&, Loader&) { Loader::Decline(); }
 };
 
 template <>
@@ -447,6 +630,13 @@ struct Traits<std::string>
         else
             s.clear();
     }
+    static void Load(std::string& s, Loader& l, std::uint8_t record)
+    {
+        const std::string_view text = l.String(record);
+        s.clear(); // then append: lighter than assign, which allows for overlapping text
+        s.append(text.data(), text.size());
+    }
+    static void LoadNull(std::string& s, Loader&) { s.clear(); }
 };
 
 template <>
@@ -461,6 +651,15 @@ struct Traits<std::optional<std::string>>
         const std::string* text = f.String(v);
         s = text ? std::optional<std::string>(*text) : std::nullopt;
     }
+    static void Load(std::optional<std::string>& s, Loader& l, std::uint8_t record)
+    {
+        const std::string_view text = l.String(record);
+        if (!s)
+            s.emplace();
+        s->clear();
+        s->append(text.data(), text.size());
+    }
+    static void LoadNull(std::optional<std::string>& s, Loader&) { s.reset(); }
 };
 
 /// The declared type of bound class, struct or enum `type` (throws InvalidOperationError when not bound).
@@ -474,6 +673,8 @@ struct Traits<M, std::enable_if_t<std::is_enum_v<M>>>
     static bool IsNull(const M&) { return false; }
     static void Emit(const M& m, Emitter& e) { e.Enum(typeid(M), static_cast<std::int64_t>(m)); }
     static void Set(M& m, Filler& f, const Value& v) { m = static_cast<M>(f.Enum(typeid(M), v)); }
+    static void Load(M& m, Loader& l, std::uint8_t record) { m = static_cast<M>(l.Enum(record, typeid(M))); }
+    static void LoadNull(M&, Loader&) { Loader::Decline(); }
 };
 
 template <typename M>
@@ -505,6 +706,8 @@ struct Traits<M, std::enable_if_t<std::is_class_v<M> && !IsSpecial<M>::value>>
     static bool IsNull(const M&) { return false; }
     static void Emit(const M& m, Emitter& e) { e.Aggregate(typeid(M), &m); }
     static void Set(M& m, Filler& f, const Value& v) { f.Aggregate(typeid(M), &m, v); }
+    static void Load(M& m, Loader& l, std::uint8_t record) { l.Aggregate(record, typeid(M), &m); }
+    static void LoadNull(M&, Loader& l) { l.AggregateNull(typeid(M)); }
 };
 
 template <typename T>
@@ -543,6 +746,11 @@ struct Traits<std::shared_ptr<T>, std::enable_if_t<std::is_class_v<T> && !IsSpec
         else
             return e.ObjectView(typeid(T));
     }
+    static void Load(std::shared_ptr<T>& p, Loader& l, std::uint8_t record)
+    {
+        l.Object(record, typeid(T), &p, &AssignObject<T>);
+    }
+    static void LoadNull(std::shared_ptr<T>& p, Loader&) { p.reset(); }
 };
 
 template <typename E>
@@ -610,6 +818,68 @@ struct ArrayWriterOf final : ArrayWriter
 };
 
 template <typename E>
+struct ArrayLoaderOf;
+
+template <typename E>
+struct InnerLoader
+{
+    static const ArrayLoader* Get() { return nullptr; }
+};
+template <typename E>
+struct InnerLoader<std::vector<E>>
+{
+    static const ArrayLoader* Get() { return &ArrayLoaderOf<E>::Instance(); }
+};
+template <typename E>
+struct InnerLoader<std::shared_ptr<std::vector<E>>>
+{
+    static const ArrayLoader* Get() { return &ArrayLoaderOf<E>::Instance(); }
+};
+
+template <typename E>
+struct ArrayLoaderOf final : ArrayLoader
+{
+    static const ArrayLoaderOf& Instance()
+    {
+        static const ArrayLoaderOf loader;
+        return loader;
+    }
+    TypeInfo Element(const Binding& b) const override { return Traits<E>::Declared(b); }
+    const ArrayLoader* Inner() const override { return InnerLoader<E>::Get(); }
+    std::shared_ptr<void> NewShared() const override
+    {
+        return std::static_pointer_cast<void>(std::make_shared<std::vector<E>>());
+    }
+    void AssignShared(void* slot, const std::shared_ptr<void>& container) const override
+    {
+        *static_cast<std::shared_ptr<std::vector<E>>*>(slot) = std::static_pointer_cast<std::vector<E>>(container);
+    }
+    void Clear(void* items) const override { static_cast<std::vector<E>*>(items)->clear(); }
+    void LoadElements(void* items, Loader& l, ElementCursor& c, std::uint32_t fill) const override
+    {
+        auto& v = *static_cast<std::vector<E>*>(items);
+        v.clear();
+        v.resize(fill);
+        if constexpr (IsPrimitive<E>)
+        {
+            l.PrimitiveElements(v.data(), c, fill);
+        }
+        else
+        {
+            for (std::uint32_t i = 0; i < fill; ++i)
+            {
+                const std::uint8_t record = l.NextElement(c);
+                if (record == 0x0A)
+                    Traits<E>::LoadNull(v[i], l);
+                else
+                    Traits<E>::Load(v[i], l, record);
+            }
+        }
+        l.SkipElements(c);
+    }
+};
+
+template <typename E>
 struct Traits<std::vector<E>>
 {
     static bool IsNull(const std::vector<E>&) { return false; }
@@ -620,6 +890,12 @@ struct Traits<std::vector<E>>
         return Value::Ref(ArrayCodec<E>::Make(items, b, ArrayCodec<E>::Element(b.Owner())));
     }
     static void Set(std::vector<E>& items, Filler& f, const Value& v);
+    static void Load(std::vector<E>& items, Loader& l, std::uint8_t record)
+    {
+        l.Array(record, ArrayLoaderOf<E>::Instance(), &items, false);
+    }
+    static void LoadNull(std::vector<E>& items, Loader&) { items.clear(); }
+    static const ArrayLoader* Elements() { return &ArrayLoaderOf<E>::Instance(); }
 };
 
 template <typename E>
@@ -633,6 +909,12 @@ struct Traits<std::shared_ptr<std::vector<E>>>
     static TypeInfo Declared(const Binding& b) { return ArrayMemberType(ArrayCodec<E>::Element(b)); }
     static Value Get(const std::shared_ptr<std::vector<E>>& items, Builder& b);
     static void Set(std::shared_ptr<std::vector<E>>& items, Filler& f, const Value& v);
+    static void Load(std::shared_ptr<std::vector<E>>& items, Loader& l, std::uint8_t record)
+    {
+        l.Array(record, ArrayLoaderOf<E>::Instance(), &items, true);
+    }
+    static void LoadNull(std::shared_ptr<std::vector<E>>& items, Loader&) { items.reset(); }
+    static const ArrayLoader* Elements() { return &ArrayLoaderOf<E>::Instance(); }
 };
 
 /// The assembly-qualified name of element type `element` inside a generic class name.
@@ -680,6 +962,18 @@ struct MemberOf final : MemberCodec
             Traits<M>::Runtime(m, e, t);
         };
     }
+    void Load(void* object, Loader& l, std::uint8_t record) const override
+    {
+        Traits<M>::Load(static_cast<C*>(object)->*member, l, record);
+    }
+    void LoadNull(void* object, Loader& l) const override { Traits<M>::LoadNull(static_cast<C*>(object)->*member, l); }
+    const ArrayLoader* Elements() const override
+    {
+        if constexpr (requires { Traits<M>::Elements(); })
+            return Traits<M>::Elements();
+        else
+            return nullptr;
+    }
 };
 
 template <typename C, typename E>
@@ -698,6 +992,12 @@ struct ListMemberOf final : MemberCodec
     {
         e.List(ArrayWriterOf<E>::Instance(), &(static_cast<const C*>(object)->*member));
     }
+    void Load(void* object, Loader& l, std::uint8_t record) const override
+    {
+        l.List(record, ArrayLoaderOf<E>::Instance(), &(static_cast<C*>(object)->*member));
+    }
+    void LoadNull(void* object, Loader&) const override { (static_cast<C*>(object)->*member).clear(); }
+    const ArrayLoader* Elements() const override { return &ArrayLoaderOf<E>::Instance(); }
 };
 } // namespace detail
 } // namespace engine::nrbf
