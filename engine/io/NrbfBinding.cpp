@@ -195,16 +195,34 @@ void Binding::Resolve() const
             }
         }
     }
-    // The element types of every array the direct reader may meet, nested arrays included.
-    m_elementTypes.clear();
+    for (const auto& owned : m_classes)
+    {
+        detail::ClassBinding& cls = *owned;
+        cls.dynamicMembers.clear();
+        for (std::uint32_t k = 0; k < cls.flat.size(); ++k)
+        {
+            if (cls.flat[k].dynamic)
+                cls.dynamicMembers.push_back(k);
+        }
+    }
+    // Every container type a member holds, nested arrays included.
+    m_arrayKinds.clear();
     for (const auto& owned : m_classes)
     {
         for (const auto& m : owned->own)
         {
             for (const detail::ArrayLoader* loader = m.codec->Elements(); loader; loader = loader->Inner())
             {
-                if (!ElementType(*loader))
-                    m_elementTypes.emplace_back(loader, loader->Element(*this));
+                if (Kind(*loader))
+                    continue;
+                detail::ArrayKind kind;
+                kind.loader = loader;
+                kind.writer = &loader->Writer();
+                kind.element = loader->Element(*this);
+                kind.items = detail::ArrayMemberType(kind.element);
+                kind.listName = "System.Collections.Generic.List`1[[" + detail::QualifiedName(kind.element) + "]]";
+                kind.jagged = IsArrayType(kind.element);
+                m_arrayKinds.push_back(std::move(kind));
             }
         }
     }

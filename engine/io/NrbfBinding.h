@@ -123,6 +123,7 @@ public:
         static_assert(std::is_default_constructible_v<T>, "a bound class must be default-constructible");
         detail::ClassBinding& cls = Add(std::move(name), typeid(T), false);
         cls.create = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+        cls.createIn = &detail::CreateIn<T>;
         return ClassBuilder<T>(cls);
     }
 
@@ -223,13 +224,22 @@ public:
     std::size_t ClassCount() const { return m_classes.size(); }
     /// Computes every class's on-disk description once after the last registration.
     void Resolve() const;
-    /// The declared element type of the arrays `loader` reads (after Resolve); null for an unknown reader.
-    const TypeInfo* ElementType(const detail::ArrayLoader& loader) const
+    /// The container type read by `loader` or written by `writer`, after Resolve; null when no member has it.
+    const detail::ArrayKind* Kind(const detail::ArrayLoader& loader) const
     {
-        for (const auto& [known, type] : m_elementTypes)
+        for (const detail::ArrayKind& kind : m_arrayKinds)
         {
-            if (known == &loader)
-                return &type;
+            if (kind.loader == &loader)
+                return &kind;
+        }
+        return nullptr;
+    }
+    const detail::ArrayKind* Kind(const detail::ArrayWriter& writer) const
+    {
+        for (const detail::ArrayKind& kind : m_arrayKinds)
+        {
+            if (kind.writer == &writer)
+                return &kind;
         }
         return nullptr;
     }
@@ -245,7 +255,7 @@ private:
     mutable std::array<std::pair<const std::type_info*, const detail::ClassBinding*>, 64> m_findCache{};
     mutable std::size_t m_nodeHint = 0;
     mutable std::size_t m_valueHint = 0;
-    mutable std::vector<std::pair<const detail::ArrayLoader*, TypeInfo>> m_elementTypes;
+    mutable std::vector<detail::ArrayKind> m_arrayKinds;
 
     detail::ClassBinding& Add(std::string name, const std::type_info& type, bool valueType);
     void SetBase(std::type_index type, std::type_index base, void* (*upcast)(void*));

@@ -94,6 +94,8 @@ struct ArrayLoader
 {
     virtual ~ArrayLoader() = default;
     virtual TypeInfo Element(const Binding& binding) const = 0;
+    /// The writer of the same container type.
+    virtual const ArrayWriter& Writer() const = 0;
     /// The reader of the elements' own elements when they are arrays; null otherwise.
     virtual const ArrayLoader* Inner() const = 0;
     /// A new empty container, owned as std::shared_ptr<std::vector<E>>.
@@ -103,6 +105,70 @@ struct ArrayLoader
     virtual void Clear(void* items) const = 0;
     /// Replaces the vector at `items` by the next `fill` elements of the array, then passes over the rest.
     virtual void LoadElements(void* items, Loader& loader, ElementCursor& cursor, std::uint32_t fill) const = 0;
+};
+
+/// Storage for the objects one read creates: blocks handed out in order, each freed when the last object placed
+/// in it is (from any thread). The objects of one file tend to live and die together; a block holds about twice
+/// the file's size, so an object kept long after the others keeps at most that much memory.
+class ObjectArena
+{
+public:
+    /// `blockSize`: bytes of one block (a larger object gets a block of its own size).
+    explicit ObjectArena(std::size_t blockSize) : m_blockSize(blockSize) {}
+    ~ObjectArena() { Close(); }
+    ObjectArena(const ObjectArena&) = delete;
+    ObjectArena& operator=(const ObjectArena&) = delete;
+    /// `size` bytes aligned to 16.
+    void* Allocate(std::size_t size);
+    static void Deallocate(void* p) noexcept;
+
+private:
+    struct Block;
+    Block* m_block = nullptr;
+    std::size_t m_blockSize;
+    std::uint64_t m_placed = 0; ///< allocations made from m_block
+    void Close() noexcept;
+};
+
+/// Places the objects std::allocate_shared makes in an ObjectArena.
+template <typename T>
+struct ArenaAllocator
+{
+    using value_type = T;
+    ObjectArena* arena;
+    explicit ArenaAllocator(ObjectArena* a) : arena(a) {}
+    template <typename U>
+    ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena)
+    {
+    }
+    T* allocate(std::size_t n) { return static_cast<T*>(arena->Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t) noexcept { ObjectArena::Deallocate(p); }
+    template <typename U>
+    bool operator==(const ArenaAllocator<U>&) const
+    {
+        return true; // what one allocates any can free
+    }
+};
+
+/// A new default T owned by a std::shared_ptr, placed in `arena`.
+template <typename T>
+std::shared_ptr<void> CreateIn(ObjectArena& arena)
+{
+    if constexpr (alignof(T) > 16)
+        return std::static_pointer_cast<void>(std::make_shared<T>());
+    else
+        return std::static_pointer_cast<void>(std::allocate_shared<T>(ArenaAllocator<T>(&arena)));
+}
+
+/// What a binding knows of one C++ container type written as an array, worked out when it is resolved.
+struct ArrayKind
+{
+    const ArrayLoader* loader = nullptr;
+    const ArrayWriter* writer = nullptr;
+    TypeInfo element;     ///< the declared type of the elements
+    TypeInfo items;       ///< the type of a member holding such an array ("Item[]", System.Int32[])
+    std::string listName; ///< the class of a list of these elements
+    bool jagged = false;  ///< the elements are arrays themselves
 };
 
 struct ClassBinding
@@ -128,13 +194,15 @@ struct ClassBinding
     bool isEnum = false;
     PrimitiveType enumType = PrimitiveType::Int32;
     const ClassBinding* base = nullptr;
-    void* (*upcast)(void*) = nullptr;            ///< this class's pointer to its base's
-    std::shared_ptr<void> (*create)() = nullptr; ///< a new default object (reference classes)
+    void* (*upcast)(void*) = nullptr;                          ///< this class's pointer to its base's
+    std::shared_ptr<void> (*create)() = nullptr;               ///< a new default object (reference classes)
+    std::shared_ptr<void> (*createIn)(ObjectArena&) = nullptr; ///< the same, placed in an arena
     std::vector<OwnMember> own;
     std::uint32_t slot = 0;
     // Filled when the binding is resolved:
     std::shared_ptr<const ClassInfo> info;
     std::vector<FlatMember> flat;
+    std::vector<std::uint32_t> dynamicMembers; ///< the flat members whose written type follows the value
 };
 
 template <typename>
@@ -314,18 +382,23 @@ private:
     void Drain();
 };
 
-/// Writes bound objects straight to bytes, exactly as Write(ToGraph(root)) would (without the graph).
+/// Writes bound objects straight to bytes, exactly as Write(ToGraph(root)) would (without the graph). Its tables
+/// and output buffer belong to the calling thread and are kept from one write to the next.
 class Emitter
 {
 public:
+    struct State;
     Emitter(const Binding& binding, std::vector<std::uint8_t>& out);
+    ~Emitter();
+    Emitter(const Emitter&) = delete;
+    Emitter& operator=(const Emitter&) = delete;
     void Run(const std::type_info& rootType, const void* root);
 
     std::uint8_t* Grow(std::size_t n)
     {
-        if (m_size + n > m_buffer->size()) [[unlikely]]
-            m_buffer->resize(std::max(m_buffer->size() * 2, m_size + n));
-        std::uint8_t* p = m_buffer->data() + m_size;
+        if (n > m_capacity - m_size) [[unlikely]]
+            Reserve(n);
+        std::uint8_t* p = m_data + m_size;
         m_size += n;
         return p;
     }
@@ -347,76 +420,62 @@ public:
     TypeView ObjectView(const std::type_info& type);
 
 private:
-    enum class Kind : std::uint8_t
-    {
-        Class,
-        Array,
-        List,
-    };
-    struct Pending
-    {
-        Kind kind;
-        const void* object;
-        const void* handler; ///< ClassBinding for classes, ArrayWriter for arrays and lists
-        std::uint32_t count;
-        std::uint32_t capacity;
-        std::int32_t id;
-    };
-    struct ListInfo
-    {
-        const ArrayWriter* writer;
-        TypeInfo element;
-        TypeInfo items;
-        std::string name;
-        std::int32_t metadata;
-    };
-
     const Binding& m_binding;
     std::vector<std::uint8_t>& m_out;
-    std::vector<std::uint8_t>* m_buffer;
+    State* m_state;
+    bool m_ownState = false;
+    std::uint8_t* m_data = nullptr;
+    std::size_t m_capacity = 0;
     std::size_t m_size = 0;
-    AddressMap m_ids;
-    TextMap m_texts;
+    std::int32_t m_currentId = 1;
+    std::uintptr_t m_previous = 0;
+    std::int32_t m_previousId = 0;
     std::uint32_t m_textCount = 0;
-    std::vector<Pending> m_queue;
-    std::vector<std::int32_t> m_classMeta;
-    std::vector<std::int32_t> m_classLibrary;
-    /// Per class: the libraries of its members' declared types have been registered.
-    std::vector<bool> m_staticLibraries;
+    std::array<std::pair<const std::type_info*, const ClassBinding*>, 16> m_bound{};
     struct CachedLibrary
     {
         const char* data = nullptr;
         std::size_t size = 0;
         std::int32_t id = 0;
     };
-    std::array<CachedLibrary, 32> m_libraryCache{};
-    std::vector<std::pair<std::string_view, std::int32_t>> m_libraries;
-    std::vector<std::unique_ptr<ListInfo>> m_lists;
-    std::int32_t m_currentId = 1;
-    std::uintptr_t m_previous = 0;
-    std::int32_t m_previousId = 0;
+    std::array<CachedLibrary, 8> m_libraryCache{};
 
+    void Reserve(std::size_t n);
     std::int32_t GetId(std::uintptr_t key, bool& isNew);
     std::int32_t LibraryId(std::string_view library);
     std::int32_t LookUpLibrary(std::string_view library);
     std::int32_t ClassLibrary(const ClassBinding& cls);
-    const ClassBinding& Bound(const std::type_info& type) const;
-    ListInfo& ListOf(const ArrayWriter& writer);
+    const ClassBinding& Bound(const std::type_info& type);
+    const ArrayKind& KindOf(const ArrayWriter& writer);
+    std::int32_t& ListMetadata(const ArrayKind& kind);
     void LengthPrefixed(std::string_view s);
     void WriteTypeInfo(const TypeView& type);
     void WriteClass(const ClassBinding& cls, const void* object, std::int32_t id);
+    void WriteFirstClass(const ClassBinding& cls, void* const* levels, std::int32_t id, std::int32_t libraryId);
     void WriteArray(const ArrayWriter& writer, const void* items, std::uint32_t count, std::uint32_t capacity,
                     std::int32_t id);
-    void WriteList(ListInfo& list, const void* items, std::int32_t id);
+    void WriteList(const ArrayWriter& writer, const void* items, std::int32_t id);
 };
 
-/// Points the std::shared_ptr<T> at `slot` to the object `p` owned by `owner`.
-using AssignFn = void (*)(void* slot, const std::shared_ptr<void>& owner, void* p);
+/// What AssignFn does with the std::shared_ptr<T> at its slot.
+enum class Assign : std::uint8_t
+{
+    Copy,  ///< point it to `p`, sharing `owner`
+    Move,  ///< point it to `p`, taking `owner` over
+    Share, ///< set `owner` to share what it holds
+};
+using AssignFn = void (*)(void* slot, std::shared_ptr<void>& owner, void* p, Assign how);
 
 template <typename T>
-void AssignObject(void* slot, const std::shared_ptr<void>& owner, void* p)
+void AssignObject(void* slot, std::shared_ptr<void>& owner, void* p, Assign how)
 {
-    *static_cast<std::shared_ptr<T>*>(slot) = std::shared_ptr<T>(owner, static_cast<T*>(p));
+    auto& held = *static_cast<std::shared_ptr<T>*>(slot);
+    if (how == Assign::Move)
+        held = std::shared_ptr<T>(std::move(owner), static_cast<T*>(p));
+    else if (how == Assign::Copy)
+        held = std::shared_ptr<T>(owner, static_cast<T*>(p));
+    else
+        owner = held;
 }
 
 /// Reads bound objects straight from the bytes in one pass, without the generic graph: members are set as their
@@ -429,7 +488,9 @@ class Loader
 {
 public:
     struct State;
-    Loader(const Binding& binding, std::span<const std::uint8_t> bytes, const ReadLimits& limits, State& state);
+    /// Objects are placed in `arena`.
+    Loader(const Binding& binding, std::span<const std::uint8_t> bytes, const ReadLimits& limits, State& state,
+           ObjectArena& arena);
     /// Reads the file; `root` becomes its root viewed as `target`, or null when the root is a bound class that is
     /// not a `target`. Declines by throwing Declined.
     void Run(const std::type_info& target, std::shared_ptr<void>& root);
@@ -506,6 +567,7 @@ private:
     const std::uint8_t* m_end;
     ReadLimits m_limits;
     State& m_state;
+    ObjectArena& m_arena;
     Entry* m_ids = nullptr; ///< the state's id table (moves when it grows)
     std::size_t m_idCount = 0;
     std::uint32_t m_generation = 0;
@@ -548,7 +610,7 @@ private:
     void SkipMembers(const Plan& plan, std::uint32_t depth);
     void SkipPrimitive(PrimitiveType type);
     void SkipValue(std::uint8_t record);
-    void AssignTo(void* slot, const ClassBinding* target, AssignFn assign, std::uint32_t object);
+    void AssignTo(void* slot, const ClassBinding* target, AssignFn assign, std::uint32_t object, bool last);
     bool Fits(const ArrayLoader& loader, std::uint32_t array) const;
 };
 
@@ -845,6 +907,7 @@ struct ArrayLoaderOf final : ArrayLoader
         return loader;
     }
     TypeInfo Element(const Binding& b) const override { return Traits<E>::Declared(b); }
+    const ArrayWriter& Writer() const override { return ArrayWriterOf<E>::Instance(); }
     const ArrayLoader* Inner() const override { return InnerLoader<E>::Get(); }
     std::shared_ptr<void> NewShared() const override
     {

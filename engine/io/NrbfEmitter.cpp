@@ -1,10 +1,13 @@
 // The binding's direct writer: the same bytes as building the object graph and writing it with nrbf::Write,
 // without the graph. It keeps the formatter's numbering exactly as the graph writer does: every id request
 // counts, a repeat of the object asked for last does not, value records take negative ids, libraries share the
-// counter, and referenced objects follow in first-reference order.
+// counter, and referenced objects follow in first-reference order. Its identity tables are stamped with a
+// generation per write, so a write neither clears nor allocates them once they have grown to a file's size.
 #include "engine/io/NrbfBinding.h"
 
 #include "engine/core/Exception.h"
+
+#include <deque>
 
 namespace engine::nrbf::detail
 {
@@ -21,37 +24,248 @@ std::uintptr_t Key(const void* p, std::uintptr_t tag)
     return reinterpret_cast<std::uintptr_t>(p) * 8 + tag;
 }
 
-bool IsArrayTypeInfo(const TypeInfo& t)
-{
-    if (t.binaryType == BinaryType::PrimitiveArray || t.binaryType == BinaryType::StringArray ||
-        t.binaryType == BinaryType::ObjectArray)
-        return true;
-    return (t.binaryType == BinaryType::Class || t.binaryType == BinaryType::SystemClass) && !t.className.empty() &&
-           t.className.back() == ']' && t.className.find('`') == std::string::npos;
-}
-
 TypeView ClassView(std::string_view name, std::string_view library)
 {
     if (library.empty() || library == SystemLibrary)
         return {BinaryType::SystemClass, PrimitiveType::None, name, {}};
     return {BinaryType::Class, PrimitiveType::None, name, library};
 }
+
+std::uint64_t Load64(const char* p)
+{
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+std::uint32_t Load32(const char* p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+std::uint64_t HashText(const char* p, std::size_t n)
+{
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    if (n >= 8)
+    {
+        a = Load64(p);
+        b = Load64(p + n - 8);
+        for (std::size_t at = 8; at + 8 < n; at += 8)
+            a = (a ^ Load64(p + at)) * 0xBF58476D1CE4E5B9ULL;
+    }
+    else if (n >= 4)
+    {
+        a = Load32(p);
+        b = Load32(p + n - 4);
+    }
+    else if (n > 0)
+    {
+        a = static_cast<unsigned char>(p[0]) | static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
+            static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
+    }
+    std::uint64_t h = (a ^ 0x9E3779B97F4A7C15ULL) * 0xBF58476D1CE4E5B9ULL;
+    h ^= (b + n) * 0x94D049BB133111EBULL;
+    return h ^ (h >> 31);
+}
+
+enum class Kind : std::uint8_t
+{
+    Class,
+    Array,
+    List,
+};
+
+struct Pending
+{
+    Kind kind;
+    const void* object;
+    const void* handler; ///< ClassBinding for classes, ArrayWriter for arrays and lists
+    std::uint32_t count;
+    std::uint32_t capacity;
+    std::int32_t id;
+};
+
+struct IdSlot
+{
+    std::uintptr_t key;
+    std::int32_t id;
+    std::uint32_t generation;
+};
+
+struct TextSlot
+{
+    std::uint64_t hash;
+    const char* data;
+    std::uint32_t size;
+    std::uint32_t generation;
+    std::uint32_t sequence;
+    std::int32_t id; ///< 0 until the text is first written
+};
+} // namespace
+
+struct Emitter::State
+{
+    std::vector<std::uint8_t> buffer;
+    std::uint32_t generation = 0;
+    std::vector<IdSlot> ids = std::vector<IdSlot>(1024);
+    std::size_t idCount = 0;
+    std::vector<TextSlot> texts = std::vector<TextSlot>(512);
+    std::size_t textCount = 0;
+    std::vector<Pending> queue;
+    std::vector<std::int32_t> classMeta;
+    std::vector<std::int32_t> classLibrary;
+    std::vector<TypeView> views;
+    std::vector<std::pair<std::string_view, std::int32_t>> libraries;
+    std::vector<std::pair<const ArrayKind*, std::int32_t>> listMetadata;
+    std::deque<ArrayKind> unlisted; ///< kinds of containers no member declares (not met in practice)
+
+    void Begin(std::size_t classes)
+    {
+        if (++generation == 0)
+        {
+            for (IdSlot& s : ids)
+                s.generation = 0;
+            for (TextSlot& s : texts)
+                s.generation = 0;
+            generation = 1;
+        }
+        idCount = 0;
+        textCount = 0;
+        queue.clear();
+        classMeta.assign(classes, 0);
+        classLibrary.assign(classes, -1);
+        libraries.clear();
+        listMetadata.clear();
+        unlisted.clear();
+        if (buffer.size() < 4096)
+            buffer.resize(4096);
+    }
+
+    void End()
+    {
+        // Tables grown past a save file's size are released after use.
+        constexpr std::size_t Keep = 1u << 16;
+        if (buffer.size() > (std::size_t{1} << 22) || ids.size() > Keep || texts.size() > Keep ||
+            queue.capacity() > Keep)
+            *this = State{};
+    }
+
+    /// The id slot of `key`: a slot of this write holding it, or a free slot to fill.
+    IdSlot& IdOf(std::uintptr_t key)
+    {
+        if ((idCount + 1) * 2 > ids.size()) [[unlikely]]
+            GrowIds();
+        const std::size_t mask = ids.size() - 1;
+        std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
+        while (ids[i].generation == generation && ids[i].key != key)
+            i = (i + 1) & mask;
+        return ids[i];
+    }
+
+    void GrowIds()
+    {
+        std::vector<IdSlot> old(ids.size() * 2);
+        old.swap(ids);
+        const std::size_t mask = ids.size() - 1;
+        for (const IdSlot& s : old)
+        {
+            if (s.generation != generation)
+                continue;
+            std::size_t i = static_cast<std::size_t>((s.key * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
+            while (ids[i].generation == generation)
+                i = (i + 1) & mask;
+            ids[i] = s;
+        }
+    }
+
+    /// The slot of `text`, made when it is new (sequence numbers follow first appearance).
+    TextSlot& TextOf(std::string_view text)
+    {
+        if ((textCount + 1) * 2 > texts.size()) [[unlikely]]
+            GrowTexts();
+        const std::uint64_t hash = HashText(text.data(), text.size());
+        const std::size_t mask = texts.size() - 1;
+        std::size_t i = static_cast<std::size_t>(hash) & mask;
+        while (texts[i].generation == generation)
+        {
+            const TextSlot& s = texts[i];
+            if (s.hash == hash && s.size == text.size() && std::memcmp(s.data, text.data(), text.size()) == 0)
+                return texts[i];
+            i = (i + 1) & mask;
+        }
+        TextSlot& s = texts[i];
+        s = {hash,
+             text.data(),
+             static_cast<std::uint32_t>(text.size()),
+             generation,
+             static_cast<std::uint32_t>(textCount),
+             0};
+        ++textCount;
+        return s;
+    }
+
+    void GrowTexts()
+    {
+        std::vector<TextSlot> old(texts.size() * 2);
+        old.swap(texts);
+        const std::size_t mask = texts.size() - 1;
+        for (const TextSlot& s : old)
+        {
+            if (s.generation != generation)
+                continue;
+            std::size_t i = static_cast<std::size_t>(s.hash) & mask;
+            while (texts[i].generation == generation)
+                i = (i + 1) & mask;
+            texts[i] = s;
+        }
+    }
+};
+
+namespace
+{
+thread_local Emitter::State t_state;
+thread_local bool t_busy = false;
 } // namespace
 
 Emitter::Emitter(const Binding& binding, std::vector<std::uint8_t>& out) : m_binding(binding), m_out(out)
 {
     binding.Resolve();
-    // Written into a buffer kept by the thread, so a save does not zero and regrow its output each time.
-    static thread_local std::vector<std::uint8_t> scratch;
-    m_buffer = &scratch;
-    if (m_buffer->size() < 4096)
-        m_buffer->resize(4096);
-    m_classMeta.assign(binding.ClassCount(), 0);
-    m_classLibrary.assign(binding.ClassCount(), -1);
-    m_staticLibraries.assign(binding.ClassCount(), false);
-    m_ids.Reserve(512);
-    m_texts.Reserve(256);
-    m_queue.reserve(1024);
+    // A write started from inside another (none does so today) gets tables of its own.
+    if (t_busy)
+    {
+        m_state = new State();
+        m_ownState = true;
+    }
+    else
+    {
+        m_state = &t_state;
+        t_busy = true;
+    }
+    m_state->Begin(binding.ClassCount());
+    m_data = m_state->buffer.data();
+    m_capacity = m_state->buffer.size();
+}
+
+Emitter::~Emitter()
+{
+    if (m_ownState)
+    {
+        delete m_state;
+        return;
+    }
+    m_state->End();
+    t_busy = false;
+}
+
+void Emitter::Reserve(std::size_t n)
+{
+    std::vector<std::uint8_t>& buffer = m_state->buffer;
+    buffer.resize(std::max(buffer.size() * 2, m_size + n));
+    m_data = buffer.data();
+    m_capacity = buffer.size();
 }
 
 void Emitter::Run(const std::type_info& rootType, const void* root)
@@ -67,9 +281,10 @@ void Emitter::Run(const std::type_info& rootType, const void* root)
     Fixed<std::int32_t>(1);
     Fixed<std::int32_t>(0);
     WriteClass(cls, root, rootId);
-    for (std::size_t head = 0; head < m_queue.size(); ++head)
+    std::vector<Pending>& queue = m_state->queue;
+    for (std::size_t head = 0; head < queue.size(); ++head)
     {
-        const Pending p = m_queue[head];
+        const Pending p = queue[head];
         switch (p.kind)
         {
         case Kind::Class:
@@ -79,30 +294,30 @@ void Emitter::Run(const std::type_info& rootType, const void* root)
             WriteArray(*static_cast<const ArrayWriter*>(p.handler), p.object, p.count, p.capacity, p.id);
             break;
         case Kind::List:
-            WriteList(ListOf(*static_cast<const ArrayWriter*>(p.handler)), p.object, p.id);
+            WriteList(*static_cast<const ArrayWriter*>(p.handler), p.object, p.id);
             break;
         }
     }
     Byte(0x0B);
-    m_out.insert(m_out.end(), m_buffer->begin(), m_buffer->begin() + static_cast<std::ptrdiff_t>(m_size));
+    m_out.insert(m_out.end(), m_data, m_data + m_size);
 }
 
-std::int32_t Emitter::GetId(std::uintptr_t key, bool& isNew)
+[[gnu::always_inline]] inline std::int32_t Emitter::GetId(std::uintptr_t key, bool& isNew)
 {
     isNew = false;
     if (key == m_previous)
         return m_previousId;
     std::int32_t id = m_currentId++;
-    const void* k = reinterpret_cast<const void*>(key);
-    const NodeIndex known = m_ids.Find(k);
-    if (known == NoNode)
+    IdSlot& slot = m_state->IdOf(key);
+    if (slot.generation != m_state->generation)
     {
-        m_ids.Insert(k, static_cast<NodeIndex>(id));
+        slot = {key, id, m_state->generation};
+        ++m_state->idCount;
         isNew = true;
     }
     else
     {
-        id = static_cast<std::int32_t>(known);
+        id = slot.id;
     }
     m_previous = key;
     m_previousId = id;
@@ -114,7 +329,8 @@ std::int32_t Emitter::LibraryId(std::string_view library)
     if (library.empty())
         return 0;
     // Library names come from a few strings of the binding: remember answers by the text's address.
-    CachedLibrary& cached = m_libraryCache[(reinterpret_cast<std::uintptr_t>(library.data()) >> 3) % 32];
+    CachedLibrary& cached =
+        m_libraryCache[(reinterpret_cast<std::uintptr_t>(library.data()) >> 3) % m_libraryCache.size()];
     if (cached.data == library.data() && cached.size == library.size())
         return cached.id;
     const std::int32_t id = LookUpLibrary(library);
@@ -126,18 +342,14 @@ std::int32_t Emitter::LookUpLibrary(std::string_view library)
 {
     if (library == SystemLibrary)
         return 0;
-    for (std::size_t i = 0; i < m_libraries.size(); ++i)
+    for (const auto& [known, id] : m_state->libraries)
     {
-        if (m_libraries[i].first == library)
-        {
-            const std::int32_t id = m_libraries[i].second; // copied: the table grows below
-            m_libraries.emplace_back(library, id);
+        if (known == library)
             return id;
-        }
     }
     const std::int32_t id = m_currentId++;
     m_previous = 0;
-    m_libraries.emplace_back(library, id);
+    m_state->libraries.emplace_back(library, id);
     Byte(0x0C);
     Fixed<std::int32_t>(id);
     LengthPrefixed(library);
@@ -146,18 +358,23 @@ std::int32_t Emitter::LookUpLibrary(std::string_view library)
 
 std::int32_t Emitter::ClassLibrary(const ClassBinding& cls)
 {
-    std::int32_t& id = m_classLibrary[cls.slot];
+    std::int32_t& id = m_state->classLibrary[cls.slot];
     if (id < 0)
         id = LibraryId(cls.library);
     return id;
 }
 
-const ClassBinding& Emitter::Bound(const std::type_info& type) const
+[[gnu::always_inline]] inline const ClassBinding& Emitter::Bound(const std::type_info& type)
 {
-    const ClassBinding* cls = m_binding.Find(type);
-    if (!cls)
-        throw InvalidOperationError(std::string("NRBF binding: C++ type ") + type.name() + " is not bound");
-    return *cls;
+    auto& cached = m_bound[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % m_bound.size()];
+    if (cached.first != &type) [[unlikely]]
+    {
+        const ClassBinding* cls = m_binding.Find(type);
+        if (!cls)
+            throw InvalidOperationError(std::string("NRBF binding: C++ type ") + type.name() + " is not bound");
+        cached = {&type, cls};
+    }
+    return *cached.second;
 }
 
 TypeView Emitter::ObjectView(const std::type_info& type)
@@ -166,17 +383,52 @@ TypeView Emitter::ObjectView(const std::type_info& type)
     return ClassView(cls.name, cls.library);
 }
 
+const ArrayKind& Emitter::KindOf(const ArrayWriter& writer)
+{
+    if (const ArrayKind* kind = m_binding.Kind(writer)) [[likely]]
+        return *kind;
+    for (const ArrayKind& kind : m_state->unlisted)
+    {
+        if (kind.writer == &writer)
+            return kind;
+    }
+    ArrayKind& kind = m_state->unlisted.emplace_back();
+    kind.writer = &writer;
+    kind.element = writer.Element(m_binding);
+    kind.items = ArrayMemberType(kind.element);
+    kind.listName = "System.Collections.Generic.List`1[[" + QualifiedName(kind.element) + "]]";
+    const TypeInfo& t = kind.element;
+    kind.jagged = t.binaryType == BinaryType::PrimitiveArray || t.binaryType == BinaryType::StringArray ||
+                  t.binaryType == BinaryType::ObjectArray ||
+                  ((t.binaryType == BinaryType::Class || t.binaryType == BinaryType::SystemClass) &&
+                   !t.className.empty() && t.className.back() == ']' && t.className.find('`') == std::string::npos);
+    return kind;
+}
+
+std::int32_t& Emitter::ListMetadata(const ArrayKind& kind)
+{
+    for (auto& [known, metadata] : m_state->listMetadata)
+    {
+        if (known == &kind)
+            return metadata;
+    }
+    return m_state->listMetadata.emplace_back(&kind, 0).second;
+}
+
 void Emitter::LengthPrefixed(std::string_view s)
 {
     std::uint32_t n = static_cast<std::uint32_t>(s.size());
+    std::uint8_t* p = Grow(5 + s.size());
+    std::size_t used = 0;
     while (n >= 0x80)
     {
-        Byte(static_cast<std::uint8_t>(n | 0x80));
+        p[used++] = static_cast<std::uint8_t>(n | 0x80);
         n >>= 7;
     }
-    Byte(static_cast<std::uint8_t>(n));
+    p[used++] = static_cast<std::uint8_t>(n);
     if (!s.empty())
-        std::memcpy(Grow(s.size()), s.data(), s.size());
+        std::memcpy(p + used, s.data(), s.size());
+    m_size -= 5 - used; // the prefix took fewer than the 5 bytes set aside
 }
 
 void Emitter::Utf8(char32_t c)
@@ -206,13 +458,29 @@ void Emitter::FlushNulls(std::uint32_t& nulls)
 
 void Emitter::String(const std::string& text)
 {
-    NodeIndex& sequence = m_texts.At(text);
-    if (sequence == NoNode)
-        sequence = m_textCount++;
+    TextSlot& slot = m_state->TextOf(text);
+    const std::uintptr_t key = std::uintptr_t{slot.sequence} * 2 + 1;
+    // The id rules of GetId, with the text's id kept in its slot.
+    std::int32_t id = m_previousId;
     bool isNew = false;
-    const std::int32_t id = GetId(static_cast<std::uintptr_t>(sequence) * 2 + 1, isNew);
-    Byte(isNew ? 0x06 : 0x09);
-    Fixed(id);
+    if (key != m_previous)
+    {
+        id = m_currentId++;
+        if (slot.id == 0)
+        {
+            slot.id = id;
+            isNew = true;
+        }
+        else
+        {
+            id = slot.id;
+        }
+        m_previous = key;
+        m_previousId = id;
+    }
+    std::uint8_t* p = Grow(5);
+    p[0] = isNew ? 0x06 : 0x09;
+    std::memcpy(p + 1, &id, 4);
     if (isNew)
         LengthPrefixed(text);
 }
@@ -225,9 +493,10 @@ void Emitter::Object(const std::type_info& type, const void* mostDerived)
     bool isNew = false;
     const std::int32_t id = GetId(Key(mostDerived, ObjectTag), isNew);
     if (isNew)
-        m_queue.push_back({Kind::Class, mostDerived, &cls, 0, 0, id});
-    Byte(0x09);
-    Fixed(id);
+        m_state->queue.push_back({Kind::Class, mostDerived, &cls, 0, 0, id});
+    std::uint8_t* p = Grow(5);
+    p[0] = 0x09;
+    std::memcpy(p + 1, &id, 4);
 }
 
 void Emitter::Aggregate(const std::type_info& type, const void* object)
@@ -243,12 +512,13 @@ void Emitter::Enum(const std::type_info& type, std::int64_t value)
     const ClassBinding& cls = Bound(type);
     const std::int32_t id = -(m_currentId++);
     const std::int32_t libraryId = ClassLibrary(cls);
-    std::int32_t& metadata = m_classMeta[cls.slot];
-    if (metadata != 0)
+    std::int32_t& metadata = m_state->classMeta[cls.slot];
+    if (metadata != 0) [[likely]]
     {
-        Byte(0x01);
-        Fixed(id);
-        Fixed(metadata);
+        std::uint8_t* p = Grow(9);
+        p[0] = 0x01;
+        std::memcpy(p + 1, &id, 4);
+        std::memcpy(p + 5, &metadata, 4);
     }
     else
     {
@@ -286,10 +556,11 @@ void Emitter::Array(const ArrayWriter& writer, const void* items)
     if (isNew)
     {
         const auto count = static_cast<std::uint32_t>(writer.Size(items));
-        m_queue.push_back({Kind::Array, items, &writer, count, count, id});
+        m_state->queue.push_back({Kind::Array, items, &writer, count, count, id});
     }
-    Byte(0x09);
-    Fixed(id);
+    std::uint8_t* p = Grow(5);
+    p[0] = 0x09;
+    std::memcpy(p + 1, &id, 4);
 }
 
 void Emitter::List(const ArrayWriter& writer, const void* items)
@@ -297,26 +568,10 @@ void Emitter::List(const ArrayWriter& writer, const void* items)
     bool isNew = false;
     const std::int32_t id = GetId(Key(items, ListTag), isNew);
     if (isNew)
-        m_queue.push_back({Kind::List, items, &writer, 0, 0, id});
-    Byte(0x09);
-    Fixed(id);
-}
-
-Emitter::ListInfo& Emitter::ListOf(const ArrayWriter& writer)
-{
-    for (const auto& list : m_lists)
-    {
-        if (list->writer == &writer)
-            return *list;
-    }
-    auto list = std::make_unique<ListInfo>();
-    list->writer = &writer;
-    list->element = writer.Element(m_binding);
-    list->items = ArrayMemberType(list->element);
-    list->name = "System.Collections.Generic.List`1[[" + QualifiedName(list->element) + "]]";
-    list->metadata = 0;
-    m_lists.push_back(std::move(list));
-    return *m_lists.back();
+        m_state->queue.push_back({Kind::List, items, &writer, 0, 0, id});
+    std::uint8_t* p = Grow(5);
+    p[0] = 0x09;
+    std::memcpy(p + 1, &id, 4);
 }
 
 void Emitter::WriteTypeInfo(const TypeView& type)
@@ -338,24 +593,45 @@ void Emitter::WriteTypeInfo(const TypeView& type)
 
 void Emitter::WriteClass(const ClassBinding& cls, const void* object, std::int32_t id)
 {
-    const ClassInfo& info = *cls.info;
     const std::int32_t libraryId = ClassLibrary(cls);
     void* levels[16];
     levels[0] = const_cast<void*>(object);
     std::size_t depth = 0;
     for (const ClassBinding* c = &cls; c->base; c = c->base, ++depth)
         levels[depth + 1] = c->upcast(levels[depth]);
-    std::int32_t& metadata = m_classMeta[cls.slot];
-    // Members register the libraries of their types; after the first object of a class only the types that
-    // follow the value can bring a new one.
-    std::vector<TypeView> views;
-    if (metadata == 0)
-        views.reserve(cls.flat.size());
-    const bool staticKnown = m_staticLibraries[cls.slot];
+    const std::int32_t metadata = m_state->classMeta[cls.slot];
+    if (metadata != 0) [[likely]]
+    {
+        // After the first object of a class only the types that follow the value can bring a new library.
+        const ClassInfo& info = *cls.info;
+        for (const std::uint32_t k : cls.dynamicMembers)
+        {
+            const ClassBinding::FlatMember& f = cls.flat[k];
+            const TypeView view = f.codec->Runtime(levels[f.level], *this, info.memberTypes[k]);
+            if (view.binaryType == BinaryType::Class)
+                LibraryId(view.library);
+        }
+        std::uint8_t* p = Grow(9);
+        p[0] = 0x01;
+        std::memcpy(p + 1, &id, 4);
+        std::memcpy(p + 5, &metadata, 4);
+    }
+    else
+    {
+        WriteFirstClass(cls, levels, id, libraryId);
+    }
+    for (const ClassBinding::FlatMember& f : cls.flat)
+        f.codec->Emit(levels[f.level], *this);
+}
+
+void Emitter::WriteFirstClass(const ClassBinding& cls, void* const* levels, std::int32_t id, std::int32_t libraryId)
+{
+    const ClassInfo& info = *cls.info;
+    // Members register the libraries of their types before the record that names them.
+    std::vector<TypeView>& views = m_state->views;
+    views.clear();
     for (std::size_t k = 0; k < cls.flat.size(); ++k)
     {
-        if (staticKnown && !cls.flat[k].dynamic && metadata != 0)
-            continue;
         const TypeInfo& declared = info.memberTypes[k];
         TypeView view = TypeView::Of(declared);
         if (declared.binaryType != BinaryType::Primitive && declared.binaryType != BinaryType::String)
@@ -365,52 +641,40 @@ void Emitter::WriteClass(const ClassBinding& cls, const void* object, std::int32
             if (view.binaryType == BinaryType::Class)
                 LibraryId(view.library);
         }
-        if (metadata == 0)
-            views.push_back(view);
+        views.push_back(view);
     }
-    m_staticLibraries[cls.slot] = true;
-    if (metadata != 0)
-    {
-        Byte(0x01);
-        Fixed(id);
-        Fixed(metadata);
-    }
-    else
-    {
-        Byte(libraryId == 0 ? 0x04 : 0x05);
-        Fixed(id);
-        LengthPrefixed(info.name);
-        Fixed(static_cast<std::int32_t>(info.memberNames.size()));
-        for (const std::string& name : info.memberNames)
-            LengthPrefixed(name);
-        for (const TypeView& view : views)
-            Byte(static_cast<std::uint8_t>(view.binaryType));
-        for (const TypeView& view : views)
-            WriteTypeInfo(view);
-        if (libraryId != 0)
-            Fixed(libraryId);
-        metadata = id;
-    }
-    for (std::size_t k = 0; k < cls.flat.size(); ++k)
-        cls.flat[k].codec->Emit(levels[cls.flat[k].level], *this);
+    Byte(libraryId == 0 ? 0x04 : 0x05);
+    Fixed(id);
+    LengthPrefixed(info.name);
+    Fixed(static_cast<std::int32_t>(info.memberNames.size()));
+    for (const std::string& name : info.memberNames)
+        LengthPrefixed(name);
+    for (const TypeView& view : views)
+        Byte(static_cast<std::uint8_t>(view.binaryType));
+    for (const TypeView& view : views)
+        WriteTypeInfo(view);
+    if (libraryId != 0)
+        Fixed(libraryId);
+    m_state->classMeta[cls.slot] = id;
 }
 
 void Emitter::WriteArray(const ArrayWriter& writer, const void* items, std::uint32_t count, std::uint32_t capacity,
                          std::int32_t id)
 {
-    // The element type of one container type is the same throughout a write: lists cache it.
-    const TypeInfo& element = ListOf(writer).element;
+    const ArrayKind& kind = KindOf(writer);
+    const TypeInfo& element = kind.element;
     if (element.binaryType == BinaryType::Class)
         LibraryId(element.library);
-    const bool jagged = IsArrayTypeInfo(element);
-    if (!jagged && element.binaryType == BinaryType::Primitive)
+    if (!kind.jagged && element.binaryType == BinaryType::Primitive)
     {
-        Byte(0x0F);
-        Fixed(id);
-        Fixed(static_cast<std::int32_t>(capacity));
-        Byte(static_cast<std::uint8_t>(element.primitive));
+        std::uint8_t* p = Grow(10);
+        p[0] = 0x0F;
+        std::memcpy(p + 1, &id, 4);
+        const auto length = static_cast<std::int32_t>(capacity);
+        std::memcpy(p + 5, &length, 4);
+        p[9] = static_cast<std::uint8_t>(element.primitive);
     }
-    else if (!jagged && (element.binaryType == BinaryType::String || element.binaryType == BinaryType::Object))
+    else if (!kind.jagged && (element.binaryType == BinaryType::String || element.binaryType == BinaryType::Object))
     {
         Byte(element.binaryType == BinaryType::Object ? 0x10 : 0x11);
         Fixed(id);
@@ -420,7 +684,7 @@ void Emitter::WriteArray(const ArrayWriter& writer, const void* items, std::uint
     {
         Byte(0x07);
         Fixed(id);
-        Byte(static_cast<std::uint8_t>(jagged ? ArrayShape::Jagged : ArrayShape::Single));
+        Byte(static_cast<std::uint8_t>(kind.jagged ? ArrayShape::Jagged : ArrayShape::Single));
         Fixed<std::int32_t>(1);
         Fixed(static_cast<std::int32_t>(capacity));
         Byte(static_cast<std::uint8_t>(element.binaryType));
@@ -429,9 +693,10 @@ void Emitter::WriteArray(const ArrayWriter& writer, const void* items, std::uint
     writer.WriteElements(items, count, capacity, *this);
 }
 
-void Emitter::WriteList(ListInfo& list, const void* items, std::int32_t id)
+void Emitter::WriteList(const ArrayWriter& writer, const void* items, std::int32_t id)
 {
-    const std::uint32_t size = static_cast<std::uint32_t>(list.writer->Size(items));
+    const ArrayKind& kind = KindOf(writer);
+    const std::uint32_t size = static_cast<std::uint32_t>(writer.Size(items));
     // As a list filled by appending: capacity 0, then 4, doubling; an empty list shares the one empty array.
     std::uint32_t capacity = 0;
     if (size > 0)
@@ -440,36 +705,37 @@ void Emitter::WriteList(ListInfo& list, const void* items, std::int32_t id)
         while (capacity < size)
             capacity *= 2;
     }
-    if (list.items.binaryType == BinaryType::Class)
-        LibraryId(list.items.library);
-    if (list.metadata != 0)
+    if (kind.items.binaryType == BinaryType::Class)
+        LibraryId(kind.items.library);
+    std::int32_t& metadata = ListMetadata(kind);
+    if (metadata != 0)
     {
         Byte(0x01);
         Fixed(id);
-        Fixed(list.metadata);
+        Fixed(metadata);
     }
     else
     {
         Byte(0x04);
         Fixed(id);
-        LengthPrefixed(list.name);
+        LengthPrefixed(kind.listName);
         Fixed<std::int32_t>(3);
         LengthPrefixed("_items");
         LengthPrefixed("_size");
         LengthPrefixed("_version");
-        Byte(static_cast<std::uint8_t>(list.items.binaryType));
+        Byte(static_cast<std::uint8_t>(kind.items.binaryType));
         Byte(static_cast<std::uint8_t>(BinaryType::Primitive));
         Byte(static_cast<std::uint8_t>(BinaryType::Primitive));
-        WriteTypeInfo(TypeView::Of(list.items));
+        WriteTypeInfo(TypeView::Of(kind.items));
         Byte(static_cast<std::uint8_t>(PrimitiveType::Int32));
         Byte(static_cast<std::uint8_t>(PrimitiveType::Int32));
-        list.metadata = id;
+        metadata = id;
     }
-    const void* itemsKey = size > 0 ? items : static_cast<const void*>(list.writer);
+    const void* itemsKey = size > 0 ? items : static_cast<const void*>(&writer);
     bool isNew = false;
     const std::int32_t itemsId = GetId(Key(itemsKey, ItemsTag), isNew);
     if (isNew)
-        m_queue.push_back({Kind::Array, items, list.writer, size, capacity, itemsId});
+        m_state->queue.push_back({Kind::Array, items, &writer, size, capacity, itemsId});
     Byte(0x09);
     Fixed(itemsId);
     Fixed(static_cast<std::int32_t>(size));

@@ -5,7 +5,9 @@
 // fault, so the checks here only have to be at least as strict as the graph reader's and the filler's.
 #include "engine/io/NrbfBinding.h"
 
+#include <atomic>
 #include <limits>
+#include <new>
 #include <utility>
 
 namespace engine::nrbf::detail
@@ -139,10 +141,15 @@ struct Waiter
     AssignFn assign;
 };
 
+/// A created object or container. An object goes to the first member that refers to it: the table then keeps
+/// that member's slot, to share the object with later references, instead of a reference of its own.
 struct Owned
 {
-    std::shared_ptr<void> object;
-    const ClassBinding* cls; ///< null for an array's container
+    std::shared_ptr<void> object; ///< empty once moved to `slot`
+    void* raw;                    ///< the most derived object
+    const ClassBinding* cls;      ///< null for an array's container
+    void* slot = nullptr;
+    AssignFn assign = nullptr;
 };
 
 struct ArrayNode
@@ -280,9 +287,10 @@ void Loader::Decline()
     throw Declined{};
 }
 
-Loader::Loader(const Binding& binding, std::span<const std::uint8_t> bytes, const ReadLimits& limits, State& state)
+Loader::Loader(const Binding& binding, std::span<const std::uint8_t> bytes, const ReadLimits& limits, State& state,
+               ObjectArena& arena)
     : m_binding(binding), m_begin(bytes.data()), m_pos(bytes.data()), m_end(bytes.data() + bytes.size()),
-      m_limits(limits), m_state(state), m_keyLimit(bytes.size() / 4 + 64)
+      m_limits(limits), m_state(state), m_arena(arena), m_keyLimit(bytes.size() / 4 + 64)
 {
     m_state.Begin();
     m_ids = m_state.ids.data();
@@ -815,7 +823,9 @@ std::uint32_t Loader::CreateObject(const ClassBinding& cls, std::uint32_t key)
 {
     State& s = m_state;
     const auto index = static_cast<std::uint32_t>(s.objects.size());
-    s.objects.push_back({cls.create(), &cls});
+    std::shared_ptr<void> object = cls.createIn(m_arena);
+    void* raw = object.get();
+    s.objects.push_back({std::move(object), raw, &cls});
     Entry& e = m_ids[key];
     e.slot = Slot::Object;
     e.index = index;
@@ -824,17 +834,18 @@ std::uint32_t Loader::CreateObject(const ClassBinding& cls, std::uint32_t key)
         const Waiter waiter = s.waiters[w];
         if (waiter.kind != WaitObject)
             Decline();
-        AssignTo(waiter.slot, static_cast<const ClassBinding*>(waiter.handler), waiter.assign, index);
+        AssignTo(waiter.slot, static_cast<const ClassBinding*>(waiter.handler), waiter.assign, index,
+                 waiter.next == None);
         w = waiter.next;
     }
     return index;
 }
 
 [[gnu::always_inline]] inline void Loader::AssignTo(void* slot, const ClassBinding* target, AssignFn assign,
-                                                    std::uint32_t object)
+                                                    std::uint32_t object, bool last)
 {
-    const Owned& owned = m_state.objects[object];
-    void* p = owned.object.get();
+    Owned& owned = m_state.objects[object];
+    void* p = owned.raw;
     const ClassBinding* c = owned.cls;
     while (c != target)
     {
@@ -843,7 +854,18 @@ std::uint32_t Loader::CreateObject(const ClassBinding& cls, std::uint32_t key)
         p = c->upcast(p);
         c = c->base;
     }
-    assign(slot, owned.object, p);
+    if (!owned.object)
+    {
+        // Already handed to a member: share it through that member.
+        std::shared_ptr<void> owner;
+        owned.assign(owned.slot, owner, nullptr, Assign::Share);
+        return assign(slot, owner, p, Assign::Move);
+    }
+    if (!last)
+        return assign(slot, owned.object, p, Assign::Copy);
+    assign(slot, owned.object, p, Assign::Move);
+    owned.slot = slot;
+    owned.assign = assign;
 }
 
 void Loader::ReadClassRecord(std::uint8_t record)
@@ -857,7 +879,7 @@ void Loader::ReadClassRecord(std::uint8_t record)
         if (key == None)
             Decline(); // an object with a negative id
         const std::uint32_t index = CreateObject(*plan.cls, key);
-        ReadMembers(plan, m_state.objects[index].object.get(), m_depth + 1);
+        ReadMembers(plan, m_state.objects[index].raw, m_depth + 1);
         return;
     }
     // Nothing a member may refer to but a list, and a list only from the one list member that asked for it.
@@ -931,9 +953,10 @@ void Loader::ReadList(const Plan& plan, const ArrayLoader& loader, void* items, 
 
 bool Loader::Fits(const ArrayLoader& loader, std::uint32_t array) const
 {
-    const TypeInfo* expected = m_binding.ElementType(loader);
-    if (!expected)
+    const ArrayKind* kind = m_binding.Kind(loader);
+    if (!kind)
         return false;
+    const TypeInfo* expected = &kind->element;
     const ArrayNode& a = m_state.arrays[array];
     if (IsClassType(a.type) && IsClassType(expected->binaryType))
         return a.className == expected->className;
@@ -1053,7 +1076,9 @@ void Loader::ReadArrayRecord(std::uint8_t record)
     else if (shared)
     {
         const auto owned = static_cast<std::uint32_t>(s.objects.size());
-        s.objects.push_back({shared->NewShared(), nullptr});
+        std::shared_ptr<void> container = shared->NewShared();
+        void* raw = container.get();
+        s.objects.push_back({std::move(container), raw, nullptr});
         s.arrays[index].shared = shared;
         s.arrays[index].owned = owned;
         for (std::uint32_t w = waiters; w != None; w = s.waiters[w].next)
@@ -1061,7 +1086,7 @@ void Loader::ReadArrayRecord(std::uint8_t record)
             if (s.waiters[w].kind == WaitSharedVector)
                 shared->AssignShared(s.waiters[w].slot, s.objects[owned].object);
         }
-        shared->LoadElements(s.objects[owned].object.get(), *this, cursor, node.count);
+        shared->LoadElements(s.objects[owned].raw, *this, cursor, node.count);
     }
     else
     {
@@ -1105,6 +1130,23 @@ std::int64_t Loader::Enum(std::uint8_t record, const std::type_info& type)
     if (!cls || !IsClassRecord(record))
         Decline();
     CheckDepth();
+    // Most enum values are a class-with-id record of a value record (negative id) holding value__ alone.
+    if (record == ClassWithId && m_end - m_pos >= 8) [[likely]]
+    {
+        std::int32_t id = 0;
+        std::int32_t metadata = 0;
+        std::memcpy(&id, m_pos, 4);
+        std::memcpy(&metadata, m_pos + 4, 4);
+        const Plan* plan = Metadata(metadata);
+        if (id < 0 && plan && plan->cls == cls && plan->kind == Plan::Kind::Enum && plan->count == 1) [[likely]]
+        {
+            m_pos += 8;
+            DefineAny(id);
+            AddValues(1);
+            return plan->enumType == PrimitiveType::Int32 ? std::int64_t{Fixed<std::int32_t>()}
+                                                          : Integer(plan->enumType);
+        }
+    }
     std::uint32_t key = 0;
     const Plan& plan = ReadClassHeader(record, key);
     if (plan.kind != Plan::Kind::Enum || plan.cls != cls || (key != None && m_ids[key].waiters != None))
@@ -1149,7 +1191,7 @@ void Loader::Object(std::uint8_t record, const std::type_info& targetType, void*
         if (state == Slot::Forward)
             AddWaiter(key, WaitObject, slot, target, assign, 0);
         else if (state == Slot::Object)
-            AssignTo(slot, target, assign, m_ids[key].index);
+            AssignTo(slot, target, assign, m_ids[key].index, false);
         else
             Decline();
         return;
@@ -1163,8 +1205,8 @@ void Loader::Object(std::uint8_t record, const std::type_info& targetType, void*
         Decline();
     AddValues(plan.count);
     const std::uint32_t index = CreateObject(*plan.cls, key);
-    AssignTo(slot, target, assign, index);
-    ReadMembers(plan, m_state.objects[index].object.get(), m_depth + 1);
+    AssignTo(slot, target, assign, index, true);
+    ReadMembers(plan, m_state.objects[index].raw, m_depth + 1);
 }
 
 void Loader::Array(std::uint8_t record, const ArrayLoader& loader, void* slot, bool shared)
@@ -1271,7 +1313,7 @@ void Loader::Run(const std::type_info& target, std::shared_ptr<void>& root)
     const Entry& e = m_ids[key];
     if (e.slot != Slot::Object)
         Decline();
-    const Owned& owned = m_state.objects[e.index];
+    Owned& owned = m_state.objects[e.index];
     const ClassBinding* wanted = nullptr;
     for (const ClassBinding* c = owned.cls; c && !wanted; c = c->base)
     {
@@ -1283,11 +1325,78 @@ void Loader::Run(const std::type_info& target, std::shared_ptr<void>& root)
         root.reset();
         return;
     }
-    void* p = owned.object.get();
+    void* p = owned.raw;
     for (const ClassBinding* c = owned.cls; c != wanted; c = c->base)
         p = c->upcast(p);
-    root = std::shared_ptr<void>(owned.object, p);
+    std::shared_ptr<void> owner = owned.object;
+    if (!owner)
+        owned.assign(owned.slot, owner, nullptr, Assign::Share);
+    root = std::shared_ptr<void>(std::move(owner), p);
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// ObjectArena
+
+struct alignas(16) ObjectArena::Block
+{
+    /// Starts at Bias; each freed object takes one, and closing the block takes Bias less the objects placed.
+    std::atomic<std::uint64_t> refs{Bias};
+    std::size_t size = 0;
+    std::size_t used = 0;
+    static constexpr std::uint64_t Bias = std::uint64_t{1} << 62;
+
+    unsigned char* Data() { return reinterpret_cast<unsigned char*>(this + 1); }
+    void Drop(std::uint64_t n) noexcept
+    {
+        if (refs.fetch_sub(n, std::memory_order_acq_rel) == n)
+        {
+            this->~Block();
+            ::operator delete(this);
+        }
+    }
+};
+
+namespace
+{
+/// Each allocation starts with its block's address, kept in a 16-byte header.
+constexpr std::size_t Header = 16;
+} // namespace
+
+void* ObjectArena::Allocate(std::size_t size)
+{
+    const std::size_t total = Header + (size + 15) / 16 * 16;
+    if (!m_block || total > m_block->size - m_block->used) [[unlikely]]
+    {
+        Close();
+        const std::size_t capacity = std::max(m_blockSize, total);
+        m_block = new (::operator new(sizeof(Block) + capacity)) Block();
+        m_block->size = capacity;
+    }
+    unsigned char* p = m_block->Data() + m_block->used;
+    m_block->used += total;
+    ++m_placed;
+    Block* owner = m_block;
+    std::memcpy(p, &owner, sizeof owner);
+    return p + Header;
+}
+
+void ObjectArena::Deallocate(void* p) noexcept
+{
+    Block* owner = nullptr;
+    std::memcpy(&owner, static_cast<unsigned char*>(p) - Header, sizeof owner);
+    owner->Drop(1);
+}
+
+void ObjectArena::Close() noexcept
+{
+    if (!m_block)
+        return;
+    m_block->Drop(Block::Bias - m_placed);
+    m_block = nullptr;
+    m_placed = 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 
 bool LoadDirect(const Binding& binding, std::span<const std::uint8_t> bytes, const ReadLimits& limits,
                 const std::type_info& target, std::shared_ptr<void>& root)
@@ -1318,9 +1427,11 @@ bool LoadDirect(const Binding& binding, std::span<const std::uint8_t> bytes, con
         }
     } release{*state, !own};
     binding.Resolve();
+    // Roomy enough that a save file's objects take a block or two.
+    ObjectArena arena(std::clamp<std::size_t>(bytes.size() * 2 + 1024, 4096, 1u << 18));
     try
     {
-        Loader loader(binding, bytes, limits, *state);
+        Loader loader(binding, bytes, limits, *state, arena);
         loader.Run(target, root);
         return true;
     }

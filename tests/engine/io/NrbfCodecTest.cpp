@@ -206,6 +206,32 @@ TEST(NrbfGolden, BindingReadsTheHandBuiltBytes)
     EXPECT_FALSE(binding.Read<Item>(Golden().bytes)) << "a root of another bound class reads as none";
 }
 
+TEST(NrbfGolden, TheDirectReaderReadsTheHandBuiltBytesAsTheGraphDoes)
+{
+    Binding binding("Lib");
+    BindBox(binding);
+    std::shared_ptr<void> root;
+    ASSERT_TRUE(detail::LoadDirect(binding, Golden().bytes, {}, typeid(Box), root));
+    const auto& direct = *static_cast<const Box*>(root.get());
+    const auto graph = binding.FromGraph<Box>(Read(Golden().bytes));
+    EXPECT_EQ(direct.a, graph->a);
+    EXPECT_EQ(direct.b, graph->b);
+    EXPECT_EQ(direct.p.x, graph->p.x);
+    EXPECT_EQ(direct.k, graph->k);
+    EXPECT_EQ(direct.nums, graph->nums);
+    ASSERT_EQ(direct.items.size(), graph->items.size());
+    for (std::size_t i = 0; i < direct.items.size(); ++i)
+    {
+        ASSERT_EQ(!direct.items[i], !graph->items[i]) << i;
+        if (direct.items[i])
+        {
+            EXPECT_EQ(direct.items[i]->n, graph->items[i]->n) << i;
+        }
+    }
+    ASSERT_TRUE(detail::LoadDirect(binding, Golden().bytes, {}, typeid(Item), root));
+    EXPECT_FALSE(root) << "a root of another bound class reads as none";
+}
+
 struct Damage
 {
     const char* name;
@@ -257,6 +283,8 @@ TEST(NrbfGolden, DamagedBytesGiveFormatErrorsNamingTheOffset)
          "null run past the end of the array"},
         {"bad primitive type", [](ByteBuilder& b) { b.bytes[b.at["nums"] + 9] = 4; }, "bad primitive type 4 @nums+9"},
     };
+    Binding binding("Lib");
+    BindBox(binding);
     for (const Damage& c : cases)
     {
         ByteBuilder b = Golden();
@@ -264,6 +292,7 @@ TEST(NrbfGolden, DamagedBytesGiveFormatErrorsNamingTheOffset)
         SCOPED_TRACE(c.name);
         EXPECT_ERROR_TEXT(Read(b.bytes), "NRBF: " + Expand(c.text, b));
         EXPECT_THROW(Read(b.bytes), engine::FormatError);
+        EXPECT_ERROR_TEXT(binding.Read<Box>(b.bytes), "NRBF: " + Expand(c.text, b)); // the binding names it too
     }
 }
 

@@ -91,6 +91,10 @@ TEST_P(NrbfInterop, WeReadMonosFilesIntoTheSameValues)
     const auto bag = m_binding.Read<lookalike::Bag>(theirs);
     ASSERT_TRUE(bag);
     EXPECT_EQ(lookalike::Dump(*bag), lookalike::Dump(lookalike::MakeBag(GetParam())));
+    std::shared_ptr<void> direct;
+    ASSERT_TRUE(engine::nrbf::detail::LoadDirect(m_binding, theirs, {}, typeid(lookalike::Bag), direct))
+        << "Mono's files are read straight from the bytes, not through the graph";
+    EXPECT_EQ(lookalike::Dump(*static_cast<const lookalike::Bag*>(direct.get())), lookalike::Dump(*bag));
     // The generic graph of Mono's file writes back to the very same bytes.
     EXPECT_EQ(FirstDifference(engine::nrbf::Write(engine::nrbf::Read(theirs)), theirs), "");
 }

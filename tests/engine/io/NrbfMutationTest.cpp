@@ -113,4 +113,54 @@ TEST(NrbfMutation, DamagedFilesGiveOnlyFormatErrorsOrValidGraphs)
     std::printf("%d mutations: %d graphs (%d bags, %d refused by the binding), %d format errors\n", iterations, graphs,
                 bound, unbound, errors);
 }
+
+/// What reading `bytes` gives: the bag's dump, "none", or the error.
+template <typename F>
+std::string Outcome(F read)
+{
+    try
+    {
+        const std::shared_ptr<lookalike::Bag> bag = read();
+        return bag ? lookalike::Dump(*bag) : "none";
+    }
+    catch (const engine::FormatError& e)
+    {
+        return std::string("FormatError: ") + e.what();
+    }
+}
+
+TEST(NrbfMutation, TheBindingReadsDamagedFilesAsTheGraphDoes)
+{
+    // The binding reads straight from the bytes where it can and through the graph where it declines: either
+    // way a damaged file must give what the graph reader and filler give, the same objects or the same error.
+    engine::nrbf::Binding binding(lookalike::Library);
+    lookalike::Bind(binding);
+    const std::vector<Bytes> valid = {binding.Write(lookalike::MakeBag("bag30")),
+                                      binding.Write(lookalike::MakeBag("bag100"))};
+    std::mt19937 rng(20240611);
+    int direct = 0;
+    const int iterations = Iterations();
+    for (int i = 0; i < iterations; ++i)
+    {
+        const Bytes bytes = Mutate(valid[i % valid.size()], rng);
+        const std::string graph = Outcome([&] { return binding.FromGraph<lookalike::Bag>(engine::nrbf::Read(bytes)); });
+        std::shared_ptr<void> root;
+        try
+        {
+            if (engine::nrbf::detail::LoadDirect(binding, bytes, {}, typeid(lookalike::Bag), root))
+            {
+                ++direct;
+                const auto* bag = static_cast<const lookalike::Bag*>(root.get());
+                ASSERT_EQ(bag ? lookalike::Dump(*bag) : "none", graph) << "mutation " << i;
+            }
+        }
+        catch (const std::exception& e)
+        {
+            FAIL() << "mutation " << i << ": the direct reader threw " << e.what();
+        }
+        ASSERT_EQ(Outcome([&] { return binding.Read<lookalike::Bag>(bytes); }), graph) << "mutation " << i;
+    }
+    EXPECT_GT(direct, 0) << "some mutations (of values only) are still read straight from the bytes";
+    std::printf("%d mutations: %d read straight from the bytes\n", iterations, direct);
+}
 } // namespace
