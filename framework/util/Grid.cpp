@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -15,6 +15,18 @@ constexpr int StepCost = 10;
 constexpr int DiagonalCost = 14;
 constexpr int Blocked = 1;
 constexpr long long MaxCells = 100'000'000;
+
+// A search record is one word: a state (unseen, open, closed), then 27 bits of steps from the start, then 27 bits of
+// opening order (a path has fewer steps, and a search opens fewer cells, than the 100 million cells a grid may hold).
+constexpr int StepShift = 27;
+constexpr std::uint64_t FieldMask = (std::uint64_t{1} << StepShift) - 1;
+constexpr std::uint64_t OpenRecord = std::uint64_t{1} << 62;
+/// Closed, blocked or border: never looked at again in this search.
+constexpr std::uint64_t ClosedRecord = std::uint64_t{1} << 63;
+
+/// How far ahead of the current total a staged entry's total lies, by lane: a step costs 10 and changes the estimate by
+/// −10 (the pending cell, never staged), −4, +4 or +10.
+constexpr int LaneAhead[4] = {0, 6, 14, 20};
 
 std::string CellText(int x, int y)
 {
@@ -31,12 +43,19 @@ Grid::Grid(int x, int y) : _gridSizeX(x), _gridSizeY(y)
     if (static_cast<double>(x) * static_cast<double>(y) > MaxCells)
         throw engine::FormatError("Grid: the size " + std::to_string(x) + " × " + std::to_string(y) + " exceeds " +
                                   std::to_string(MaxCells) + " cells");
-    _grid.reserve(static_cast<std::size_t>(x) * static_cast<std::size_t>(y));
-    for (int i = 0; i < x; ++i)
-        for (int j = 0; j < y; ++j)
-            _grid.emplace_back(0, engine::Vector3{static_cast<float>(i), 0.0f, static_cast<float>(j)}, i, j);
-    m_search.assign(_grid.size(), SearchCell{});
-    m_opened.assign(_grid.size(), Opened{});
+    m_stride = static_cast<std::uint32_t>(y) + 1;
+    m_strideInverse = ~std::uint64_t{0} / m_stride + 1;
+    const std::size_t stored = static_cast<std::size_t>(x + 2) * m_stride;
+    _grid.reserve(stored);
+    for (int row = -1; row <= x; ++row)
+        for (int column = 0; column <= y; ++column)
+        {
+            const bool border = row < 0 || row == x || column == y;
+            _grid.emplace_back(border ? Blocked : 0,
+                               engine::Vector3{static_cast<float>(row), 0.0f, static_cast<float>(column)}, row, column);
+        }
+    m_search.assign(stored, 0);
+    m_rowStamps.assign(static_cast<std::size_t>(x) + 2, 0);
 }
 
 void Grid::SetNodeType(int x, int y, int type)
@@ -66,17 +85,19 @@ AStarNode& Grid::GetNodeFromWorld(engine::Vector3 position)
 
 void Grid::Clear()
 {
-    _grid.clear();
-    _grid.shrink_to_fit();
-    m_search.clear();
-    m_search.shrink_to_fit();
-    m_opened.clear();
-    m_opened.shrink_to_fit();
-    for (auto& bucket : m_buckets)
+    const auto release = [](auto& storage)
     {
-        bucket.clear();
-        bucket.shrink_to_fit();
-    }
+        storage.clear();
+        storage.shrink_to_fit();
+    };
+    release(_grid);
+    release(m_search);
+    release(m_rowStamps);
+    for (auto& bucket : m_buckets)
+        release(bucket);
+    release(m_staged);
+    release(m_sorted);
+    release(m_levels);
     _gridSizeX = 0;
     _gridSizeY = 0;
 }
@@ -99,8 +120,10 @@ std::vector<AStarNode*> Grid::GetNeighbours(const AStarNode& n)
 {
     dx = std::abs(dx);
     dy = std::abs(dy);
-    const int low = std::min(dx, dy);
-    return DiagonalCost * low + StepCost * (std::max(dx, dy) - low);
+    // 10 × (dx + dy) − 6 × min(dx, dy), the minimum without a branch: the search's estimates follow no pattern.
+    const int difference = dx - dy;
+    const int low = dy + (difference & (difference >> 31));
+    return StepCost * (dx + dy) - (2 * StepCost - DiagonalCost) * low;
 }
 
 int Grid::GetDistance(const AStarNode& a, const AStarNode& b)
@@ -121,169 +144,231 @@ std::vector<AStarNode*> Grid::RetracePath(const AStarNode& start, AStarNode& end
     return path;
 }
 
-// The open list. The estimate never falls by more than a step's cost from a cell to its neighbour (it changes by
-// 4 or 10 per step), so the total cost of every cell opened while a cell is taken lies between that cell's total and
-// 20 above it: the search takes cells in rising total, and a ring of buckets by total holds the whole open list.
-// Within a total the least estimate goes first, then the earliest opened: the key (hCost << 32 | order) orders both.
-// A cell opened into the current bucket has an estimate 10 below the cell being taken, the least in the bucket, so
-// it goes on the bucket's back; a later bucket is sorted when the search reaches it.
+// The open list. The estimate changes by 4 or 10 per step, never more than a step's cost, so the total cost of every
+// cell opened while a cell is taken lies between that cell's total and 20 above it: the search takes cells in rising
+// total, and a ring of buckets by total holds the whole open list. Within a total the least estimate goes first, then
+// the earliest opened. A cell opened into the current total has an estimate 10 below the cell being taken, the least
+// of all, so it is taken next; only the one neighbour along the larger index difference toward the target loses 10,
+// so there is at most one such cell, kept apart as the pending one.
 
 void Grid::NextSearch()
 {
-    if (m_openStamp >= std::numeric_limits<std::uint32_t>::max() - 3)
+    if (++m_searchStamp == 0)
     {
-        for (SearchCell& cell : m_search)
-            cell.stamp = 0;
-        m_openStamp = 0;
+        std::fill(m_rowStamps.begin(), m_rowStamps.end(), 0);
+        m_searchStamp = 1;
     }
-    m_openStamp += 2;
-    m_nextOrder = 0;
-    for (auto& bucket : m_buckets)
-        bucket.clear();
     m_filled = 0;
+    std::fill(std::begin(m_bucketSizes), std::end(m_bucketSizes), 0);
 }
 
-[[gnu::always_inline]] inline void Grid::Push(int fCost, int hCost, std::uint32_t order)
+// The cells' types are read a stored row at a time, as the search first comes next to the row: one pass over
+// consecutive cells rather than a scattered read per cell, and walls become closed records so the search never asks
+// again.
+void Grid::ReadRow(std::uint32_t row)
 {
-    const std::uint64_t key = (static_cast<std::uint64_t>(hCost) << 32) | order;
-    const unsigned slot = static_cast<unsigned>(fCost) % BucketCount;
-    m_buckets[slot].push_back(key);
-    m_filled |= 1u << slot;
+    m_rowStamps[row] = m_searchStamp;
+    const std::size_t first = static_cast<std::size_t>(row) * m_stride;
+    for (std::size_t cell = first; cell < first + m_stride; ++cell)
+        m_search[cell] = _grid[cell].type == Blocked ? ClosedRecord : 0;
 }
 
-[[gnu::always_inline]] inline void Grid::Open(std::uint32_t cell, int x, int y, int gCost, int hCost, AStarNode* parent)
+void Grid::Distribute(int total, std::size_t count)
 {
-    const std::uint32_t order = m_nextOrder++;
-    m_search[cell] = {m_openStamp, order, gCost};
-    m_opened[order] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
-    AStarNode& node = _grid[cell];
-    node.gCost = gCost;
-    node.hCost = hCost;
-    node.parent = parent;
-    Push(gCost + hCost, hCost, order);
-}
-
-[[gnu::always_inline]] inline void Grid::Expand(std::uint32_t cell, int x, int y, int gCost)
-{
-    const auto sizeY = static_cast<std::uint32_t>(_gridSizeY);
-    AStarNode* current = &_grid[cell];
-    if (x > 0)
-        Relax(current, gCost, cell - sizeY, x - 1, y);
-    if (y > 0)
-        Relax(current, gCost, cell - 1, x, y - 1);
-    if (y + 1 < _gridSizeY)
-        Relax(current, gCost, cell + 1, x, y + 1);
-    if (x + 1 < _gridSizeX)
-        Relax(current, gCost, cell + sizeY, x + 1, y);
-}
-
-[[gnu::always_inline]] inline void Grid::Relax(AStarNode* current, int gCost, std::uint32_t cell, int x, int y)
-{
-    SearchCell& record = m_search[cell];
-    if (record.stamp == m_openStamp + 1)
-        return;
-    const int cost = gCost + StepCost; // the distance between neighbours
-    const int hCost = Distance(x - m_targetX, y - m_targetY);
-    if (record.stamp != m_openStamp)
+    // Every staged entry goes to one of three buckets; make room in all three first.
+    Entry* ends[4] = {};
+    unsigned slots[4] = {};
+    for (unsigned lane = 1; lane < 4; ++lane)
     {
-        if (_grid[cell].type == Blocked)
-            record.stamp = m_openStamp + 1; // never opened; no need to look at the cell again
-        else
-            Open(cell, x, y, cost, hCost, current);
-        return;
+        slots[lane] = static_cast<unsigned>(total + LaneAhead[lane]) % BucketCount;
+        auto& bucket = m_buckets[slots[lane]];
+        const std::size_t size = m_bucketSizes[slots[lane]];
+        if (bucket.size() < size + count)
+            bucket.resize(std::max(size + count, 2 * bucket.size()));
+        ends[lane] = bucket.data() + size;
     }
-    if (cost >= record.gCost)
-        return;
-    // A cheaper way to an open cell: it keeps its opening order; its old entry goes stale.
-    record.gCost = cost;
-    AStarNode& node = _grid[cell];
-    node.gCost = cost;
-    node.hCost = hCost;
-    node.parent = current;
-    Push(cost + hCost, hCost, record.order);
+    const Entry* const staged = m_staged.data();
+    for (std::size_t i = 0; i < count; ++i)
+        *ends[staged[i].steps & 3]++ = staged[i];
+    for (unsigned lane = 1; lane < 4; ++lane)
+    {
+        const auto size = static_cast<std::size_t>(ends[lane] - m_buckets[slots[lane]].data());
+        m_bucketSizes[slots[lane]] = size;
+        m_filled |= static_cast<std::uint32_t>(size != 0) << slots[lane];
+    }
 }
 
-void Grid::Prefetch(std::uint32_t order) const
+// Moves the entries of the bucket of `total` (at least one) into m_sorted, least key first, and returns their number.
+// The estimates are all the total minus a multiple of 10, so the entries are counted by estimate; within an estimate
+// they came in opening order, save the few cells whose cost fell after they were opened, which the closing insertion
+// pass moves into place.
+std::size_t Grid::SortBucket(int total)
 {
-    // On large grids the cells around the next one to take are cache misses: ask for them a step ahead.
-    const Opened at = m_opened[order];
-    const auto sizeY = static_cast<std::uint32_t>(_gridSizeY);
-    const AStarNode* cell = &_grid[at.x * sizeY + at.y];
-    const SearchCell* record = &m_search[at.x * sizeY + at.y];
-    if (at.x > 0)
+    const unsigned slot = static_cast<unsigned>(total) % BucketCount;
+    const Entry* const bucket = m_buckets[slot].data();
+    const std::size_t n = std::exchange(m_bucketSizes[slot], 0);
+    m_sorted.resize(n);
+    std::uint64_t least = bucket[0].key;
+    std::uint64_t most = least;
+    for (std::size_t i = 1; i < n; ++i)
     {
-        __builtin_prefetch(cell - sizeY);
-        __builtin_prefetch(record - sizeY);
+        least = std::min(least, bucket[i].key);
+        most = std::max(most, bucket[i].key);
     }
-    if (at.x + 1 < static_cast<std::uint32_t>(_gridSizeX))
+    const auto lowest = static_cast<std::uint32_t>(least >> 32);
+    const std::size_t levels = (static_cast<std::uint32_t>(most >> 32) - lowest) / StepCost + 1;
+    const auto byKey = [](const Entry& a, const Entry& b) { return a.key < b.key; };
+    if (levels > 4 * n + 64)
     {
-        __builtin_prefetch(cell + sizeY);
-        __builtin_prefetch(record + sizeY);
+        std::copy(bucket, bucket + n, m_sorted.begin());
+        std::sort(m_sorted.begin(), m_sorted.begin() + static_cast<std::ptrdiff_t>(n), byKey);
+        return n;
     }
-    __builtin_prefetch(cell);
-    __builtin_prefetch(record);
-}
-
-bool Grid::AdvanceBucket()
-{
-    const unsigned slot = static_cast<unsigned>(m_currentF) % BucketCount;
-    // The filled buckets from the current one on, in ring order.
-    const std::uint32_t ahead = std::rotr(m_filled, static_cast<int>(slot));
-    if (ahead == 0)
-        return false;
-    m_currentF += std::countr_zero(ahead);
-    auto& bucket = m_buckets[static_cast<unsigned>(m_currentF) % BucketCount];
-    std::sort(bucket.begin(), bucket.end(), std::greater<>());
-    return true;
+    m_levels.assign(levels, 0);
+    std::uint32_t* const counts = m_levels.data();
+    for (std::size_t i = 0; i < n; ++i)
+        ++counts[(static_cast<std::uint32_t>(bucket[i].key >> 32) - lowest) / StepCost];
+    std::uint32_t start = 0;
+    for (std::size_t level = 0; level < levels; ++level)
+        start += std::exchange(counts[level], start);
+    Entry* const sorted = m_sorted.data();
+    for (std::size_t i = 0; i < n; ++i)
+        sorted[counts[(static_cast<std::uint32_t>(bucket[i].key >> 32) - lowest) / StepCost]++] = bucket[i];
+    for (std::size_t i = 1; i < n; ++i)
+        for (std::size_t j = i; j > 0 && sorted[j].key < sorted[j - 1].key; --j)
+            std::swap(sorted[j - 1], sorted[j]);
+    return n;
 }
 
 std::optional<std::vector<AStarNode*>> Grid::FindPath(engine::Vector3 start, engine::Vector3 target)
 {
     AStarNode& s = GetNodeFromWorld(start);
     AStarNode& e = GetNodeFromWorld(target);
-    const auto goal = static_cast<std::uint32_t>(Index(e.gridX, e.gridY));
     NextSearch();
-    m_targetX = e.gridX;
-    m_targetY = e.gridY;
-    m_currentF = GetDistance(s, e);
-    Open(static_cast<std::uint32_t>(Index(s.gridX, s.gridY)), s.gridX, s.gridY, 0, m_currentF, nullptr);
+    if (!Search(s.gridX, s.gridY, e.gridX, e.gridY))
+        return std::nullopt;
+    return RetracePath(s, e);
+}
+
+// The loop keeps its state in locals, so that the stores to cells and records in between need not be taken to
+// change it. Every open cell has its own row and the rows on either side read (the records of a row not read in this
+// search are stale), so taking a cell reads no row.
+bool Grid::Search(int startX, int startY, int targetX, int targetY)
+{
+    std::uint64_t* const records = m_search.data();
+    AStarNode* const cells = _grid.data();
+    const std::uint32_t* const rowStamps = m_rowStamps.data();
+    const std::uint32_t stamp = m_searchStamp;
+    const std::uint32_t stride = m_stride;
+    const std::uint64_t strideInverse = m_strideInverse;
+    const std::uint32_t goal = Index(targetX, targetY);
+
+    if (m_staged.size() < 64)
+        m_staged.resize(64);
+    Entry* staged = m_staged.data();
+    std::size_t stagedCount = 0;
+    const Entry* sorted = nullptr;
+    std::size_t cursor = 0;
+    std::size_t sortedCount = 0;
+    std::uint64_t nextOrder = 1;
+
+    int total = Distance(startX - targetX, startY - targetY);
+    Entry pending{static_cast<std::uint64_t>(total) << 32, Index(startX, startY), 0};
+    bool hasPending = true;
+    for (auto row = static_cast<std::uint32_t>(startX); row <= static_cast<std::uint32_t>(startX) + 2; ++row)
+        if (rowStamps[row] != stamp)
+            ReadRow(row);
+    records[pending.cell] = OpenRecord;
+    cells[pending.cell].gCost = 0;
+    cells[pending.cell].hCost = total;
+    cells[pending.cell].parent = nullptr;
+
     for (;;)
     {
-        auto& bucket = m_buckets[static_cast<unsigned>(m_currentF) % BucketCount];
-        if (bucket.empty())
+        Entry entry;
+        if (hasPending)
         {
-            m_filled &= ~(1u << (static_cast<unsigned>(m_currentF) % BucketCount));
-            if (!AdvanceBucket())
-                return std::nullopt;
+            entry = pending;
+            hasPending = false;
+        }
+        else if (cursor != sortedCount)
+            entry = sorted[cursor++];
+        else
+        {
+            Distribute(total, stagedCount);
+            stagedCount = 0;
+            const auto slot = static_cast<int>(static_cast<unsigned>(total) % BucketCount);
+            m_filled &= ~(1u << slot);
+            const std::uint32_t ahead = std::rotr(m_filled, slot);
+            if (ahead == 0)
+                return false;
+            total += std::countr_zero(ahead);
+            sortedCount = SortBucket(total);
+            sorted = m_sorted.data();
+            cursor = 0;
             continue;
         }
-        const std::uint64_t key = bucket.back();
-        bucket.pop_back();
-        const Opened at = m_opened[static_cast<std::uint32_t>(key)];
-        const std::uint32_t cell = at.x * static_cast<std::uint32_t>(_gridSizeY) + at.y;
-        SearchCell& record = m_search[cell];
-        const int gCost = m_currentF - static_cast<int>(key >> 32);
-        if (record.stamp != m_openStamp || record.gCost != gCost)
-            continue; // closed already, or superseded by a cheaper entry
-        record.stamp = m_openStamp + 1;
+        const std::uint32_t cell = entry.cell;
+        // A cheaper way to a cell leaves its older entry behind, with a greater total: taken after the cheaper one.
+        if (records[cell] >= ClosedRecord)
+            continue;
+        records[cell] = ClosedRecord;
         if (cell == goal)
-            return RetracePath(s, e);
-        const std::size_t batch = bucket.size();
-        if (batch > 0)
-            Prefetch(static_cast<std::uint32_t>(bucket.back()));
-        Expand(cell, static_cast<int>(at.x), static_cast<int>(at.y), gCost);
-        // The few cells just opened into this bucket share one estimate; put the earliest opened last.
-        for (std::size_t i = batch + 1; i < bucket.size(); ++i)
-            for (std::size_t j = i; j > batch && bucket[j - 1] < bucket[j]; --j)
-                std::swap(bucket[j - 1], bucket[j]);
+            return true;
+        const auto hCost = static_cast<int>(entry.key >> 32);
+        const auto row = static_cast<std::uint32_t>((static_cast<unsigned __int128>(cell) * strideInverse) >> 64);
+        const int dx = static_cast<int>(row) - 1 - targetX;
+        const int dy = static_cast<int>(cell - row * stride) - targetY;
+        const std::uint32_t steps = (entry.steps >> 2) + 1; // neighbours are one step apart
+        const int cost = static_cast<int>(steps) * StepCost;
+        const std::uint64_t cheaperFrom = OpenRecord | std::uint64_t{steps + 1} << StepShift;
+        AStarNode* const parent = cells + cell;
+        const auto relax = [&](std::uint32_t neighbour, int stepX, int stepY) __attribute__((always_inline))
+        {
+            const std::uint64_t held = records[neighbour];
+            // Unseen, or open at a greater cost: open with no more steps than this way fall short of cheaperFrom.
+            const bool fresh = held == 0;
+            if (!(fresh | (held - cheaperFrom < ClosedRecord - cheaperFrom)))
+                return; // closed, blocked, border, or open at no greater cost
+            // A cheaper way to an open cell keeps its opening order.
+            const std::uint64_t order = fresh ? nextOrder++ : held & FieldMask;
+            records[neighbour] = OpenRecord | std::uint64_t{steps} << StepShift | order;
+            if (stepX != 0 && rowStamps[row + 2 * stepX] != stamp) [[unlikely]]
+                ReadRow(row + 2 * stepX);
+            const int estimate = Distance(dx + stepX, dy + stepY);
+            AStarNode& node = cells[neighbour];
+            node.gCost = cost;
+            node.hCost = estimate;
+            node.parent = parent;
+            const auto lane = static_cast<std::uint32_t>((estimate - hCost + StepCost) * 11) >> 6;
+            const Entry opened{static_cast<std::uint64_t>(estimate) << 32 | order, neighbour, steps << 2 | lane};
+            if (lane == 0)
+            {
+                pending = opened;
+                hasPending = true;
+                return;
+            }
+            if (stagedCount == m_staged.size()) [[unlikely]]
+            {
+                m_staged.resize(2 * stagedCount);
+                staged = m_staged.data();
+            }
+            staged[stagedCount++] = opened;
+        };
+        relax(cell - stride, -1, 0);
+        relax(cell - 1, 0, -1);
+        relax(cell + 1, 0, 1);
+        relax(cell + stride, 1, 0);
     }
 }
 
 std::size_t Grid::MemoryBytes() const
 {
-    std::size_t bytes = _grid.capacity() * sizeof(AStarNode) + m_search.capacity() * sizeof(SearchCell) +
-                        m_opened.capacity() * sizeof(Opened);
+    std::size_t bytes = _grid.capacity() * sizeof(AStarNode) + m_search.capacity() * sizeof(std::uint64_t) +
+                        m_rowStamps.capacity() * sizeof(std::uint32_t) +
+                        (m_staged.capacity() + m_sorted.capacity()) * sizeof(Entry) +
+                        m_levels.capacity() * sizeof(std::uint32_t);
     for (const auto& bucket : m_buckets)
-        bytes += bucket.capacity() * sizeof(std::uint64_t);
+        bytes += bucket.capacity() * sizeof(Entry);
     return bytes;
 }

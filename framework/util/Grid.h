@@ -10,9 +10,9 @@
 /// origin: cell [x, y] sits at scene position (x, 0, y). Paths move four ways (no diagonals), 10 per step; the
 /// estimate to the target is 14 per diagonal and 10 per straight cell of the index difference.
 ///
-/// Memory is proportional to the grid: per cell the cell itself, a search record and an opening-order entry (about 60
-/// bytes in all), plus the open list (at most one entry per improvement of a cell). The working storage is kept
-/// between searches, so a repeated search allocates only its result once the storage has grown.
+/// Memory is proportional to the grid: per cell the cell itself and an 8-byte search record (48 bytes in all, plus a
+/// border one cell wide), and the open list (at most one 16-byte entry per opening or improvement of a cell). The
+/// working storage is kept between searches, so a repeated search allocates only its result once the storage has grown.
 class Grid
 {
 public:
@@ -31,7 +31,8 @@ public:
     /// after the start up to and including the target; empty when both fall in one cell; no value when there is no
     /// path (the target is blocked or cannot be reached). IndexOutOfRangeError when either position lies outside
     /// the grid. Among shortest paths the search takes, at each step, the open cell of least estimated total cost,
-    /// then of least estimate to the target, then the one opened first.
+    /// then of least estimate to the target, then the one opened first. Every cell the search opens is left with
+    /// its `gCost`, `hCost` and `parent` from this search.
     std::optional<std::vector<AStarNode*>> FindPath(engine::Vector3 start, engine::Vector3 target);
 
     /// Removes every cell: the grid is unusable (every lookup is out of range) until it is made again.
@@ -50,54 +51,48 @@ public:
     std::size_t MemoryBytes() const;
 
 private:
-    /// The search's own record of a cell, apart from the cells so that a search reads as little memory as it can.
-    struct SearchCell
+    /// An open-list entry: its key (hCost << 32 | opening order), its stored cell, and its steps from the start << 2
+    /// | its lane (how far ahead of the total being taken its own total lies, while it is staged).
+    struct Entry
     {
-        std::uint32_t stamp = 0; ///< m_openStamp: open in this search; m_openStamp + 1: closed, or found blocked
-        std::uint32_t order = 0; ///< when the cell first entered the open list in this search
-        int gCost = 0;
+        std::uint64_t key;
+        std::uint32_t cell;
+        std::uint32_t steps;
     };
 
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < _gridSizeX && y < _gridSizeY; }
-    std::size_t Index(int x, int y) const
+    /// Cells are stored with a border: row x is stored row x + 1, starting at (x + 1) × m_stride, and the slot after
+    /// its last cell is the border on both its own far side and the next row's near side.
+    std::uint32_t Index(int x, int y) const
     {
-        return static_cast<std::size_t>(x) * static_cast<std::size_t>(_gridSizeY) + static_cast<std::size_t>(y);
+        return static_cast<std::uint32_t>(x + 1) * m_stride + static_cast<std::uint32_t>(y);
     }
     static int Distance(int dx, int dy);
     void NextSearch();
-    void Push(int fCost, int hCost, std::uint32_t order);
-    void Open(std::uint32_t cell, int x, int y, int gCost, int hCost, AStarNode* parent);
-    void Expand(std::uint32_t cell, int x, int y, int gCost);
-    void Prefetch(std::uint32_t order) const;
-    void Relax(AStarNode* current, int gCost, std::uint32_t cell, int x, int y);
-    bool AdvanceBucket();
+    void ReadRow(std::uint32_t row);
+    void Distribute(int total, std::size_t count);
+    std::size_t SortBucket(int total);
+    bool Search(int startX, int startY, int targetX, int targetY);
 
-    /// The cells, indexed [x, y] as x × sizeY + y.
+    /// The cells and their border (blocked, never handed out), indexed by Index(x, y).
     std::vector<AStarNode> _grid;
     int _gridSizeX = 0;
     int _gridSizeY = 0;
+    std::uint32_t m_stride = 0;          ///< _gridSizeY + 1
+    std::uint64_t m_strideInverse = 0;   ///< ⌈2⁶⁴ / m_stride⌉: stored row = high half of index × this
+    std::vector<std::uint64_t> m_search; ///< per stored cell: state, steps from the start, opening order
+    /// A stored row's records belong to this search when its stamp is m_searchStamp; the search reads a row's
+    /// types when it first reaches the row.
+    std::vector<std::uint32_t> m_rowStamps;
+    std::uint32_t m_searchStamp = 0;
 
-    /// The coordinates of a cell by its opening order.
-    struct Opened
-    {
-        std::uint32_t x;
-        std::uint32_t y;
-    };
-
-    // Working storage of the search: one record per cell (stamps other than this search's are left over from
-    // earlier ones), and the way from an opening order back to its cell.
-    std::vector<SearchCell> m_search;
-    std::vector<Opened> m_opened;
-    std::uint32_t m_openStamp = 0;
-    std::uint32_t m_nextOrder = 0;
-    int m_targetX = 0;
-    int m_targetY = 0;
-
-    // The open list as buckets by total cost, a ring over the next BucketCount totals. Each entry is the key
-    // (hCost << 32 | order); the current bucket is kept sorted from the largest key to the least, so its back is the
-    // next cell to take.
+    // The open list as buckets by total cost, a ring over the next BucketCount totals. Cells opened while a total is
+    // taken are staged, and moved into their buckets when the total is done.
     static constexpr int BucketCount = 32;
-    std::vector<std::uint64_t> m_buckets[BucketCount];
+    std::vector<Entry> m_buckets[BucketCount]; ///< sized to their capacity
+    std::size_t m_bucketSizes[BucketCount] = {};
     std::uint32_t m_filled = 0; ///< bit b: bucket b holds entries
-    int m_currentF = 0;
+    std::vector<Entry> m_staged;
+    std::vector<Entry> m_sorted;         ///< the current total's entries, least key first
+    std::vector<std::uint32_t> m_levels; ///< sorting counts by estimate
 };

@@ -38,24 +38,35 @@ Cells ToCells(const std::vector<AStarNode*>& path)
     return out;
 }
 
+/// What the plain search leaves in one cell.
+struct ReferenceCell
+{
+    int g = 0, h = 0, parent = -1;
+    bool open = false, closed = false;
+};
+
+struct Reference
+{
+    std::optional<Cells> path;
+    std::vector<ReferenceCell> cells; ///< indexed x × sizeY + y
+};
+
+int Distance(int ax, int ay, int bx, int by)
+{
+    const int dx = std::abs(ax - bx), dy = std::abs(ay - by);
+    return 14 * std::min(dx, dy) + 10 * (std::max(dx, dy) - std::min(dx, dy));
+}
+
 /// The search written as plainly as possible: an open list scanned from its front for the least total estimate,
 /// then the least estimate to the target, the earlier entry winning a full tie. The grid under test must agree
 /// with it cell for cell.
-std::optional<Cells> ReferencePath(const std::vector<int>& blocked, int sx, int sy, std::pair<int, int> from,
-                                   std::pair<int, int> to)
+Reference ReferenceSearch(const std::vector<int>& blocked, int sx, int sy, std::pair<int, int> from,
+                          std::pair<int, int> to)
 {
-    struct Cell
-    {
-        int g = 0, h = 0, parent = -1;
-        bool open = false, closed = false;
-    };
     auto index = [&](int x, int y) { return x * sy + y; };
-    auto distance = [](int ax, int ay, int bx, int by)
-    {
-        int dx = std::abs(ax - bx), dy = std::abs(ay - by);
-        return 14 * std::min(dx, dy) + 10 * (std::max(dx, dy) - std::min(dx, dy));
-    };
-    std::vector<Cell> cells(static_cast<std::size_t>(sx * sy));
+    Reference out;
+    std::vector<ReferenceCell>& cells = out.cells;
+    cells.resize(static_cast<std::size_t>(sx * sy));
     std::vector<int> open{index(from.first, from.second)};
     const int goal = index(to.first, to.second);
     while (!open.empty())
@@ -63,8 +74,8 @@ std::optional<Cells> ReferencePath(const std::vector<int>& blocked, int sx, int 
         std::size_t best = 0;
         for (std::size_t i = 1; i < open.size(); ++i)
         {
-            const Cell& a = cells[open[i]];
-            const Cell& b = cells[open[best]];
+            const ReferenceCell& a = cells[open[i]];
+            const ReferenceCell& b = cells[open[best]];
             if (a.g + a.h < b.g + b.h || (a.g + a.h == b.g + b.h && a.h < b.h))
                 best = i;
         }
@@ -78,7 +89,8 @@ std::optional<Cells> ReferencePath(const std::vector<int>& blocked, int sx, int 
             Cells path;
             for (int c = goal; c != index(from.first, from.second); c = cells[c].parent)
                 path.emplace_back(c / sy, c % sy);
-            return Cells(path.rbegin(), path.rend());
+            out.path = Cells(path.rbegin(), path.rend());
+            return out;
         }
         const int steps[4][2] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
         for (const auto& step : steps)
@@ -93,7 +105,7 @@ std::optional<Cells> ReferencePath(const std::vector<int>& blocked, int sx, int 
             if (cost < cells[n].g || !cells[n].open)
             {
                 cells[n].g = cost;
-                cells[n].h = distance(nx, ny, to.first, to.second);
+                cells[n].h = Distance(nx, ny, to.first, to.second);
                 cells[n].parent = current;
                 if (!cells[n].open)
                 {
@@ -103,7 +115,89 @@ std::optional<Cells> ReferencePath(const std::vector<int>& blocked, int sx, int 
             }
         }
     }
-    return std::nullopt;
+    return out;
+}
+
+struct CellFields
+{
+    int gCost, hCost;
+    const AStarNode* parent;
+};
+
+std::vector<CellFields> Fields(Grid& grid)
+{
+    std::vector<CellFields> out;
+    for (int x = 0; x < grid.SizeX(); ++x)
+        for (int y = 0; y < grid.SizeY(); ++y)
+        {
+            const AStarNode& n = grid.GetNode(x, y);
+            out.push_back({n.gCost, n.hCost, n.parent});
+        }
+    return out;
+}
+
+/// The first cell whose fields differ from what the plain search leaves: the start holds cost 0, its estimate and no
+/// parent; every other cell the plain search opened holds its cost, estimate and parent; the rest hold what they
+/// held before. Empty when all agree.
+std::string FirstFieldMismatch(Grid& grid, const Reference& reference, const std::vector<CellFields>& before,
+                               std::pair<int, int> from, std::pair<int, int> to)
+{
+    const int sy = grid.SizeY();
+    for (int x = 0; x < grid.SizeX(); ++x)
+        for (int y = 0; y < sy; ++y)
+        {
+            const auto i = static_cast<std::size_t>(x * sy + y);
+            const ReferenceCell& r = reference.cells[i];
+            CellFields expected = before[i];
+            if (std::make_pair(x, y) == from)
+                expected = {0, Distance(x, y, to.first, to.second), nullptr};
+            else if (r.open || r.closed)
+                expected = {r.g, r.h, &grid.GetNode(r.parent / sy, r.parent % sy)};
+            const AStarNode& n = grid.GetNode(x, y);
+            if (n.gCost != expected.gCost || n.hCost != expected.hCost || n.parent != expected.parent)
+                return "cell [" + std::to_string(x) + ", " + std::to_string(y) + "]: gCost " + std::to_string(n.gCost) +
+                       " hCost " + std::to_string(n.hCost) + ", expected " + std::to_string(expected.gCost) + " and " +
+                       std::to_string(expected.hCost);
+        }
+    return {};
+}
+
+/// Random grids of up to `maxSize` cells a side compared with the plain search, several searches on each grid: what
+/// one search leaves in the cells must not steer the next.
+void CompareWithReference(unsigned seed, int rounds, int maxSize)
+{
+    std::mt19937 random(seed);
+    for (int round = 0; round < rounds; ++round)
+    {
+        const int sx = 2 + static_cast<int>(random() % static_cast<unsigned>(maxSize - 1));
+        const int sy = 2 + static_cast<int>(random() % static_cast<unsigned>(maxSize - 1));
+        const double density = (random() % 45) / 100.0;
+        Grid grid(sx, sy);
+        std::vector<int> blocked(static_cast<std::size_t>(sx * sy), 0);
+        std::uniform_real_distribution<double> unit(0, 1);
+        for (int x = 0; x < sx; ++x)
+            for (int y = 0; y < sy; ++y)
+                if (unit(random) < density)
+                {
+                    blocked[x * sy + y] = 1;
+                    grid.SetNodeType(x, y, 1);
+                }
+        for (int search = 0; search < 4; ++search)
+        {
+            std::pair<int, int> from{static_cast<int>(random() % sx), static_cast<int>(random() % sy)};
+            std::pair<int, int> to{static_cast<int>(random() % sx), static_cast<int>(random() % sy)};
+            const Reference expected = ReferenceSearch(blocked, sx, sy, from, to);
+            const std::vector<CellFields> before = Fields(grid);
+            auto path = grid.FindPath(At(from.first, from.second), At(to.first, to.second));
+            ASSERT_EQ(path.has_value(), expected.path.has_value()) << "round " << round << " search " << search;
+            if (path)
+            {
+                ASSERT_EQ(ToCells(*path), *expected.path) << "round " << round << " search " << search;
+            }
+            ASSERT_EQ(FirstFieldMismatch(grid, expected, before, from, to), "")
+                << "round " << round << " search " << search;
+        }
+    }
 }
 
 struct PathCase
@@ -168,38 +262,13 @@ INSTANTIATE_TEST_SUITE_P(Grids, GridPathTable, ::testing::ValuesIn(PathCases),
 
 TEST(GridTest, paths_on_random_walled_grids_match_the_plain_open_list_search)
 {
-    std::mt19937 random(7);
-    for (int round = 0; round < 300; ++round)
-    {
-        const int sx = 2 + static_cast<int>(random() % 14);
-        const int sy = 2 + static_cast<int>(random() % 14);
-        const double density = (random() % 45) / 100.0;
-        Grid grid(sx, sy);
-        std::vector<int> blocked(static_cast<std::size_t>(sx * sy), 0);
-        std::uniform_real_distribution<double> unit(0, 1);
-        for (int x = 0; x < sx; ++x)
-            for (int y = 0; y < sy; ++y)
-                if (unit(random) < density)
-                {
-                    blocked[x * sy + y] = 1;
-                    grid.SetNodeType(x, y, 1);
-                }
-        // Several searches on one grid: what one search leaves in the cells must not steer the next.
-        for (int search = 0; search < 4; ++search)
-        {
-            std::pair<int, int> from{static_cast<int>(random() % sx), static_cast<int>(random() % sy)};
-            std::pair<int, int> to{static_cast<int>(random() % sx), static_cast<int>(random() % sy)};
-            auto expected = ReferencePath(blocked, sx, sy, from, to);
-            if (from == to)
-                expected = Cells{};
-            auto path = grid.FindPath(At(from.first, from.second), At(to.first, to.second));
-            ASSERT_EQ(path.has_value(), expected.has_value()) << "round " << round << " search " << search;
-            if (path)
-            {
-                ASSERT_EQ(ToCells(*path), *expected) << "round " << round << " search " << search;
-            }
-        }
-    }
+    CompareWithReference(7, 300, 15);
+}
+
+// Wider grids reach totals far apart within one search and open lists of thousands of cells.
+TEST(GridTest, paths_on_larger_random_grids_match_the_plain_open_list_search)
+{
+    CompareWithReference(11, 12, 80);
 }
 
 TEST(GridTest, no_path_when_the_goal_is_walled_in_or_blocked)
