@@ -140,7 +140,7 @@ std::vector<BundleSpec> ReadSpec(const fs::path& specPath, std::string& mainName
         throw Failure(place + ": " + e.what());
     }
     if (!spec.is_object() || !spec.contains("bundles") || !spec["bundles"].is_array())
-        throw Failure(place + ": the spec holds {\"main\": ..., \"bundles\": [...]}");
+        throw Failure(place + ": a build description holds {\"main\": ..., \"bundles\": [...]}");
     mainName = Text(spec, "main", place, "Android");
     std::vector<BundleSpec> out;
     std::set<std::string> names{mainName};
