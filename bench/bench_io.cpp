@@ -1,11 +1,15 @@
 // The MS-NRBF codec on a save-file-sized graph: a 100-slot backpack full of items of every class and a stash a
-// third full (about 12 KB), through the binding (objects to bytes and back) and the bare codec (graph to bytes
-// and back). BM_AgainstMono times the same graph through the .NET BinaryFormatter under Mono in the same run
-// and reports the ratios (skipped when mcs or mono is missing).
+// third full (about 12 KB), through the binding (objects to bytes and back: the reader builds the objects straight
+// from the bytes; BM_BindingReadThroughGraph is its fallback route, bytes to generic graph to objects) and the bare
+// codec (graph to bytes and back). A read's time includes dropping the objects it made. BM_AgainstMono times the
+// same graph through the .NET BinaryFormatter under Mono in the same run and reports the ratios (skipped when mcs
+// or mono is missing).
+#include "bench/BenchSupport.h"
 #include "tests/engine/io/NrbfLookAlike.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -36,10 +40,28 @@ Fixture& Shared()
     return fixture;
 }
 
+/// Heap allocations per iteration of the benchmark loop that follows a call.
+class Allocations
+{
+public:
+    explicit Allocations(benchmark::State& state) : m_state(state), m_start(benchsupport::AllocationCount()) {}
+    ~Allocations()
+    {
+        m_state.counters["allocs"] = static_cast<double>(benchsupport::AllocationCount() - m_start) /
+                                     static_cast<double>(std::max<benchmark::IterationCount>(m_state.iterations(), 1));
+    }
+
+private:
+    benchmark::State& m_state;
+    std::uint64_t m_start;
+};
+
 void BM_BindingWrite(benchmark::State& state)
 {
     Fixture& f = Shared();
     std::vector<std::uint8_t> out;
+    f.binding.Write(f.bag, out);
+    Allocations allocations(state);
     for (auto _ : state)
     {
         out.clear();
@@ -53,6 +75,7 @@ BENCHMARK(BM_BindingWrite)->Unit(benchmark::kMicrosecond);
 void BM_BindingRead(benchmark::State& state)
 {
     Fixture& f = Shared();
+    Allocations allocations(state);
     for (auto _ : state)
     {
         auto bag = f.binding.Read<lookalike::Bag>(f.bytes);
@@ -60,6 +83,20 @@ void BM_BindingRead(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BindingRead)->Unit(benchmark::kMicrosecond);
+
+void BM_BindingReadThroughGraph(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    engine::nrbf::Graph graph;
+    Allocations allocations(state);
+    for (auto _ : state)
+    {
+        engine::nrbf::Read(f.bytes, graph);
+        auto bag = f.binding.FromGraph<lookalike::Bag>(graph);
+        benchmark::DoNotOptimize(bag.get());
+    }
+}
+BENCHMARK(BM_BindingReadThroughGraph)->Unit(benchmark::kMicrosecond);
 
 void BM_GraphWrite(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Exception.h"
 
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -66,7 +67,12 @@ void CollectLevels(const detail::ClassBinding& cls, void* object, void** levels)
 // ---------------------------------------------------------------------------------------------------------------
 // Binding
 
-Binding::Binding(std::string library) : m_library(std::move(library)) {}
+namespace
+{
+std::atomic<std::uint64_t> g_serial{0};
+} // namespace
+
+Binding::Binding(std::string library) : m_library(std::move(library)), m_serial(++g_serial) {}
 Binding::~Binding() = default;
 
 detail::ClassBinding& Binding::Add(std::string name, const std::type_info& typeInfo, bool valueType)
@@ -91,6 +97,7 @@ detail::ClassBinding& Binding::Add(std::string name, const std::type_info& typeI
     m_classes.push_back(std::move(cls));
     std::lock_guard lock(m_resolveMutex);
     m_resolved = false;
+    m_serial = ++g_serial;
     return ref;
 }
 

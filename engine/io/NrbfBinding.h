@@ -222,6 +222,8 @@ public:
     const detail::ClassBinding* Find(const std::type_info& type) const;
     const detail::ClassBinding* Find(std::string_view name) const;
     std::size_t ClassCount() const { return m_classes.size(); }
+    /// Unique to this binding and its current set of classes (a new registration changes it).
+    std::uint64_t Serial() const { return m_serial; }
     /// Computes every class's on-disk description once after the last registration.
     void Resolve() const;
     /// The container type read by `loader` or written by `writer`, after Resolve; null when no member has it.
@@ -252,6 +254,7 @@ private:
     std::unordered_map<std::string, detail::ClassBinding*> m_byName;
     mutable std::mutex m_resolveMutex;
     mutable bool m_resolved = false;
+    std::uint64_t m_serial = 0;
     mutable std::array<std::pair<const std::type_info*, const detail::ClassBinding*>, 64> m_findCache{};
     mutable std::size_t m_nodeHint = 0;
     mutable std::size_t m_valueHint = 0;

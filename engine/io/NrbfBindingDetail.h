@@ -122,8 +122,9 @@ public:
     void* Allocate(std::size_t size);
     static void Deallocate(void* p) noexcept;
 
-private:
     struct Block;
+
+private:
     Block* m_block = nullptr;
     std::size_t m_blockSize;
     std::uint64_t m_placed = 0; ///< allocations made from m_block
@@ -558,9 +559,11 @@ public:
     /// Passes over the elements left.
     void SkipElements(ElementCursor& cursor);
 
-private:
+    // The reader's own records (defined where it is).
     struct Plan;
     struct Entry;
+
+private:
     const Binding& m_binding;
     const std::uint8_t* m_begin;
     const std::uint8_t* m_pos;

@@ -71,6 +71,16 @@ std::uint64_t HashText(const char* p, std::size_t n)
     return h ^ (h >> 31);
 }
 
+/// Equal texts of equal size `n` (short ones compared in place of a call).
+bool SameText(const char* a, const char* b, std::size_t n)
+{
+    if (n >= 8 && n <= 16)
+        return Load64(a) == Load64(b) && Load64(a + n - 8) == Load64(b + n - 8);
+    if (n >= 4 && n < 8)
+        return Load32(a) == Load32(b) && Load32(a + n - 4) == Load32(b + n - 4);
+    return std::memcmp(a, b, n) == 0;
+}
+
 enum class Kind : std::uint8_t
 {
     Class,
@@ -192,7 +202,7 @@ struct Emitter::State
         while (texts[i].generation == generation)
         {
             const TextSlot& s = texts[i];
-            if (s.hash == hash && s.size == text.size() && std::memcmp(s.data, text.data(), text.size()) == 0)
+            if (s.hash == hash && s.size == text.size() && SameText(s.data, text.data(), text.size()))
                 return texts[i];
             i = (i + 1) & mask;
         }
@@ -513,7 +523,17 @@ void Emitter::Enum(const std::type_info& type, std::int64_t value)
     const std::int32_t id = -(m_currentId++);
     const std::int32_t libraryId = ClassLibrary(cls);
     std::int32_t& metadata = m_state->classMeta[cls.slot];
-    if (metadata != 0) [[likely]]
+    if (metadata != 0 && cls.enumType == PrimitiveType::Int32) [[likely]]
+    {
+        std::uint8_t* p = Grow(13);
+        p[0] = 0x01;
+        std::memcpy(p + 1, &id, 4);
+        std::memcpy(p + 5, &metadata, 4);
+        const auto v = static_cast<std::uint32_t>(value);
+        std::memcpy(p + 9, &v, 4);
+        return;
+    }
+    if (metadata != 0)
     {
         std::uint8_t* p = Grow(9);
         p[0] = 0x01;

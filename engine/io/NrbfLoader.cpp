@@ -133,13 +133,17 @@ enum WaitKind : std::uint8_t
 
 struct Waiter
 {
-    std::uint8_t kind;
-    std::uint32_t next;
-    std::uint32_t limit;
     void* slot;
     const void* handler; ///< WaitObject: the target ClassBinding; the others: the ArrayLoader
-    AssignFn assign;
+    union
+    {
+        AssignFn assign;     ///< WaitObject
+        std::uint32_t limit; ///< WaitVector: the elements to read (None for all)
+    };
+    std::uint32_t next;
+    std::uint8_t kind;
 };
+static_assert(sizeof(Waiter) == 32);
 
 /// A created object or container. An object goes to the first member that refers to it: the table then keeps
 /// that member's slot, to share the object with later references, instead of a reference of its own.
@@ -230,6 +234,26 @@ struct Loader::Entry
     Slot slot = Slot::Free;
 };
 
+/// A class description built in an earlier read: files of one binding repeat their class records byte for byte.
+struct CachedPlan
+{
+    std::uint64_t serial = 0; ///< of the binding
+    std::uint64_t nameHash = 0;
+    std::uint8_t record = 0;
+    std::vector<std::uint8_t> bytes;       ///< the record from its name to its end
+    std::vector<std::uint32_t> libraryIds; ///< offsets in `bytes` of the library ids it names
+    std::vector<PlanMember> members;
+    Loader::Plan plan; ///< its members are `members`
+};
+
+std::uint64_t HashName(std::string_view name)
+{
+    std::uint64_t h = 0xCBF29CE484222325ULL;
+    for (const char c : name)
+        h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+    return h;
+}
+
 struct Loader::State
 {
     std::vector<Entry> ids;
@@ -246,7 +270,9 @@ struct Loader::State
     Arena<Plan, 64> plans;
     Arena<PlanMember, 1024> members;
     std::vector<std::string_view> names;
+    std::vector<std::uint32_t> libraryIds;
     std::vector<std::pair<std::int32_t, std::string_view>> libraries;
+    std::vector<std::unique_ptr<CachedPlan>> planCache;
 
     void Begin()
     {
@@ -268,6 +294,8 @@ struct Loader::State
         plans.Reset();
         members.Reset();
         libraries.clear();
+        if (planCache.size() > 64) // plans of many bindings or shapes: start afresh
+            planCache.clear();
     }
 
     void End()
@@ -421,12 +449,20 @@ void Loader::AddMetadata(std::int32_t id, const Plan& plan)
     return key;
 }
 
-void Loader::AddWaiter(std::uint32_t key, std::uint8_t kind, void* slot, const void* handler, AssignFn assign,
-                       std::uint32_t limit)
+[[gnu::always_inline]] inline void Loader::AddWaiter(std::uint32_t key, std::uint8_t kind, void* slot,
+                                                     const void* handler, AssignFn assign, std::uint32_t limit)
 {
     std::vector<Waiter>& waiters = m_state.waiters;
     const auto index = static_cast<std::uint32_t>(waiters.size());
-    waiters.push_back({kind, m_ids[key].waiters, limit, slot, handler, assign});
+    Waiter& w = waiters.emplace_back();
+    w.slot = slot;
+    w.handler = handler;
+    if (kind == WaitObject)
+        w.assign = assign;
+    else
+        w.limit = limit;
+    w.next = m_ids[key].waiters;
+    w.kind = kind;
     m_ids[key].waiters = index;
 }
 
@@ -562,11 +598,35 @@ void Loader::SkipPrimitive(PrimitiveType type)
 
 const Loader::Plan& Loader::BuildPlan(std::uint8_t record)
 {
+    State& s = m_state;
+    const std::uint8_t* start = m_pos;
     const std::string_view name = LengthPrefixed();
+    const std::uint64_t serial = m_binding.Serial();
+    const std::uint64_t nameHash = HashName(name);
+    for (const auto& cached : s.planCache)
+    {
+        // The same bytes for the same classes make the same plan; only the libraries they name must be this
+        // file's too.
+        const CachedPlan& c = *cached;
+        if (c.nameHash != nameHash || c.serial != serial || c.record != record ||
+            c.bytes.size() > static_cast<std::size_t>(m_end - start) ||
+            std::memcmp(c.bytes.data(), start, c.bytes.size()) != 0)
+            continue;
+        m_pos = start + c.bytes.size();
+        for (const std::uint32_t at : c.libraryIds)
+        {
+            std::int32_t id = 0;
+            std::memcpy(&id, start + at, sizeof id);
+            LibraryName(id);
+        }
+        Plan& plan = *s.plans.Take(1);
+        plan = c.plan;
+        return plan;
+    }
+    s.libraryIds.clear();
     const std::int32_t count = Fixed<std::int32_t>();
     if (count < 0 || static_cast<std::size_t>(count) > static_cast<std::size_t>(m_end - m_pos))
         Decline();
-    State& s = m_state;
     s.names.clear();
     for (std::int32_t i = 0; i < count; ++i)
         s.names.push_back(LengthPrefixed());
@@ -595,6 +655,7 @@ const Loader::Plan& Loader::BuildPlan(std::uint8_t record)
             break;
         case BinaryType::Class:
             LengthPrefixed();
+            s.libraryIds.push_back(static_cast<std::uint32_t>(m_pos - start));
             LibraryName(Fixed<std::int32_t>());
             break;
         default:
@@ -602,7 +663,10 @@ const Loader::Plan& Loader::BuildPlan(std::uint8_t record)
         }
     }
     if (record == ClassWithMembersAndTypes)
+    {
+        s.libraryIds.push_back(static_cast<std::uint32_t>(m_pos - start));
         LibraryName(Fixed<std::int32_t>());
+    }
 
     auto find = [&](std::string_view member, std::uint32_t guess) -> std::int32_t
     {
@@ -655,6 +719,16 @@ const Loader::Plan& Loader::BuildPlan(std::uint8_t record)
             members[plan.size].type == BinaryType::Primitive && members[plan.size].primitive == PrimitiveType::Int32)
             plan.kind = Plan::Kind::List;
     }
+    auto cached = std::make_unique<CachedPlan>();
+    cached->serial = serial;
+    cached->nameHash = nameHash;
+    cached->record = record;
+    cached->bytes.assign(start, m_pos);
+    cached->libraryIds = s.libraryIds;
+    cached->members.assign(members, members + plan.count);
+    cached->plan = plan;
+    cached->plan.members = cached->members.data();
+    s.planCache.push_back(std::move(cached));
     return plan;
 }
 
@@ -1346,13 +1420,12 @@ struct alignas(16) ObjectArena::Block
     static constexpr std::uint64_t Bias = std::uint64_t{1} << 62;
 
     unsigned char* Data() { return reinterpret_cast<unsigned char*>(this + 1); }
-    void Drop(std::uint64_t n) noexcept
+    void Drop(std::uint64_t n) noexcept;
+    static Block* Make(std::size_t capacity);
+    static void Free(Block* block) noexcept
     {
-        if (refs.fetch_sub(n, std::memory_order_acq_rel) == n)
-        {
-            this->~Block();
-            ::operator delete(this);
-        }
+        block->~Block();
+        ::operator delete(block);
     }
 };
 
@@ -1360,7 +1433,37 @@ namespace
 {
 /// Each allocation starts with its block's address, kept in a 16-byte header.
 constexpr std::size_t Header = 16;
+
+/// The last block freed, kept for the next read: handing a block of a save file's size back to the allocator
+/// and asking again each time lets it shrink and regrow its heap, which costs a read more than the read itself.
+std::atomic<ObjectArena::Block*> g_spare{nullptr};
 } // namespace
+
+void ObjectArena::Block::Drop(std::uint64_t n) noexcept
+{
+    if (refs.fetch_sub(n, std::memory_order_acq_rel) != n)
+        return;
+    if (Block* previous = g_spare.exchange(this, std::memory_order_acq_rel))
+        Free(previous);
+}
+
+ObjectArena::Block* ObjectArena::Block::Make(std::size_t capacity)
+{
+    // The spare serves a read of about its size; a much smaller read would keep it whole for a few objects.
+    if (Block* spare = g_spare.exchange(nullptr, std::memory_order_acq_rel))
+    {
+        if (spare->size >= capacity && spare->size <= capacity * 2)
+        {
+            spare->refs.store(Bias, std::memory_order_relaxed);
+            spare->used = 0;
+            return spare;
+        }
+        Free(spare);
+    }
+    Block* block = new (::operator new(sizeof(Block) + capacity)) Block();
+    block->size = capacity;
+    return block;
+}
 
 void* ObjectArena::Allocate(std::size_t size)
 {
@@ -1368,9 +1471,7 @@ void* ObjectArena::Allocate(std::size_t size)
     if (!m_block || total > m_block->size - m_block->used) [[unlikely]]
     {
         Close();
-        const std::size_t capacity = std::max(m_blockSize, total);
-        m_block = new (::operator new(sizeof(Block) + capacity)) Block();
-        m_block->size = capacity;
+        m_block = Block::Make(std::max(m_blockSize, total));
     }
     unsigned char* p = m_block->Data() + m_block->used;
     m_block->used += total;
@@ -1428,7 +1529,7 @@ bool LoadDirect(const Binding& binding, std::span<const std::uint8_t> bytes, con
     } release{*state, !own};
     binding.Resolve();
     // Roomy enough that a save file's objects take a block or two.
-    ObjectArena arena(std::clamp<std::size_t>(bytes.size() * 2 + 1024, 4096, 1u << 18));
+    ObjectArena arena(std::clamp<std::size_t>(bytes.size() * 2 + 512, 1024, 1u << 18));
     try
     {
         Loader loader(binding, bytes, limits, *state, arena);

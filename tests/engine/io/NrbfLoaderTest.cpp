@@ -6,6 +6,7 @@
 
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace
@@ -108,6 +109,45 @@ TEST_F(NrbfLoader, KeepsIdentityAndTheMostDerivedClass)
     EXPECT_EQ(weapon->attachments[1]->key, "mag");
     ASSERT_TRUE(weapon->attachments[1]->data);
     EXPECT_EQ(weapon->attachments[1]->data->attachmentKind, lookalike::AttachmentKind::Magazine);
+}
+
+TEST_F(NrbfLoader, ReadsEachFileByItsOwnClassRecords)
+{
+    // Files of one binding repeat their class records from one read to the next, and the reader keeps what it
+    // made of them; a file whose records differ (here every class lists its members in reverse, as another
+    // writer might) must still be read by its own records, before and after the others.
+    const lookalike::Bag bag = lookalike::MakeBag("bag30");
+    const Bytes ours = m_binding.Write(bag);
+    Graph reversed = m_binding.ToGraph(bag);
+    for (std::uint32_t c = 0; c < reversed.classes.size(); ++c)
+    {
+        ClassInfo info = *reversed.classes[c];
+        std::reverse(info.memberNames.begin(), info.memberNames.end());
+        std::reverse(info.memberTypes.begin(), info.memberTypes.end());
+        reversed.classes[c] = std::make_shared<const ClassInfo>(std::move(info));
+    }
+    for (NodeIndex n = 0; n < reversed.nodes.size(); ++n)
+    {
+        if (reversed.nodes[n].kind == NodeKind::Class)
+            std::ranges::reverse(reversed.Values(n));
+    }
+    const Bytes theirs = Write(reversed);
+    ASSERT_NE(theirs, ours);
+    const std::string expected = lookalike::Dump(bag);
+    for (const Bytes* bytes : {&ours, &theirs, &ours, &theirs})
+    {
+        const auto back = Direct(*bytes);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(lookalike::Dump(*back), expected);
+    }
+    // A class that lost a member no longer maps: that file goes to the graph, which names the member.
+    Graph lacking = m_binding.ToGraph(bag);
+    ClassInfo bagInfo = lacking.ClassOf(lacking.root);
+    bagInfo.memberNames[3] = "experience";
+    lacking.classes[lacking.At(lacking.root).info] = std::make_shared<const ClassInfo>(bagInfo);
+    EXPECT_FALSE(Direct(Write(lacking)));
+    EXPECT_ERROR_TEXT(m_binding.Read<lookalike::Bag>(Write(lacking)), "member exp missing");
+    EXPECT_TRUE(Direct(ours));
 }
 
 TEST_F(NrbfLoader, ObjectsOutliveTheRestOfTheirFile)
