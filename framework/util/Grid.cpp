@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -24,8 +25,8 @@ constexpr std::uint64_t OpenRecord = std::uint64_t{1} << 62;
 /// Closed, blocked or border: never looked at again in this search.
 constexpr std::uint64_t ClosedRecord = std::uint64_t{1} << 63;
 
-/// How far ahead of the current total a staged entry's total lies, by lane: a step costs 10 and changes the estimate by
-/// −10 (the pending cell, never staged), −4, +4 or +10.
+/// How far ahead of the current total a newly opened cell's total lies, by lane: a step costs 10 and changes the
+/// estimate by −10 (the pending cell, lane 0), −4, +4 or +10.
 constexpr int LaneAhead[4] = {0, 6, 14, 20};
 
 std::string CellText(int x, int y)
@@ -95,7 +96,6 @@ void Grid::Clear()
     release(m_rowStamps);
     for (auto& bucket : m_buckets)
         release(bucket);
-    release(m_staged);
     release(m_sorted);
     release(m_levels);
     _gridSizeX = 0;
@@ -173,31 +173,6 @@ void Grid::ReadRow(std::uint32_t row)
         m_search[cell] = _grid[cell].type == Blocked ? ClosedRecord : 0;
 }
 
-void Grid::Distribute(int total, std::size_t count)
-{
-    // Every staged entry goes to one of three buckets; make room in all three first.
-    Entry* ends[4] = {};
-    unsigned slots[4] = {};
-    for (unsigned lane = 1; lane < 4; ++lane)
-    {
-        slots[lane] = static_cast<unsigned>(total + LaneAhead[lane]) % BucketCount;
-        auto& bucket = m_buckets[slots[lane]];
-        const std::size_t size = m_bucketSizes[slots[lane]];
-        if (bucket.size() < size + count)
-            bucket.resize(std::max(size + count, 2 * bucket.size()));
-        ends[lane] = bucket.data() + size;
-    }
-    const Entry* const staged = m_staged.data();
-    for (std::size_t i = 0; i < count; ++i)
-        *ends[staged[i].steps & 3]++ = staged[i];
-    for (unsigned lane = 1; lane < 4; ++lane)
-    {
-        const auto size = static_cast<std::size_t>(ends[lane] - m_buckets[slots[lane]].data());
-        m_bucketSizes[slots[lane]] = size;
-        m_filled |= static_cast<std::uint32_t>(size != 0) << slots[lane];
-    }
-}
-
 // Moves the entries of the bucket of `total` (at least one) into m_sorted, least key first, and returns their number.
 // The estimates are all the total minus a multiple of 10, so the entries are counted by estimate; within an estimate
 // they came in opening order, save the few cells whose cost fell after they were opened, which the closing insertion
@@ -218,19 +193,30 @@ std::size_t Grid::SortBucket(int total)
     const auto lowest = static_cast<std::uint32_t>(least >> 32);
     const std::size_t levels = (static_cast<std::uint32_t>(most >> 32) - lowest) / StepCost + 1;
     const auto byKey = [](const Entry& a, const Entry& b) { return a.key < b.key; };
-    if (levels > 4 * n + 64)
+    if (levels > 4 * n + 64 || n > std::numeric_limits<std::uint16_t>::max())
     {
         std::copy(bucket, bucket + n, m_sorted.begin());
         std::sort(m_sorted.begin(), m_sorted.begin() + static_cast<std::ptrdiff_t>(n), byKey);
         return n;
     }
-    m_levels.assign(levels, 0);
-    std::uint32_t* const counts = m_levels.data();
+    // 16-bit counts, turned into running starts four at a time: one multiply spreads the sums of the lower counts of a
+    // word into the higher ones (no sum exceeds the bucket's size, so none carries into the next count).
+    static_assert(std::endian::native == std::endian::little, "the counts of a word are read lowest first");
+    const std::size_t words = (levels + 3) / 4;
+    m_levels.assign(4 * words, 0);
+    std::uint16_t* const counts = m_levels.data();
     for (std::size_t i = 0; i < n; ++i)
         ++counts[(static_cast<std::uint32_t>(bucket[i].key >> 32) - lowest) / StepCost];
-    std::uint32_t start = 0;
-    for (std::size_t level = 0; level < levels; ++level)
-        start += std::exchange(counts[level], start);
+    constexpr std::uint64_t Lanes = 0x0001'0001'0001'0001;
+    std::uint64_t start = 0;
+    for (std::size_t word = 0; word < words; ++word)
+    {
+        std::uint64_t four;
+        std::memcpy(&four, counts + 4 * word, sizeof four);
+        const std::uint64_t starts = four * (Lanes << 16) + start * Lanes;
+        start += (four * Lanes) >> 48;
+        std::memcpy(counts + 4 * word, &starts, sizeof starts);
+    }
     Entry* const sorted = m_sorted.data();
     for (std::size_t i = 0; i < n; ++i)
         sorted[counts[(static_cast<std::uint32_t>(bucket[i].key >> 32) - lowest) / StepCost]++] = bucket[i];
@@ -263,10 +249,33 @@ bool Grid::Search(int startX, int startY, int targetX, int targetY)
     const std::uint64_t strideInverse = m_strideInverse;
     const std::uint32_t goal = Index(targetX, targetY);
 
-    if (m_staged.size() < 64)
-        m_staged.resize(64);
-    Entry* staged = m_staged.data();
-    std::size_t stagedCount = 0;
+    // While a total is taken, the cells it opens go straight into the three buckets ahead of it, one per lane (lane 0
+    // is the pending cell): where each bucket is filled to and where its room ends.
+    Entry* laneEnd[4] = {};
+    Entry* laneLimit[4] = {};
+    const auto aim = [&](int from) __attribute__((always_inline))
+    {
+        for (unsigned lane = 1; lane < 4; ++lane)
+        {
+            const unsigned slot = static_cast<unsigned>(from + LaneAhead[lane]) % BucketCount;
+            auto& bucket = m_buckets[slot];
+            if (bucket.size() < 64)
+                bucket.resize(64);
+            laneEnd[lane] = bucket.data() + m_bucketSizes[slot];
+            laneLimit[lane] = bucket.data() + bucket.size();
+        }
+    };
+    // The total is done: the buckets keep how far they are filled.
+    const auto settle = [&](int from) __attribute__((always_inline))
+    {
+        for (unsigned lane = 1; lane < 4; ++lane)
+        {
+            const unsigned slot = static_cast<unsigned>(from + LaneAhead[lane]) % BucketCount;
+            const auto size = static_cast<std::size_t>(laneEnd[lane] - m_buckets[slot].data());
+            m_bucketSizes[slot] = size;
+            m_filled |= static_cast<std::uint32_t>(size != 0) << slot;
+        }
+    };
     const Entry* sorted = nullptr;
     std::size_t cursor = 0;
     std::size_t sortedCount = 0;
@@ -282,6 +291,7 @@ bool Grid::Search(int startX, int startY, int targetX, int targetY)
     cells[pending.cell].gCost = 0;
     cells[pending.cell].hCost = total;
     cells[pending.cell].parent = nullptr;
+    aim(total);
 
     for (;;)
     {
@@ -292,11 +302,24 @@ bool Grid::Search(int startX, int startY, int targetX, int targetY)
             hasPending = false;
         }
         else if (cursor != sortedCount)
+        {
             entry = sorted[cursor++];
+            // The sorted entries are taken in a known order: ask for the records around a later one now.
+            if (cursor + 8 < sortedCount)
+            {
+                const std::uint32_t later = sorted[cursor + 8].cell;
+                __builtin_prefetch(records + later - stride);
+                __builtin_prefetch(records + later);
+                __builtin_prefetch(records + later + stride);
+                __builtin_prefetch(&cells[later - stride].gCost, 1);
+                __builtin_prefetch(&cells[later + stride].gCost, 1);
+                __builtin_prefetch(&cells[later - 1].gCost, 1);
+                __builtin_prefetch(&cells[later + 1].gCost, 1);
+            }
+        }
         else
         {
-            Distribute(total, stagedCount);
-            stagedCount = 0;
+            settle(total);
             const auto slot = static_cast<int>(static_cast<unsigned>(total) % BucketCount);
             m_filled &= ~(1u << slot);
             const std::uint32_t ahead = std::rotr(m_filled, slot);
@@ -306,6 +329,7 @@ bool Grid::Search(int startX, int startY, int targetX, int targetY)
             sortedCount = SortBucket(total);
             sorted = m_sorted.data();
             cursor = 0;
+            aim(total);
             continue;
         }
         const std::uint32_t cell = entry.cell;
@@ -319,7 +343,7 @@ bool Grid::Search(int startX, int startY, int targetX, int targetY)
         const auto row = static_cast<std::uint32_t>((static_cast<unsigned __int128>(cell) * strideInverse) >> 64);
         const int dx = static_cast<int>(row) - 1 - targetX;
         const int dy = static_cast<int>(cell - row * stride) - targetY;
-        const std::uint32_t steps = (entry.steps >> 2) + 1; // neighbours are one step apart
+        const std::uint32_t steps = entry.steps + 1; // neighbours are one step apart
         const int cost = static_cast<int>(steps) * StepCost;
         const std::uint64_t cheaperFrom = OpenRecord | std::uint64_t{steps + 1} << StepShift;
         AStarNode* const parent = cells + cell;
@@ -341,19 +365,23 @@ bool Grid::Search(int startX, int startY, int targetX, int targetY)
             node.hCost = estimate;
             node.parent = parent;
             const auto lane = static_cast<std::uint32_t>((estimate - hCost + StepCost) * 11) >> 6;
-            const Entry opened{static_cast<std::uint64_t>(estimate) << 32 | order, neighbour, steps << 2 | lane};
+            const Entry opened{static_cast<std::uint64_t>(estimate) << 32 | order, neighbour, steps};
             if (lane == 0)
             {
                 pending = opened;
                 hasPending = true;
                 return;
             }
-            if (stagedCount == m_staged.size()) [[unlikely]]
+            if (laneEnd[lane] == laneLimit[lane]) [[unlikely]]
             {
-                m_staged.resize(2 * stagedCount);
-                staged = m_staged.data();
+                const unsigned slot = static_cast<unsigned>(total + LaneAhead[lane]) % BucketCount;
+                auto& bucket = m_buckets[slot];
+                const auto size = static_cast<std::size_t>(laneEnd[lane] - bucket.data());
+                bucket.resize(2 * bucket.size());
+                laneEnd[lane] = bucket.data() + size;
+                laneLimit[lane] = bucket.data() + bucket.size();
             }
-            staged[stagedCount++] = opened;
+            *laneEnd[lane]++ = opened;
         };
         relax(cell - stride, -1, 0);
         relax(cell - 1, 0, -1);
@@ -365,8 +393,7 @@ bool Grid::Search(int startX, int startY, int targetX, int targetY)
 std::size_t Grid::MemoryBytes() const
 {
     std::size_t bytes = _grid.capacity() * sizeof(AStarNode) + m_search.capacity() * sizeof(std::uint64_t) +
-                        m_rowStamps.capacity() * sizeof(std::uint32_t) +
-                        (m_staged.capacity() + m_sorted.capacity()) * sizeof(Entry) +
+                        m_rowStamps.capacity() * sizeof(std::uint32_t) + m_sorted.capacity() * sizeof(Entry) +
                         m_levels.capacity() * sizeof(std::uint32_t);
     for (const auto& bucket : m_buckets)
         bytes += bucket.capacity() * sizeof(Entry);

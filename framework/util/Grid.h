@@ -51,8 +51,7 @@ public:
     std::size_t MemoryBytes() const;
 
 private:
-    /// An open-list entry: its key (hCost << 32 | opening order), its stored cell, and its steps from the start << 2
-    /// | its lane (how far ahead of the total being taken its own total lies, while it is staged).
+    /// An open-list entry: its key (hCost << 32 | opening order), its stored cell and its steps from the start.
     struct Entry
     {
         std::uint64_t key;
@@ -70,7 +69,6 @@ private:
     static int Distance(int dx, int dy);
     void NextSearch();
     void ReadRow(std::uint32_t row);
-    void Distribute(int total, std::size_t count);
     std::size_t SortBucket(int total);
     bool Search(int startX, int startY, int targetX, int targetY);
 
@@ -86,13 +84,12 @@ private:
     std::vector<std::uint32_t> m_rowStamps;
     std::uint32_t m_searchStamp = 0;
 
-    // The open list as buckets by total cost, a ring over the next BucketCount totals. Cells opened while a total is
-    // taken are staged, and moved into their buckets when the total is done.
+    // The open list as buckets by total cost, a ring over the next BucketCount totals; the search fills a bucket up to
+    // its size in m_bucketSizes, the vector's own size being its room.
     static constexpr int BucketCount = 32;
-    std::vector<Entry> m_buckets[BucketCount]; ///< sized to their capacity
+    std::vector<Entry> m_buckets[BucketCount];
     std::size_t m_bucketSizes[BucketCount] = {};
-    std::uint32_t m_filled = 0; ///< bit b: bucket b holds entries
-    std::vector<Entry> m_staged;
+    std::uint32_t m_filled = 0;          ///< bit b: bucket b holds entries
     std::vector<Entry> m_sorted;         ///< the current total's entries, least key first
-    std::vector<std::uint32_t> m_levels; ///< sorting counts by estimate
+    std::vector<std::uint16_t> m_levels; ///< sorting counts by estimate
 };
