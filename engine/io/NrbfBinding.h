@@ -42,8 +42,10 @@
 // Reading creates only the classes registered here, matches members by name (members on disk that the class
 // does not declare are ignored; a declared member missing on disk is a format error) and checks every value's
 // type. `ToGraph` and `FromGraph` give the generic record graph in between (Write does not build it; it writes
-// the same bytes as nrbf::Write(ToGraph(root))). Register every class before the first read or write; a binding
-// is used from one thread at a time.
+// the same bytes as nrbf::Write(ToGraph(root)), and Read builds the objects straight from the bytes where it can,
+// with the same result as FromGraph(nrbf::Read(bytes))). The objects one Read creates share a few blocks of
+// storage, each freed when the last object in it is. Register every class before the first read or write; a
+// binding is used from one thread at a time.
 
 #include "engine/io/NrbfBindingDetail.h"
 

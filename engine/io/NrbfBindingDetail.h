@@ -578,6 +578,7 @@ private:
     std::uint64_t m_values = 0;
     std::uint32_t m_unresolved = 0; ///< ids referred to and not yet read
     std::uint64_t m_keyLimit = 0;
+    std::int32_t m_lowestValueId = 0; ///< the last value record's (negative) id
     std::array<std::pair<const std::type_info*, const ClassBinding*>, 16> m_bound{};
 
     static constexpr std::uint32_t None = 0xFFFFFFFFu; ///< no id key, waiter or plan

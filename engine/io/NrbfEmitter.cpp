@@ -244,17 +244,20 @@ Emitter::Emitter(const Binding& binding, std::vector<std::uint8_t>& out) : m_bin
 {
     binding.Resolve();
     // A write started from inside another (none does so today) gets tables of its own.
-    if (t_busy)
+    m_ownState = t_busy;
+    m_state = m_ownState ? new State() : &t_state;
+    try
     {
-        m_state = new State();
-        m_ownState = true;
+        m_state->Begin(binding.ClassCount());
     }
-    else
+    catch (...)
     {
-        m_state = &t_state;
+        if (m_ownState)
+            delete m_state;
+        throw;
+    }
+    if (!m_ownState)
         t_busy = true;
-    }
-    m_state->Begin(binding.ClassCount());
     m_data = m_state->buffer.data();
     m_capacity = m_state->buffer.size();
 }

@@ -6,7 +6,6 @@
 #include "engine/io/NrbfBinding.h"
 
 #include <atomic>
-#include <limits>
 #include <new>
 #include <utility>
 
@@ -225,7 +224,7 @@ struct Loader::Plan
     std::int32_t size = -1;    ///< List: the index of _size
 };
 
-/// What a positive id names. Negative ids name value records, which nothing refers to: a bit set records them.
+/// What a positive id names. Negative ids name value records, which nothing refers to (see DefineAny).
 struct Loader::Entry
 {
     std::uint32_t generation = 0;
@@ -262,8 +261,6 @@ struct Loader::State
     std::vector<Owned> objects;
     std::vector<std::string_view> strings;
     std::vector<ArrayNode> arrays;
-    std::vector<std::uint64_t> values; ///< the negative ids defined, by magnitude
-    std::size_t valueWords = 0;        ///< words of `values` in use
     /// Ids of class records to their descriptions, open addressing (id 0, never defined, marks a free slot).
     std::vector<std::pair<std::int32_t, const Plan*>> metadata = std::vector<std::pair<std::int32_t, const Plan*>>(64);
     std::size_t metadataCount = 0;
@@ -282,8 +279,6 @@ struct Loader::State
                 e.generation = 0;
             generation = 1;
         }
-        std::fill(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(valueWords), 0);
-        valueWords = 0;
         if (metadataCount > 0)
             std::fill(metadata.begin(), metadata.end(), std::pair<std::int32_t, const Plan*>{0, nullptr});
         metadataCount = 0;
@@ -304,8 +299,7 @@ struct Loader::State
         // Tables grown past a save file's size are released after use.
         constexpr std::size_t Keep = 1u << 16;
         if (ids.capacity() > Keep || waiters.capacity() > Keep || members.Capacity() > Keep ||
-            strings.capacity() > Keep || arrays.capacity() > Keep || values.capacity() > Keep ||
-            metadata.capacity() > Keep)
+            strings.capacity() > Keep || arrays.capacity() > Keep || metadata.capacity() > Keep)
             *this = State{};
     }
 };
@@ -385,20 +379,11 @@ std::uint32_t Loader::Define(std::int32_t id)
 {
     if (id > 0) [[likely]]
         return DefineKey(Key(id), id);
-    if (id == 0)
+    // Writers give value records the next number of their counter, negated: each is below the last, so none can
+    // repeat one. Any other numbering is left to the graph reader, which keeps every id.
+    if (id == 0 || id >= m_lowestValueId)
         Decline();
-    const std::uint64_t magnitude = static_cast<std::uint64_t>(-std::int64_t{id});
-    if (magnitude >= m_keyLimit)
-        Decline();
-    State& s = m_state;
-    const std::size_t word = magnitude / 64;
-    if (word >= s.values.size())
-        s.values.resize(std::max<std::size_t>(word + 1, s.values.size() * 2));
-    s.valueWords = std::max(s.valueWords, word + 1);
-    const std::uint64_t bit = std::uint64_t{1} << (magnitude % 64);
-    if (s.values[word] & bit)
-        Decline(); // a duplicate id
-    s.values[word] |= bit;
+    m_lowestValueId = id;
     return None;
 }
 
