@@ -249,10 +249,14 @@ bool Grid::Search(int startX, int startY, int targetX, int targetY)
     const std::uint64_t strideInverse = m_strideInverse;
     const std::uint32_t goal = Index(targetX, targetY);
 
-    // While a total is taken, the cells it opens go straight into the three buckets ahead of it, one per lane (lane 0
-    // is the pending cell): where each bucket is filled to and where its room ends.
+    // While a total is taken, the cells it opens go straight into the three buckets ahead of it, one per lane: where
+    // each bucket is filled to and where its room ends. Lane 0, the pending cell, writes into a slot of its own and
+    // never moves on, so that keeping the pending cell apart takes no branch.
     Entry* laneEnd[4] = {};
     Entry* laneLimit[4] = {};
+    Entry pendingSlot[1];
+    laneEnd[0] = pendingSlot;
+    laneLimit[0] = pendingSlot + 1;
     const auto aim = [&](int from) __attribute__((always_inline))
     {
         for (unsigned lane = 1; lane < 4; ++lane)
@@ -364,14 +368,14 @@ bool Grid::Search(int startX, int startY, int targetX, int targetY)
             node.gCost = cost;
             node.hCost = estimate;
             node.parent = parent;
+            // The estimate moved by −10, −4, +4 or +10: lanes 0 to 3.
             const auto lane = static_cast<std::uint32_t>((estimate - hCost + StepCost) * 11) >> 6;
             const Entry opened{static_cast<std::uint64_t>(estimate) << 32 | order, neighbour, steps};
-            if (lane == 0)
-            {
-                pending = opened;
-                hasPending = true;
-                return;
-            }
+            const bool next = lane == 0; // taken right after this cell
+            pending.key = next ? opened.key : pending.key;
+            pending.cell = next ? opened.cell : pending.cell;
+            pending.steps = next ? opened.steps : pending.steps;
+            hasPending |= next;
             if (laneEnd[lane] == laneLimit[lane]) [[unlikely]]
             {
                 const unsigned slot = static_cast<unsigned>(total + LaneAhead[lane]) % BucketCount;
@@ -381,7 +385,8 @@ bool Grid::Search(int startX, int startY, int targetX, int targetY)
                 laneEnd[lane] = bucket.data() + size;
                 laneLimit[lane] = bucket.data() + bucket.size();
             }
-            *laneEnd[lane]++ = opened;
+            *laneEnd[lane] = opened;
+            laneEnd[lane] += !next;
         };
         relax(cell - stride, -1, 0);
         relax(cell - 1, 0, -1);
