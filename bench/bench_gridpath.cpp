@@ -1,6 +1,6 @@
 // Grid path search between opposite corners: on grids with 30 % random walls and on open grids, 128² to 1024².
-// Counters: the path's length, the bytes the grid holds after the search (cells, stamps, open heap) and per cell,
-// and heap allocations per search (the result list only, once the working storage has grown).
+// Counters: the path's length, the bytes the grid holds after the search (cells, search records, open list) and per
+// cell, and heap allocations per search (the result list only, once the working storage has grown).
 #include "bench/BenchSupport.h"
 #include "framework/util/Grid.h"
 

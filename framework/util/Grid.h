@@ -11,8 +11,9 @@
 /// estimate to the target is 14 per diagonal and 10 per straight cell of the index difference.
 ///
 /// Memory is proportional to the grid: per cell the cell itself and an 8-byte search record (48 bytes in all, plus a
-/// border one cell wide), and the open list (at most one 16-byte entry per opening or improvement of a cell). The
-/// working storage is kept between searches, so a repeated search allocates only its result once the storage has grown.
+/// border one cell wide), and the open list (at most one 16-byte entry per opening or improvement of a cell, and a
+/// sorted copy of the entries of one total). The working storage is kept between searches, so a repeated search
+/// allocates only its result once the storage has grown.
 class Grid
 {
 public:
