@@ -174,7 +174,8 @@ void Grid::ReadRow(std::uint32_t row)
 }
 
 // Moves the entries of the bucket of `total` (at least one) into m_sorted, least key first, and returns their number.
-// The estimates are all the total minus a multiple of 10, so the entries are counted by estimate; within an estimate
+// A bucket that came almost in order (on open ground it comes as two rising runs) is sorted by insertion. Otherwise,
+// the estimates being all the total minus a multiple of 10, the entries are counted by estimate; within an estimate
 // they came in opening order, save the few cells whose cost fell after they were opened, which the closing insertion
 // pass moves into place.
 std::size_t Grid::SortBucket(int total)
@@ -185,10 +186,31 @@ std::size_t Grid::SortBucket(int total)
     m_sorted.resize(n);
     std::uint64_t least = bucket[0].key;
     std::uint64_t most = least;
+    std::size_t descents = 0;
     for (std::size_t i = 1; i < n; ++i)
     {
         least = std::min(least, bucket[i].key);
         most = std::max(most, bucket[i].key);
+        descents += bucket[i].key < bucket[i - 1].key;
+    }
+    Entry* const sorted = m_sorted.data();
+    // Insertion is given up for counting once it has moved entries more places than the bucket holds.
+    if (descents <= 2)
+    {
+        std::copy(bucket, bucket + n, sorted);
+        std::size_t moves = 0;
+        std::size_t i = 1;
+        for (; i < n && moves <= n; ++i)
+        {
+            const Entry moving = sorted[i];
+            std::size_t j = i;
+            for (; j > 0 && moving.key < sorted[j - 1].key; --j)
+                sorted[j] = sorted[j - 1];
+            sorted[j] = moving;
+            moves += i - j;
+        }
+        if (i == n)
+            return n;
     }
     const auto lowest = static_cast<std::uint32_t>(least >> 32);
     const std::size_t levels = (static_cast<std::uint32_t>(most >> 32) - lowest) / StepCost + 1;
@@ -217,7 +239,6 @@ std::size_t Grid::SortBucket(int total)
         start += (four * Lanes) >> 48;
         std::memcpy(counts + 4 * word, &starts, sizeof starts);
     }
-    Entry* const sorted = m_sorted.data();
     for (std::size_t i = 0; i < n; ++i)
         sorted[counts[(static_cast<std::uint32_t>(bucket[i].key >> 32) - lowest) / StepCost]++] = bucket[i];
     for (std::size_t i = 1; i < n; ++i)
