@@ -269,6 +269,7 @@ TEST(GridTest, paths_on_random_walled_grids_match_the_plain_open_list_search)
 TEST(GridTest, paths_on_larger_random_grids_match_the_plain_open_list_search)
 {
     CompareWithReference(11, 12, 80);
+    CompareWithReference(5, 3, 240);
 }
 
 TEST(GridTest, no_path_when_the_goal_is_walled_in_or_blocked)
