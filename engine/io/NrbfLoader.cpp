@@ -4,6 +4,7 @@
 // wrong, it declines (see Loader in NrbfBindingDetail.h); the graph reader then reads the file and names the
 // fault, so the checks here only have to be at least as strict as the graph reader's and the filler's.
 #include "engine/io/NrbfBinding.h"
+#include "engine/io/NrbfRecordTypes.h"
 
 #include <atomic>
 #include <new>
@@ -13,23 +14,7 @@ namespace engine::nrbf::detail
 {
 namespace
 {
-enum Record : std::uint8_t
-{
-    ClassWithId = 0x01,
-    SystemClassWithMembersAndTypes = 0x04,
-    ClassWithMembersAndTypes = 0x05,
-    BinaryObjectString = 0x06,
-    BinaryArray = 0x07,
-    MemberReference = 0x09,
-    ObjectNull = 0x0A,
-    MessageEnd = 0x0B,
-    BinaryLibrary = 0x0C,
-    ObjectNullMultiple256 = 0x0D,
-    ObjectNullMultiple = 0x0E,
-    ArraySinglePrimitive = 0x0F,
-    ArraySingleObject = 0x10,
-    ArraySingleString = 0x11,
-};
+using Record = RecordType;
 
 constexpr std::uint32_t None = 0xFFFFFFFFu;
 constexpr std::string_view ListPrefix = "System.Collections.Generic.List`1";

@@ -1,4 +1,5 @@
 #include "engine/io/NrbfCodec.h"
+#include "engine/io/NrbfRecordTypes.h"
 
 #include "engine/core/Exception.h"
 
@@ -14,29 +15,8 @@ namespace engine::nrbf
 {
 namespace
 {
-enum Record : std::uint8_t
-{
-    SerializationHeader = 0x00,
-    ClassWithId = 0x01,
-    SystemClassWithMembers = 0x02,
-    ClassWithMembers = 0x03,
-    SystemClassWithMembersAndTypes = 0x04,
-    ClassWithMembersAndTypes = 0x05,
-    BinaryObjectString = 0x06,
-    BinaryArray = 0x07,
-    MemberPrimitiveTyped = 0x08,
-    MemberReference = 0x09,
-    ObjectNull = 0x0A,
-    MessageEnd = 0x0B,
-    BinaryLibrary = 0x0C,
-    ObjectNullMultiple256 = 0x0D,
-    ObjectNullMultiple = 0x0E,
-    ArraySinglePrimitive = 0x0F,
-    ArraySingleObject = 0x10,
-    ArraySingleString = 0x11,
-    MethodCall = 0x15,
-    MethodReturn = 0x16,
-};
+using Record = detail::RecordType;
+using namespace detail;
 
 std::size_t PrimitiveSize(PrimitiveType type)
 {
