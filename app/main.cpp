@@ -43,8 +43,7 @@ int main(int argc, char** argv)
         config.seed = options.seed;
         config.wallClock = options.realTime;
         engine::Engine::Boot(config);
-        engine::Log::Message("blightgate: scene \"" + options.scene + "\", data in " +
-                             engine::App::PersistentDataPath());
+        engine::Log::Message("blightgate: scene \"" + options.scene + "\", data in " + engine::App::PersistentFolder());
         engine::SceneManager::LoadNow(options.scene);
 #ifdef BLIGHTGATE_HAS_GAME
         World::RuntimeInitializeInitialize();

@@ -2,7 +2,7 @@
 #include "bench/BenchSupport.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorGraph.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -47,7 +47,7 @@ const char* const Humanoid = R"({
       {"name": "Up", "clip": "Up", "transitions": [{"to": "Down", "exitTime": 1, "duration": 0.1}]},
       {"name": "Down", "clip": "Down", "transitions": [
         {"to": "Aim", "exitTime": 1, "duration": 0.1, "conditions": [{"parameter": "Gun"}]},
-        {"to": "Empty", "exitTime": 1, "duration": 0.1, "conditions": [{"parameter": "Gun", "mode": "ifNot"}]}]},
+        {"to": "Empty", "exitTime": 1, "duration": 0.1, "conditions": [{"parameter": "Gun", "mode": "isClear"}]}]},
       {"name": "Aim", "clip": "Aim", "transitions": [
         {"to": "Up", "conditions": [{"parameter": "Up"}], "duration": 0.1}]}
     ]},
@@ -55,7 +55,7 @@ const char* const Humanoid = R"({
       {"name": "Stand", "clip": "Stand",
        "transitions": [{"to": "Crouch", "conditions": [{"parameter": "Squat"}], "duration": 0.2}]},
       {"name": "Crouch", "clip": "Crouch",
-       "transitions": [{"to": "Stand", "conditions": [{"parameter": "Squat", "mode": "ifNot"}], "duration": 0.2}]}
+       "transitions": [{"to": "Stand", "conditions": [{"parameter": "Squat", "mode": "isClear"}], "duration": 0.2}]}
     ]}
   ]
 })";
@@ -71,7 +71,7 @@ std::vector<Animator*> BootCrowd()
     Log::SetConsole(false);
     SceneManager::CreateEmpty("Bench");
     Assets::RegisterText("Bench/Humanoid.json", Humanoid);
-    AnimatorController* controller = Assets::Load<AnimatorController>("Bench/Humanoid");
+    AnimatorGraph* controller = Assets::Load<AnimatorGraph>("Bench/Humanoid");
     std::vector<Animator*> crowd;
     for (int i = 0; i < Animators; ++i)
     {
@@ -94,10 +94,10 @@ void Stir(std::vector<Animator*>& crowd, std::uint64_t frame)
         switch ((frame / 20 + i) % 3)
         {
         case 0:
-            a->SetTrigger("Jump");
+            a->RaiseTrigger("Jump");
             break;
         case 1:
-            a->SetTrigger("Up");
+            a->RaiseTrigger("Up");
             break;
         default:
             a->SetBool("Squat", !a->GetBool("Squat"));

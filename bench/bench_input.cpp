@@ -52,7 +52,7 @@ void BM_InputFrame(benchmark::State& state)
     {
         FeedOneFrame(frame++);
         Input::BeginFrame();
-        sink += Input::GetAxis("Horizontal") + Input::GetAxis("Mouse X") + static_cast<float>(Input::TouchCount());
+        sink += Input::AxisValue("Horizontal") + Input::AxisValue("Mouse X") + static_cast<float>(Input::TouchCount());
         benchmark::DoNotOptimize(sink);
     }
     state.counters["allocs/frame"] =

@@ -255,7 +255,7 @@ private:
     void MakeLegs()
     {
         std::mt19937 rng(11);
-        std::uniform_real_distribution<float> angle(0, 2 * Mathf::Pi), near(2, 12), far(200, 500), spread(-1200, 1200);
+        std::uniform_real_distribution<float> angle(0, 2 * Scalar::Pi), near(2, 12), far(200, 500), spread(-1200, 1200);
         for (int i = 0; i < 10000; ++i)
         {
             const House& h = houses[i % houses.size()];
@@ -391,7 +391,7 @@ void BM_FrameOf40AgentsReplanning(benchmark::State& state)
     const House& h = f.houses[0];
     std::vector<NavAgent*> agents;
     std::mt19937 rng(3);
-    std::uniform_real_distribution<float> angle(0, 2 * Mathf::Pi), reach(12, 30);
+    std::uniform_real_distribution<float> angle(0, 2 * Scalar::Pi), reach(12, 30);
     for (int i = 0; i < 40; ++i)
     {
         float a = angle(rng), r = reach(rng);

@@ -133,7 +133,7 @@ btVector3 Bt(Vector3 v)
 /// One query of each kind, through the engine and through Bullet directly: 1 when it hit something.
 int EngineRaycast(const Query& q)
 {
-    RaycastHit hit;
+    RayHit hit;
     return int(Physics::Raycast(q.origin, q.direction, hit, q.length));
 }
 
@@ -147,8 +147,8 @@ int RawRaycast(Worlds& w, const Query& q)
 
 int EngineSphereCast(const Query& q)
 {
-    RaycastHit hit;
-    return int(Physics::SphereCast(q.origin, kSweepRadius, q.direction, hit, q.length));
+    RayHit hit;
+    return int(Physics::SweepSphere(q.origin, kSweepRadius, q.direction, hit, q.length));
 }
 
 int RawSphereCast(Worlds& w, const Query& q)
@@ -201,7 +201,7 @@ void BM_SphereCast_RawBullet(benchmark::State& state)
 void BM_SphereCastAll_Engine(benchmark::State& state)
 {
     Each(state, [](Worlds&, const Query& q)
-         { return static_cast<int>(Physics::SphereCastAll(q.origin, kSweepRadius, q.direction, q.length).size()); });
+         { return static_cast<int>(Physics::SweepSphereEvery(q.origin, kSweepRadius, q.direction, q.length).size()); });
 }
 
 /// Both in turn over the same queries, batch by batch, so that the machine's load falls on both alike.

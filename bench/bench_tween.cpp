@@ -63,7 +63,7 @@ void BM_Step1000ValueTweens(benchmark::State& state)
                 {
                     float* v = &values[i];
                     Tweens::Property([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.5f + 0.001f * i)
-                        .Repeat(-1, RepeatMode::PingPong)
+                        .Repeat(-1, RepeatMode::Bounce)
                         .EachStep([] { ++steps; });
                 }
             });
@@ -84,16 +84,16 @@ void BM_Step1000TransformTweens(benchmark::State& state)
                     switch (i % 6)
                     {
                     case 0:
-                        Tweens::Glide(t, {1, 2, 3}, d).Repeat(-1, RepeatMode::PingPong);
+                        Tweens::Glide(t, {1, 2, 3}, d).Repeat(-1, RepeatMode::Bounce);
                         break;
                     case 1:
-                        Tweens::GlideLocal(t, {1, 2, 3}, d).Repeat(-1, RepeatMode::PingPong);
+                        Tweens::GlideLocal(t, {1, 2, 3}, d).Repeat(-1, RepeatMode::Bounce);
                         break;
                     case 2:
-                        Tweens::TurnLocal(t, Quaternion::FromEuler(0, 90, 0), d).Repeat(-1, RepeatMode::PingPong);
+                        Tweens::TurnLocal(t, Quaternion::FromEuler(0, 90, 0), d).Repeat(-1, RepeatMode::Bounce);
                         break;
                     case 3:
-                        Tweens::Resize(t, {2, 2, 2}, d).Repeat(-1, RepeatMode::PingPong);
+                        Tweens::Resize(t, {2, 2, 2}, d).Repeat(-1, RepeatMode::Bounce);
                         break;
                     case 4:
                         Tweens::PositionShake(t, d, {0.1f, 0.1f, 0}).Repeat(-1);

@@ -8,11 +8,11 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/ClipRect.h"
+#include "engine/ui/FitToContent.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectMask.h"
-#include "engine/ui/ScrollRect.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEvents.h"
 #include "engine/ui/UILayout.h"
@@ -45,8 +45,8 @@ UIRect* AddRect(SceneObject* o, Vector2 anchorMin, Vector2 anchorMax, Vector2 pi
     auto* r = o->AddComponent<UIRect>();
     r->SetAnchors(anchorMin, anchorMax);
     r->SetPivot(pivot);
-    r->SetAnchoredPosition(position);
-    r->SetSizeDelta(size);
+    r->SetAnchorOffset(position);
+    r->SetSizeOffset(size);
     return r;
 }
 
@@ -82,19 +82,19 @@ SceneObject* BuildBackpack(SceneObject* canvas, int slots)
     SceneObject* viewport = SceneObject::Create("Viewport", canvas);
     AddRect(viewport, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {560, 600});
     viewport->AddComponent<Image>();
-    viewport->AddComponent<RectMask>();
-    auto* scroll = viewport->AddComponent<ScrollRect>();
+    viewport->AddComponent<ClipRect>();
+    auto* scroll = viewport->AddComponent<ScrollView>();
     SceneObject* content = SceneObject::Create("Content", viewport);
     UIRect* contentRect = AddRect(content, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
     auto* grid = content->AddComponent<GridLayout>();
     grid->SetCellSize({100, 100});
     grid->SetSpacing({10, 10});
     grid->SetPadding({5, 5, 5, 5});
-    grid->SetConstraint(GridConstraint::FixedColumnCount);
-    grid->SetConstraintCount(5);
-    content->AddComponent<ContentSizeFitter>()->SetVerticalFit(FitMode::PreferredSize);
+    grid->SetConstraint(GridLimit::Columns);
+    grid->SetLimitCount(5);
+    content->AddComponent<FitToContent>()->SetHeightFit(FitMode::Preferred);
     scroll->SetContent(contentRect);
-    scroll->SetMovementType(ScrollMovement::Clamped);
+    scroll->SetMovement(ScrollMovement::Clamped);
     for (int i = 0; i < slots; ++i)
     {
         SceneObject* box = SceneObject::Create("Box" + std::to_string(i), content);
@@ -107,7 +107,7 @@ SceneObject* BuildBackpack(SceneObject* canvas, int slots)
         AddRect(count, {1, 0}, {1, 0}, {1, 0}, {-4, 4}, {60, 24});
         auto* text = count->AddComponent<Text>();
         text->SetText(std::to_string(i % 30 + 1));
-        text->SetRaycastTarget(false);
+        text->SetHitTestable(false);
     }
     return content;
 }
@@ -133,7 +133,7 @@ void BM_RaycastAll500Graphics(benchmark::State& state)
     const std::uint64_t before = benchsupport::AllocationCount();
     for (auto _ : state)
     {
-        UILayout::RaycastAll(points[k++ % points.size()], hits);
+        UILayout::HitTestAll(points[k++ % points.size()], hits);
         found += hits.size();
         benchmark::DoNotOptimize(hits.data());
     }
@@ -154,7 +154,7 @@ void BM_RaycastTop500Graphics(benchmark::State& state)
     std::vector<Vector2> points = Points();
     std::size_t k = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(UILayout::RaycastTop(points[k++ % points.size()]).depth);
+        benchmark::DoNotOptimize(UILayout::HitTestTop(points[k++ % points.size()]).depth);
     Engine::Shutdown();
 }
 BENCHMARK(BM_RaycastTop500Graphics)->Unit(benchmark::kMicrosecond);
@@ -186,7 +186,7 @@ void BM_RelayoutGrid100AfterResize(benchmark::State& state)
     int i = 0;
     for (auto _ : state)
     {
-        viewport->SetSizeDelta({(++i % 2) ? 450.0f : 560.0f, 600});
+        viewport->SetSizeOffset({(++i % 2) ? 450.0f : 560.0f, 600});
         UILayout::Rebuild();
     }
     Engine::Shutdown();

@@ -1,6 +1,6 @@
 // Reading clips, clip lists and controllers from JSON: the one place of this module that sees the JSON library.
 #include "engine/animation/AnimationClip.h"
-#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorGraph.h"
 #include "engine/core/Exception.h"
 
 #include <nlohmann/json.hpp>
@@ -209,7 +209,7 @@ namespace
 class ControllerReader
 {
 public:
-    ControllerReader(AnimatorController& controller, const std::string& path)
+    ControllerReader(AnimatorGraph& controller, const std::string& path)
         : m_controller(controller), m_path(path), m_file(path + ".json")
     {
     }
@@ -413,12 +413,12 @@ private:
         const bool flag = kind == AnimatorParameterKind::Bool || kind == AnimatorParameterKind::Trigger;
         std::string mode = Text(o, "mode", place, !flag);
         if (mode.empty())
-            mode = "if";
+            mode = "isSet";
         long long value = 0;
         if (!DescribeEnum(ConditionMode{}).FindValue(mode, value))
-            Fail(place, "unknown mode " + Quoted(mode) + " (if, ifNot, greater, less, equals, notEqual)");
+            Fail(place, "unknown mode " + Quoted(mode) + " (isSet, isClear, greater, less, equals, notEqual)");
         c.mode = static_cast<ConditionMode>(value);
-        const bool flagMode = c.mode == ConditionMode::If || c.mode == ConditionMode::IfNot;
+        const bool flagMode = c.mode == ConditionMode::IsSet || c.mode == ConditionMode::IsClear;
         if (flag != flagMode)
             Fail(place, "mode " + Quoted(mode) + " does not apply to a " +
                             DescribeEnum(AnimatorParameterKind{}).FindName(static_cast<long long>(kind)) +
@@ -430,7 +430,7 @@ private:
         return c;
     }
 
-    AnimatorController& m_controller;
+    AnimatorGraph& m_controller;
     std::string m_path;
     std::string m_file;
     std::unordered_map<std::string, AnimationClip*> m_clips;
@@ -454,7 +454,7 @@ std::unique_ptr<Asset> ReadOverride(const Json& root, const std::string& path)
         std::string path;
         ~Leave() { OverridesBeingRead().erase(path); }
     } leave{path};
-    const AnimatorController* base = Assets::Load<AnimatorController>(basePath);
+    const AnimatorGraph* base = Assets::Load<AnimatorGraph>(basePath);
     if (!base)
         Fail(file, "unknown base controller " + Quoted(basePath));
     auto controller = std::make_unique<ClipOverrideController>(base);
@@ -479,15 +479,15 @@ std::unique_ptr<Asset> ReadOverride(const Json& root, const std::string& path)
 }
 } // namespace
 
-std::unique_ptr<AnimatorController> AnimatorController::FromJsonText(const std::string& text, const std::string& path)
+std::unique_ptr<AnimatorGraph> AnimatorGraph::FromJsonText(const std::string& text, const std::string& path)
 {
-    auto controller = std::make_unique<AnimatorController>();
+    auto controller = std::make_unique<AnimatorGraph>();
     controller->SetPath(path);
     ControllerReader(*controller, path).Read(Parse(text, path + ".json"));
     return controller;
 }
 
-std::unique_ptr<Asset> AnimatorController::LoadAsset(const std::string& path)
+std::unique_ptr<Asset> AnimatorGraph::Get(const std::string& path)
 {
     auto text = Assets::ReadText(path + ".json");
     if (!text)
@@ -495,7 +495,7 @@ std::unique_ptr<Asset> AnimatorController::LoadAsset(const std::string& path)
     Json root = Parse(*text, path + ".json");
     if (root.is_object() && root.contains("base"))
         return ReadOverride(root, path);
-    auto controller = std::make_unique<AnimatorController>();
+    auto controller = std::make_unique<AnimatorGraph>();
     controller->SetPath(path);
     ControllerReader(*controller, path).Read(root);
     return controller;

@@ -23,7 +23,7 @@ AnimatorPlayback& Animator::Sync() const
     return m_playback;
 }
 
-void Animator::SetController(AnimatorController* controller)
+void Animator::SetController(AnimatorGraph* controller)
 {
     m_controller = controller;
     Sync();
@@ -62,14 +62,14 @@ void Animator::SetBool(const std::string& name, bool value)
     Sync().SetBool(ParameterIndex(name), value);
 }
 
-void Animator::SetTrigger(const std::string& name)
+void Animator::RaiseTrigger(const std::string& name)
 {
-    Sync().SetTrigger(ParameterIndex(name));
+    Sync().RaiseTrigger(ParameterIndex(name));
 }
 
-void Animator::ResetTrigger(const std::string& name)
+void Animator::ClearTrigger(const std::string& name)
 {
-    Sync().ResetTrigger(ParameterIndex(name));
+    Sync().ClearTrigger(ParameterIndex(name));
 }
 
 float Animator::GetFloat(const std::string& name) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorGraph.h"
 #include "engine/animation/AnimatorPlayback.h"
 #include "engine/core/Component.h"
 
@@ -9,7 +9,7 @@
 
 namespace engine
 {
-/// Plays an animator controller on its object. Every frame's animation step advances it by the scaled frame time
+/// Plays an animator graph on its object. Every frame's animation step advances it by the scaled frame time
 /// times `speed` (AnimatorPlayback describes one step) and sends each clip event passed over to its object as the
 /// message of the event's function name (SceneObject::Send), in the order the events happened.
 ///
@@ -26,10 +26,10 @@ public:
     Animator();
     ~Animator() override;
 
-    AnimatorController* Controller() const { return m_controller; }
+    AnimatorGraph* Controller() const { return m_controller; }
     /// Replaces the controller (null: nothing plays). One over the same graph (an override of the current one, or
     /// its base) keeps the playing states and parameters; any other starts from its defaults.
-    void SetController(AnimatorController* controller);
+    void SetController(AnimatorGraph* controller);
     /// Playback rate of the whole animator, >= 0 (1 by default).
     float Speed() const { return m_speed; }
     void SetSpeed(float speed) { m_speed = speed > 0 ? speed : 0.0f; }
@@ -40,9 +40,9 @@ public:
     void SetFloat(const std::string& name, float value);
     void SetInt(const std::string& name, int value);
     void SetBool(const std::string& name, bool value);
-    /// Sets a trigger: it stays set until a transition that uses it fires, or until ResetTrigger.
-    void SetTrigger(const std::string& name);
-    void ResetTrigger(const std::string& name);
+    /// Sets a trigger: it stays set until a transition that uses it fires, or until ClearTrigger.
+    void RaiseTrigger(const std::string& name);
+    void ClearTrigger(const std::string& name);
     float GetFloat(const std::string& name) const;
     int GetInt(const std::string& name) const;
     /// Bools and triggers.
@@ -60,9 +60,9 @@ public:
     bool CrossFadeFixed(const std::string& stateName, float seconds, int layer = -1, float normalizedOffset = 0);
     bool HasState(int layer, const std::string& stateName) const;
 
-    AnimatorStateInfo CurrentState(int layer) const { return Sync().CurrentState(layer); }
+    AnimatorStateStatus CurrentState(int layer) const { return Sync().CurrentState(layer); }
     /// The target of a cross-fade under way (`state` -1 when none).
-    AnimatorStateInfo NextState(int layer) const { return Sync().NextState(layer); }
+    AnimatorStateStatus NextState(int layer) const { return Sync().NextState(layer); }
     bool InTransition(int layer) const { return Sync().InTransition(layer); }
     /// The current state's clips with their weights (blend weight times the share of a cross-fade).
     std::vector<AnimatorClipWeight> CurrentClips(int layer) const;
@@ -78,7 +78,7 @@ public:
     void SetLayerWeight(int layer, float weight) { Sync().SetLayerWeight(layer, weight); }
 
     /// Picks up changes to the controller's clips (events are read live, so this only re-reads the controller).
-    void Rebind() { Sync(); }
+    void Refresh() { Sync(); }
     /// Advances by `dt` seconds (times `speed`) now and sends the events passed over. The frame calls this.
     void Advance(float dt);
 
@@ -94,7 +94,7 @@ protected:
 private:
     AnimatorPlayback& Sync() const;
 
-    AnimatorController* m_controller = nullptr;
+    AnimatorGraph* m_controller = nullptr;
     float m_speed = 1;
     bool m_wasEnabled = false;
     mutable AnimatorPlayback m_playback;

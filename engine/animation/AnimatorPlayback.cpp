@@ -1,6 +1,6 @@
 #include "engine/animation/AnimatorPlayback.h"
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@ namespace
 constexpr double MaxPassesPerStep = 1000;
 } // namespace
 
-const std::string& AnimatorStateInfo::Empty()
+const std::string& AnimatorStateStatus::Empty()
 {
     static const std::string empty;
     return empty;
@@ -35,12 +35,12 @@ void AnimationEventBuffer::SortByTime()
             std::swap(m_items[j], m_items[j - 1]);
 }
 
-AnimatorPlayback::AnimatorPlayback(const AnimatorController* controller)
+AnimatorPlayback::AnimatorPlayback(const AnimatorGraph* controller)
 {
     SetController(controller);
 }
 
-void AnimatorPlayback::SetController(const AnimatorController* controller)
+void AnimatorPlayback::SetController(const AnimatorGraph* controller)
 {
     bool sameGraph = controller && m_controller && &controller->Graph() == &m_controller->Graph();
     m_controller = controller;
@@ -69,7 +69,7 @@ void AnimatorPlayback::Reset()
     for (std::size_t i = 0; i < layers.size(); ++i)
     {
         Layer layer;
-        layer.weight = i == 0 ? 1.0f : Mathf::Clamp01(layers[i].weight);
+        layer.weight = i == 0 ? 1.0f : Scalar::Saturate(layers[i].weight);
         if (!layers[i].states.empty())
             Enter(layer.current, std::clamp(layers[i].defaultState, 0, static_cast<int>(layers[i].states.size()) - 1),
                   0);
@@ -87,7 +87,7 @@ int AnimatorPlayback::FindParameter(const std::string& name) const
 
 namespace
 {
-bool IsKind(const AnimatorController* c, int parameter, AnimatorParameterKind kind)
+bool IsKind(const AnimatorGraph* c, int parameter, AnimatorParameterKind kind)
 {
     return c && parameter >= 0 && parameter < static_cast<int>(c->Parameters().size()) &&
            c->Parameters()[parameter].kind == kind;
@@ -118,7 +118,7 @@ bool AnimatorPlayback::SetBool(int parameter, bool value)
     return true;
 }
 
-bool AnimatorPlayback::SetTrigger(int parameter)
+bool AnimatorPlayback::RaiseTrigger(int parameter)
 {
     if (!IsKind(m_controller, parameter, AnimatorParameterKind::Trigger))
         return false;
@@ -126,7 +126,7 @@ bool AnimatorPlayback::SetTrigger(int parameter)
     return true;
 }
 
-bool AnimatorPlayback::ResetTrigger(int parameter)
+bool AnimatorPlayback::ClearTrigger(int parameter)
 {
     if (!IsKind(m_controller, parameter, AnimatorParameterKind::Trigger))
         return false;
@@ -375,9 +375,9 @@ bool AnimatorPlayback::ConditionHolds(const TransitionCondition& c) const
     const bool isFloat = kind == AnimatorParameterKind::Float;
     switch (c.mode)
     {
-    case ConditionMode::If:
+    case ConditionMode::IsSet:
         return isFloat ? v.f != 0 : v.i != 0;
-    case ConditionMode::IfNot:
+    case ConditionMode::IsClear:
         return isFloat ? v.f == 0 : v.i == 0;
     case ConditionMode::Greater:
         return isFloat ? v.f > c.threshold : static_cast<float>(v.i) > c.threshold;
@@ -485,9 +485,9 @@ bool AnimatorPlayback::CrossFade(const std::string& stateName, float duration, b
     return true;
 }
 
-AnimatorStateInfo AnimatorPlayback::Info(int layer, const Slot& slot) const
+AnimatorStateStatus AnimatorPlayback::Info(int layer, const Slot& slot) const
 {
-    AnimatorStateInfo info;
+    AnimatorStateStatus info;
     if (slot.state < 0)
         return info;
     info.state = slot.state;
@@ -499,14 +499,14 @@ AnimatorStateInfo AnimatorPlayback::Info(int layer, const Slot& slot) const
     return info;
 }
 
-AnimatorStateInfo AnimatorPlayback::CurrentState(int layer) const
+AnimatorStateStatus AnimatorPlayback::CurrentState(int layer) const
 {
     if (layer < 0 || layer >= LayerCount())
         return {};
     return Info(layer, m_layers[layer].current);
 }
 
-AnimatorStateInfo AnimatorPlayback::NextState(int layer) const
+AnimatorStateStatus AnimatorPlayback::NextState(int layer) const
 {
     if (layer < 0 || layer >= LayerCount() || !m_layers[layer].inTransition)
         return {};
@@ -523,7 +523,7 @@ float AnimatorPlayback::TransitionProgress(int layer) const
     if (!InTransition(layer))
         return 0;
     const Layer& l = m_layers[layer];
-    return Mathf::Clamp01(l.elapsed / l.duration);
+    return Scalar::Saturate(l.elapsed / l.duration);
 }
 
 void AnimatorPlayback::AppendClips(int layer, const Slot& slot, float share, std::vector<AnimatorClipWeight>& out) const
@@ -564,6 +564,6 @@ float AnimatorPlayback::LayerWeight(int layer) const
 void AnimatorPlayback::SetLayerWeight(int layer, float weight)
 {
     if (layer > 0 && layer < LayerCount())
-        m_layers[layer].weight = Mathf::Clamp01(weight);
+        m_layers[layer].weight = Scalar::Saturate(weight);
 }
 } // namespace engine

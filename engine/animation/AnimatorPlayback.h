@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorGraph.h"
 #include "engine/core/SceneObject.h"
 
 #include <string>
@@ -9,7 +9,7 @@
 namespace engine
 {
 /// What a layer is playing in one of its two slots (the current state, or the state a cross-fade leads to).
-struct AnimatorStateInfo
+struct AnimatorStateStatus
 {
     /// State index in the layer; -1 when the slot is empty (no state, or no cross-fade under way).
     int state = -1;
@@ -85,12 +85,12 @@ class AnimatorPlayback
 {
 public:
     AnimatorPlayback() = default;
-    explicit AnimatorPlayback(const AnimatorController* controller);
+    explicit AnimatorPlayback(const AnimatorGraph* controller);
 
-    const AnimatorController* Controller() const { return m_controller; }
+    const AnimatorGraph* Controller() const { return m_controller; }
     /// Starts over on `controller` (null: nothing plays) with default parameters and states. A controller over the
     /// same graph (an override of it, or its base) keeps the states and parameters.
-    void SetController(const AnimatorController* controller);
+    void SetController(const AnimatorGraph* controller);
     /// Back to the default parameters, states and layer weights.
     void Reset();
 
@@ -102,8 +102,8 @@ public:
     bool SetFloat(int parameter, float value);
     bool SetInt(int parameter, int value);
     bool SetBool(int parameter, bool value);
-    bool SetTrigger(int parameter);
-    bool ResetTrigger(int parameter);
+    bool RaiseTrigger(int parameter);
+    bool ClearTrigger(int parameter);
     float GetFloat(int parameter) const;
     int GetInt(int parameter) const;
     /// Bools and triggers.
@@ -120,9 +120,9 @@ public:
     bool CrossFade(const std::string& stateName, float duration, bool fixed, int layer = -1,
                    float normalizedOffset = 0);
 
-    AnimatorStateInfo CurrentState(int layer) const;
+    AnimatorStateStatus CurrentState(int layer) const;
     /// The state a cross-fade leads to; `state` -1 when none runs.
-    AnimatorStateInfo NextState(int layer) const;
+    AnimatorStateStatus NextState(int layer) const;
     bool InTransition(int layer) const;
     /// Progress of the cross-fade in [0, 1] (0 when none).
     float TransitionProgress(int layer) const;
@@ -165,7 +165,7 @@ private:
     int HeaviestClip(const AnimatorStateDefinition& def) const;
     void BlendWeights(const AnimatorStateDefinition& def, int& a, float& wa, int& b, float& wb) const;
     void AppendClips(int layer, const Slot& slot, float share, std::vector<AnimatorClipWeight>& out) const;
-    AnimatorStateInfo Info(int layer, const Slot& slot) const;
+    AnimatorStateStatus Info(int layer, const Slot& slot) const;
 
     void Advance(int layer, Slot& slot, float dt) const;
     void CollectEvents(int layer, const Slot& slot, AnimationEventBuffer& events) const;
@@ -177,7 +177,7 @@ private:
     void Begin(int layer, int state, float seconds, float offset);
     void Enter(Slot& slot, int state, double time) const;
 
-    const AnimatorController* m_controller = nullptr;
+    const AnimatorGraph* m_controller = nullptr;
     std::vector<Value> m_values;
     std::vector<Layer> m_layers;
     std::vector<int> m_consumed; // triggers to clear after the step

@@ -2,7 +2,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorGraph.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 
@@ -17,11 +17,11 @@ void RegisterAnimationTypes()
     RegisterCoreTypes();
     RegisterAudioTypes();
     TypeRegistry::Register<AnimationClip>();
-    TypeRegistry::Register<AnimatorController>();
+    TypeRegistry::Register<AnimatorGraph>();
     TypeRegistry::Register<ClipOverrideController>();
     TypeRegistry::Register<Animator>();
     Assets::RegisterLoader<AnimationClip>(&AnimationClip::LoadListed, &AnimationClip::ListFolder);
-    Assets::RegisterLoader<AnimatorController>(&AnimatorController::LoadAsset);
+    Assets::RegisterLoader<AnimatorGraph>(&AnimatorGraph::Get);
     Engine::AddSystem(FramePhase::Animation, 0, "animators", &AnimationSystem::Step);
     Engine::AddResetHandler(&AnimationSystem::Reset);
 }

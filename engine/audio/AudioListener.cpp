@@ -1,7 +1,7 @@
 #include "engine/audio/AudioListener.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 
 namespace engine
 {
@@ -17,7 +17,7 @@ float AudioListener::Volume()
 
 void AudioListener::SetVolume(float volume)
 {
-    AudioSystem::GlobalVolume() = Mathf::Clamp01(volume);
+    AudioSystem::GlobalVolume() = Scalar::Saturate(volume);
 }
 
 bool AudioListener::Paused()

@@ -16,7 +16,7 @@ public:
     /// Global volume in [0, 1], applied to everything heard (1 at boot).
     static float Volume();
     static void SetVolume(float volume);
-    /// While paused no source advances: clips and one-shots hold where they are.
+    /// While paused no source advances: clips and overlays hold where they are.
     static bool Paused();
     static void SetPaused(bool paused);
 

@@ -29,7 +29,7 @@ void AudioSource::DeclareFields(FieldList<AudioSource>& f)
     f.Add<&AudioSource::m_loop>("loop");
     f.Add<&AudioSource::m_playOnEnable>("playOnEnable");
     f.Add<&AudioSource::m_priority>("priority");
-    f.Add<&AudioSource::m_spatialBlend>("spatialBlend");
+    f.Add<&AudioSource::m_spatiality>("spatiality");
     f.Add<&AudioSource::m_rolloff>("rolloff");
     f.Add<&AudioSource::m_minDistance>("minDistance");
     f.Add<&AudioSource::m_maxDistance>("maxDistance");
@@ -46,7 +46,7 @@ void AudioSource::SetClip(AudioClip* clip)
 
 void AudioSource::SetVolume(float volume)
 {
-    m_volume = Mathf::Clamp01(volume);
+    m_volume = Scalar::Saturate(volume);
 }
 
 void AudioSource::SetPriority(int priority)
@@ -54,9 +54,9 @@ void AudioSource::SetPriority(int priority)
     m_priority = std::clamp(priority, 0, 256);
 }
 
-void AudioSource::SetSpatialBlend(float blend)
+void AudioSource::SetSpatiality(float blend)
 {
-    m_spatialBlend = Mathf::Clamp01(blend);
+    m_spatiality = Scalar::Saturate(blend);
 }
 
 void AudioSource::SetMinDistance(float distance)
@@ -86,7 +86,7 @@ void AudioSource::OnDisable()
 
 void AudioSource::Play()
 {
-    if (!m_clip || !IsActiveAndEnabled())
+    if (!m_clip || !IsLive())
         return;
     m_playing = true;
     m_paused = false;
@@ -111,9 +111,9 @@ void AudioSource::Resume()
     m_paused = false;
 }
 
-void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale)
+void AudioSource::PlayOverlay(AudioClip* clip, float volumeScale)
 {
-    if (!clip || !IsActiveAndEnabled())
+    if (!clip || !IsLive())
         return;
     m_oneShots.push_back({clip, clip->Length()});
     Record(clip, volumeScale, true);
@@ -163,7 +163,7 @@ float AudioSource::DistanceFade(float distance) const
         return 1;
     if (m_rolloff == AudioRolloff::Linear)
         return m_maxDistance > m_minDistance
-                   ? Mathf::Clamp01((m_maxDistance - distance) / (m_maxDistance - m_minDistance))
+                   ? Scalar::Saturate((m_maxDistance - distance) / (m_maxDistance - m_minDistance))
                    : 0.0f;
     return m_minDistance / std::min(distance, m_maxDistance);
 }
@@ -172,12 +172,12 @@ float AudioSource::HeardVolume(float volumeScale) const
 {
     float fade = 1;
     const AudioListener* listener = AudioListener::Current();
-    if (listener && m_spatialBlend > 0)
+    if (listener && m_spatiality > 0)
     {
         const float d = Vector3::Distance(GetTransform()->Position(), listener->GetTransform()->Position());
-        fade = 1 - m_spatialBlend + m_spatialBlend * DistanceFade(d);
+        fade = 1 - m_spatiality + m_spatiality * DistanceFade(d);
     }
-    return Mathf::Clamp01(m_volume * volumeScale) * AudioListener::Volume() * fade;
+    return Scalar::Saturate(m_volume * volumeScale) * AudioListener::Volume() * fade;
 }
 
 void AudioSource::Record(AudioClip* clip, float volumeScale, bool oneShot)
@@ -188,7 +188,7 @@ void AudioSource::Record(AudioClip* clip, float volumeScale, bool oneShot)
     r.objectPath = o ? o->Path() : std::string();
     r.clip = clip;
     r.clipName = clip->Name();
-    r.volume = Mathf::Clamp01(m_volume * volumeScale);
+    r.volume = Scalar::Saturate(m_volume * volumeScale);
     r.heardVolume = HeardVolume(volumeScale);
     r.position = GetTransform() ? GetTransform()->Position() : Vector3{};
     r.time = Time::GameTime();

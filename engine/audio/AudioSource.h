@@ -31,7 +31,7 @@ struct AudioPlayRecord
     std::string objectPath; ///< the source's object, "Root/Child"
     AudioClip* clip = nullptr;
     std::string clipName;
-    /// The source's volume times the one-shot's volume scale, [0, 1].
+    /// The source's volume times the overlay's volume scale, [0, 1].
     float volume = 1;
     /// What the listener hears at the start: volume x global volume x distance fade (by spatial blend).
     float heardVolume = 1;
@@ -43,10 +43,10 @@ struct AudioPlayRecord
 };
 
 /// Plays clips on its object. Playback follows game time (the scaled frame time times `pitch`) in the frame's
-/// animation step: a clip started with Play ends after its length / pitch unless `loop` is set; each one-shot ends
+/// animation step: a clip started with Play ends after its length / pitch unless `loop` is set; each overlay ends
 /// after its own clip's length / pitch. No samples are mixed; what a source started is recorded (AudioSystem).
 ///
-/// Scene fields: "clip", "volume", "pitch", "loop", "playOnEnable", "priority", "spatialBlend", "rolloff",
+/// Scene fields: "clip", "volume", "pitch", "loop", "playOnEnable", "priority", "spatiality", "rolloff",
 /// "minDistance", "maxDistance".
 class AudioSource : public Component
 {
@@ -73,8 +73,8 @@ public:
     int Priority() const { return m_priority; }
     void SetPriority(int priority);
     /// 0: two-dimensional (no distance fade), 1: fully spatial.
-    float SpatialBlend() const { return m_spatialBlend; }
-    void SetSpatialBlend(float blend);
+    float Spatiality() const { return m_spatiality; }
+    void SetSpatiality(float blend);
     AudioRolloff Rolloff() const { return m_rolloff; }
     void SetRolloff(AudioRolloff rolloff) { m_rolloff = rolloff; }
     /// Scene units, 0 < min <= max.
@@ -86,18 +86,18 @@ public:
     /// Starts the clip from the beginning (also when it is playing or paused). Needs an active, enabled source and
     /// a clip; otherwise nothing happens.
     void Play();
-    /// Stops the clip and every one-shot still sounding; the playback time goes back to 0.
+    /// Stops the clip and every overlay still sounding; the playback time goes back to 0.
     void Stop();
-    /// Holds the clip and the one-shots where they are, until Resume (or Play, which restarts).
+    /// Holds the clip and the overlays where they are, until Resume (or Play, which restarts).
     void Pause();
     void Resume();
     /// Plays `clip` once over whatever else sounds, at volume x `volumeScale`; several may overlap.
-    void PlayOneShot(AudioClip* clip, float volumeScale = 1);
+    void PlayOverlay(AudioClip* clip, float volumeScale = 1);
 
-    /// The clip or a one-shot is sounding (not while paused).
+    /// The clip or a overlay is sounding (not while paused).
     bool IsPlaying() const;
     bool IsPaused() const { return m_paused; }
-    /// Number of one-shots still sounding.
+    /// Number of overlays still sounding.
     std::size_t OneShotCount() const { return m_oneShots.size(); }
     /// Position in the clip, seconds.
     float Time() const { return m_time; }
@@ -131,7 +131,7 @@ private:
     bool m_loop = false;
     bool m_playOnEnable = true;
     int m_priority = 128;
-    float m_spatialBlend = 0;
+    float m_spatiality = 0;
     AudioRolloff m_rolloff = AudioRolloff::Logarithmic;
     float m_minDistance = 1;
     float m_maxDistance = 500;

@@ -21,7 +21,7 @@ public:
     /// The most recent starts (at most 1000), oldest first.
     static const std::vector<AudioPlayRecord>& Recent();
     static void ClearRecent();
-    /// Raised at every start (Play and one-shots), for the host's log. Listeners are dropped at boot and shutdown.
+    /// Raised at every start (Play and overlays), for the host's log. Listeners are dropped at boot and shutdown.
     static Event<const AudioPlayRecord&>& Played();
 
     // Module internals.

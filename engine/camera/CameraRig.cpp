@@ -40,7 +40,7 @@ void CameraRig::Drive()
     live->UpdatePose();
     CameraPose pose = live->Output();
     if (Transform* self = GetTransform())
-        self->SetPositionAndRotation(pose.position, pose.rotation);
+        self->SetPose(pose.position, pose.rotation);
     if (Camera* camera = GetComponent<Camera>())
         camera->SetFieldOfView(pose.fieldOfView);
 }

@@ -58,7 +58,7 @@ void VirtualCamera::OnDisable()
 
 void VirtualCamera::SetFieldOfView(float degrees)
 {
-    m_fieldOfView = Mathf::Clamp(degrees, 1.0f, 179.0f);
+    m_fieldOfView = Scalar::Clamp(degrees, 1.0f, 179.0f);
 }
 
 void VirtualCamera::UpdatePose()
@@ -77,11 +77,11 @@ void VirtualCamera::UpdatePose()
     {
         Vector3 toTarget = target->Position() - position;
         // A target at the camera's own position gives no direction: keep the rotation.
-        if (toTarget.LengthSquared() > Mathf::Epsilon * Mathf::Epsilon)
-            rotation = Quaternion::LookRotation(toTarget, Vector3::Up());
+        if (toTarget.LengthSquared() > Scalar::Epsilon * Scalar::Epsilon)
+            rotation = Quaternion::Facing(toTarget, Vector3::Up());
     }
     if (m_follow || m_lookAt)
-        self->SetPositionAndRotation(position, rotation);
+        self->SetPose(position, rotation);
 }
 
 CameraPose VirtualCamera::Output() const
@@ -92,7 +92,7 @@ CameraPose VirtualCamera::Output() const
         pose.position = self->Position();
         pose.rotation = self->Rotation() * Quaternion::AxisAngle(m_roll, Vector3::Forward());
     }
-    pose.fieldOfView = Mathf::Clamp(m_fieldOfView, 1.0f, 179.0f);
+    pose.fieldOfView = Scalar::Clamp(m_fieldOfView, 1.0f, 179.0f);
     return pose;
 }
 } // namespace engine

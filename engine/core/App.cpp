@@ -36,7 +36,7 @@ std::string App::ResourcesPath()
     return State().assets + "/resources";
 }
 
-const std::string& App::PersistentDataPath()
+const std::string& App::PersistentFolder()
 {
     return State().persistent;
 }

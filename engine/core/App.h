@@ -16,7 +16,7 @@ public:
     /// The folder of resources by path (assets/resources).
     static std::string ResourcesPath();
     /// The persistent folder (created at boot).
-    static const std::string& PersistentDataPath();
+    static const std::string& PersistentFolder();
     /// The folder of baked navigation meshes.
     static const std::string& BakedPath();
 

@@ -19,7 +19,7 @@ void Component::SetEnabled(bool enabled)
     if (m_enabled == enabled)
         return;
     m_enabled = enabled;
-    if (!m_owner || IsDestroyed() || !m_owner->ActiveInHierarchy())
+    if (!m_owner || IsDestroyed() || !m_owner->ActiveInTree())
         return;
     if (enabled)
         ObjectLifecycle::Enable(*this);
@@ -27,8 +27,8 @@ void Component::SetEnabled(bool enabled)
         ObjectLifecycle::Disable(*this);
 }
 
-bool Component::IsActiveAndEnabled() const
+bool Component::IsLive() const
 {
-    return m_enabled && !IsDestroyed() && m_owner && m_owner->ActiveInHierarchy();
+    return m_enabled && !IsDestroyed() && m_owner && m_owner->ActiveInTree();
 }
 } // namespace engine

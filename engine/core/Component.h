@@ -25,7 +25,7 @@ public:
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
     /// Enabled, and its object active in the hierarchy (and not destroyed).
-    bool IsActiveAndEnabled() const;
+    bool IsLive() const;
 
     /// Components of the same object.
     template <class T>

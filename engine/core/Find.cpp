@@ -9,7 +9,7 @@ namespace
 {
 bool Visible(const SceneObject& object, bool includeInactive)
 {
-    return !object.IsDestroyed() && !object.IsPrototype() && (includeInactive || object.ActiveInHierarchy());
+    return !object.IsDestroyed() && !object.IsPrototype() && (includeInactive || object.ActiveInTree());
 }
 
 // Pre-order; false once the visitor asked to stop. Indexes are re-checked each step, since a visitor may destroy.

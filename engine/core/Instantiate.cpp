@@ -32,7 +32,7 @@ private:
         auto copy = ObjectLifecycle::NewDetached(source.Name());
         copy->SetTag(source.Tag());
         copy->SetLayer(source.Layer());
-        ObjectLifecycle::SetActiveSelfDetached(*copy, source.ActiveSelf());
+        ObjectLifecycle::SetActiveSelfDetached(*copy, source.OwnActive());
         CopyTransform(*source.GetTransform(), *copy->GetTransform());
         m_remap.emplace(&source, copy.get());
         for (std::size_t i = 0; i < source.ComponentCount(); ++i)

@@ -23,10 +23,10 @@ std::vector<std::unique_ptr<Object>>& Graveyard()
 
 bool ShouldBeActive(const SceneObject& o)
 {
-    if (!o.ActiveSelf() || o.IsPrototype() || o.IsDestroyed())
+    if (!o.OwnActive() || o.IsPrototype() || o.IsDestroyed())
         return false;
     if (o.Parent())
-        return o.Parent()->ActiveInHierarchy();
+        return o.Parent()->ActiveInTree();
     return o.GetScene() != nullptr && o.GetScene()->IsLoaded();
 }
 } // namespace

@@ -1,6 +1,6 @@
 #include "engine/core/Random.h"
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 
 #include <cmath>
 #include <random>
@@ -16,7 +16,7 @@ std::mt19937_64& Generator()
 }
 
 // 24 random bits give every float of [0, 1] with 2^-24 spacing, both ends included.
-float Unit()
+float UnitDraw()
 {
     return static_cast<float>(Generator()() >> 40) / static_cast<float>((1u << 24) - 1);
 }
@@ -27,7 +27,7 @@ void Random::Seed(std::uint64_t seed)
     Generator().seed(seed);
 }
 
-int Random::Range(int min, int maxExclusive)
+int Random::Between(int min, int maxExclusive)
 {
     if (maxExclusive <= min)
         return min;
@@ -35,32 +35,32 @@ int Random::Range(int min, int maxExclusive)
     return static_cast<int>(min + static_cast<std::int64_t>(Generator()() % span));
 }
 
-float Random::Range(float min, float max)
+float Random::Between(float min, float max)
 {
-    return min + (max - min) * Unit();
+    return min + (max - min) * UnitDraw();
 }
 
-float Random::Value()
+float Random::Unit()
 {
-    return Unit();
+    return UnitDraw();
 }
 
-Vector3 Random::OnUnitSphere()
+Vector3 Random::PointOnSphere()
 {
-    float z = Range(-1.0f, 1.0f);
-    float a = Range(0.0f, 2.0f * Mathf::Pi);
+    float z = Between(-1.0f, 1.0f);
+    float a = Between(0.0f, 2.0f * Scalar::Pi);
     float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
     return {r * std::cos(a), r * std::sin(a), z};
 }
 
-Vector3 Random::InsideUnitSphere()
+Vector3 Random::PointInSphere()
 {
-    return OnUnitSphere() * std::cbrt(Unit());
+    return PointOnSphere() * std::cbrt(Unit());
 }
 
-Vector2 Random::InsideUnitCircle()
+Vector2 Random::PointInCircle()
 {
-    float a = Range(0.0f, 2.0f * Mathf::Pi);
+    float a = Between(0.0f, 2.0f * Scalar::Pi);
     float r = std::sqrt(Unit());
     return {r * std::cos(a), r * std::sin(a)};
 }

@@ -13,13 +13,13 @@ class Random
 public:
     static void Seed(std::uint64_t seed);
     /// An integer in [min, maxExclusive); min when the range is empty.
-    static int Range(int min, int maxExclusive);
+    static int Between(int min, int maxExclusive);
     /// A float in [min, max], both ends included.
-    static float Range(float min, float max);
+    static float Between(float min, float max);
     /// A float in [0, 1].
-    static float Value();
-    static Vector3 InsideUnitSphere();
-    static Vector3 OnUnitSphere();
-    static Vector2 InsideUnitCircle();
+    static float Unit();
+    static Vector3 PointInSphere();
+    static Vector3 PointOnSphere();
+    static Vector2 PointInCircle();
 };
 } // namespace engine

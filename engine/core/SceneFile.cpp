@@ -574,10 +574,10 @@ struct SceneFileReader::State
                 rect.anchorMax = read;
             else if (key == "pivot")
                 rect.pivot = read;
-            else if (key == "anchoredPosition")
-                rect.anchoredPosition = read;
-            else if (key == "sizeDelta")
-                rect.sizeDelta = read;
+            else if (key == "anchorOffset")
+                rect.anchorOffset = read;
+            else if (key == "sizeOffset")
+                rect.sizeOffset = read;
             else
                 Fail(place.Field("rect"), "unknown member \"" + key + "\"");
         }

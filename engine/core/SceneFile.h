@@ -21,8 +21,8 @@ struct SceneFileRect
     std::optional<Vector2> anchorMin;
     std::optional<Vector2> anchorMax;
     std::optional<Vector2> pivot;
-    std::optional<Vector2> anchoredPosition;
-    std::optional<Vector2> sizeDelta;
+    std::optional<Vector2> anchorOffset;
+    std::optional<Vector2> sizeOffset;
 };
 
 /// What a scene or template file holds once built: detached root trees in file order (no callbacks have run) and

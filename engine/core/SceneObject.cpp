@@ -77,7 +77,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose)
 
     Vector3 position = m_transform->Position();
     Quaternion rotation = m_transform->Rotation();
-    Vector3 scale = m_transform->LossyScale();
+    Vector3 scale = m_transform->WorldScale();
 
     std::unique_ptr<SceneObject> owned;
     if (m_parent)
@@ -112,7 +112,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose)
         Transform* p = parent ? parent->m_transform : nullptr;
         m_transform->SetPosition(position);
         m_transform->SetRotation(rotation);
-        Vector3 parentScale = p ? p->LossyScale() : Vector3::One();
+        Vector3 parentScale = p ? p->WorldScale() : Vector3::One();
         auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
         m_transform->SetLocalScale(
             {safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y), safeDiv(scale.z, parentScale.z)});
@@ -121,7 +121,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose)
     ObjectLifecycle::RefreshActivity(*this);
 }
 
-std::size_t SceneObject::SiblingIndex() const
+std::size_t SceneObject::IndexInParent() const
 {
     if (m_parent)
     {
@@ -133,12 +133,12 @@ std::size_t SceneObject::SiblingIndex() const
     return m_scene ? m_scene->IndexOfRoot(this) : 0;
 }
 
-void SceneObject::SetSiblingIndex(std::size_t index)
+void SceneObject::MoveToIndex(std::size_t index)
 {
     if (m_parent)
     {
         auto& siblings = m_parent->m_children;
-        std::size_t from = SiblingIndex();
+        std::size_t from = IndexInParent();
         auto owned = std::move(siblings[from]);
         siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
         index = std::min(index, siblings.size());
@@ -153,7 +153,7 @@ void SceneObject::SetSiblingIndex(std::size_t index)
 
 void SceneObject::MoveToLast()
 {
-    SetSiblingIndex(SIZE_MAX);
+    MoveToIndex(SIZE_MAX);
 }
 
 SceneObject* SceneObject::FindChild(const std::string& path) const

@@ -37,9 +37,9 @@ public:
     int Layer() const { return m_layer; }
     void SetLayer(int layer);
 
-    bool ActiveSelf() const { return m_activeSelf; }
+    bool OwnActive() const { return m_activeSelf; }
     /// Active when it and all its parents are (a template prototype never is).
-    bool ActiveInHierarchy() const { return m_activeInHierarchy; }
+    bool ActiveInTree() const { return m_activeInHierarchy; }
     void SetActive(bool active);
 
     Transform* GetTransform() const { return m_transform; }
@@ -55,8 +55,8 @@ public:
     /// Re-parents the object (null: a root of its scene). `keepWorldPose` keeps its world position, rotation
     /// and scale; otherwise its local values stay.
     void SetParent(SceneObject* parent, bool keepWorldPose = true);
-    std::size_t SiblingIndex() const;
-    void SetSiblingIndex(std::size_t index);
+    std::size_t IndexInParent() const;
+    void MoveToIndex(std::size_t index);
     void MoveToLast();
     /// A descendant by slash path of names ("Panel/Button/Text"); among siblings of one name the first wins.
     SceneObject* FindChild(const std::string& path) const;
@@ -74,11 +74,11 @@ public:
     std::size_t ComponentCount() const { return m_components.size(); }
     Component* ComponentAt(std::size_t index) const { return m_components[index].get(); }
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    T* FindBelow(bool includeInactive = false) const;
     template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    std::vector<T*> FindAllBelow(bool includeInactive = false) const;
     template <class T>
-    T* GetComponentInParent(bool includeInactive = false) const;
+    T* FindAbove(bool includeInactive = false) const;
 
     /// Calls the handlers registered under `name` by every script of this object, in component order.
     /// Returns whether any handler ran.
@@ -94,7 +94,7 @@ private:
     friend class Scene;
     friend class ObjectLifecycle;
     friend void Destroy(Object*);
-    std::string m_tag = "Untagged";
+    std::string m_tag;
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
@@ -144,7 +144,7 @@ std::vector<T*> SceneObject::GetComponents() const
 }
 
 template <class T>
-T* SceneObject::GetComponentInChildren(bool includeInactive) const
+T* SceneObject::FindBelow(bool includeInactive) const
 {
     if (!includeInactive && !m_activeInHierarchy)
         return nullptr;
@@ -152,13 +152,13 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const
         return t;
     for (const auto& child : m_children)
         if (!child->IsDestroyed())
-            if (T* t = child->GetComponentInChildren<T>(includeInactive))
+            if (T* t = child->FindBelow<T>(includeInactive))
                 return t;
     return nullptr;
 }
 
 template <class T>
-std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
+std::vector<T*> SceneObject::FindAllBelow(bool includeInactive) const
 {
     std::vector<T*> out;
     auto visit = [&](const SceneObject& o, auto& self) -> void
@@ -177,7 +177,7 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
 }
 
 template <class T>
-T* SceneObject::GetComponentInParent(bool includeInactive) const
+T* SceneObject::FindAbove(bool includeInactive) const
 {
     for (const SceneObject* o = this; o; o = o->m_parent)
         if (includeInactive || o->m_activeInHierarchy)

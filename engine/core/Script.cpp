@@ -17,7 +17,7 @@ Script::~Script()
 
 RoutineHandle Script::StartRoutine(Routine routine)
 {
-    if (IsDestroyed() || !GetSceneObject() || !GetSceneObject()->ActiveInHierarchy())
+    if (IsDestroyed() || !GetSceneObject() || !GetSceneObject()->ActiveInTree())
     {
         Log::Error("routine not started: \"" + (GetSceneObject() ? GetSceneObject()->Name() : std::string()) +
                    "\" is inactive");
@@ -108,7 +108,7 @@ void ScriptRunner::RunStart()
     for (std::size_t i = 0; i < r.pendingStart.size(); ++i)
     {
         Script* s = r.pendingStart[i];
-        if (!s || s->m_started || !s->IsActiveAndEnabled())
+        if (!s || s->m_started || !s->IsLive())
             continue;
         s->m_started = true;
         Engine::Guard([&] { s->OnStart(); });
@@ -127,7 +127,7 @@ void ScriptRunner::RunUpdate()
     for (std::size_t i = 0; i < r.scripts.size(); ++i)
     {
         Script* s = r.scripts[i];
-        if (s && s->m_started && s->IsActiveAndEnabled())
+        if (s && s->m_started && s->IsLive())
             Engine::Guard([s] { s->OnUpdate(); });
     }
 }
@@ -138,7 +138,7 @@ void ScriptRunner::RunLateUpdate()
     for (std::size_t i = 0; i < r.scripts.size(); ++i)
     {
         Script* s = r.scripts[i];
-        if (s && s->m_started && s->IsActiveAndEnabled())
+        if (s && s->m_started && s->IsLive())
             Engine::Guard([s] { s->OnLateUpdate(); });
     }
 }

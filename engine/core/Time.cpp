@@ -27,15 +27,15 @@ TimeState& State()
     return s;
 }
 
-constexpr float FixedStep = 1.0f / 64.0f;
+constexpr float kFixedStep = 1.0f / 64.0f;
 } // namespace
 
 float Time::DeltaTime()
 {
-    return State().inFixed ? FixedStep : State().delta;
+    return State().inFixed ? kFixedStep : State().delta;
 }
 
-float Time::UnscaledDeltaTime()
+float Time::RawDelta()
 {
     return State().unscaledDelta;
 }
@@ -73,9 +73,9 @@ std::uint64_t Time::FrameCount()
     return State().frame;
 }
 
-float Time::FixedDeltaTime()
+float Time::FixedStep()
 {
-    return FixedStep;
+    return kFixedStep;
 }
 
 bool Time::InFixedStep()

@@ -11,7 +11,7 @@ public:
     /// Scaled duration of this frame, seconds.
     static float DeltaTime();
     /// Unscaled duration of this frame, seconds.
-    static float UnscaledDeltaTime();
+    static float RawDelta();
     /// Scaled time since boot, seconds.
     static double GameTime();
     /// Unscaled time since boot, seconds.
@@ -24,7 +24,7 @@ public:
     /// Frames begun since boot (the first frame is 1).
     static std::uint64_t FrameCount();
     /// The fixed physics step, seconds (1/64).
-    static float FixedDeltaTime();
+    static float FixedStep();
     /// Inside the physics step: the fixed step; else the frame's scaled time.
     static bool InFixedStep();
 

@@ -28,7 +28,7 @@ void Transform::UpdateWorld() const
 {
     if (!m_worldDirty)
         return;
-    Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
+    Matrix4x4 local = Matrix4x4::Compose(m_localPosition, m_localRotation, m_localScale);
     if (Transform* parent = Parent())
     {
         m_world = parent->LocalToWorld() * local;
@@ -104,13 +104,13 @@ void Transform::SetEulerAngles(const Vector3& degrees)
     SetRotation(Quaternion::FromEuler(degrees));
 }
 
-void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q)
+void Transform::SetPose(const Vector3& p, const Quaternion& q)
 {
     SetPosition(p);
     SetRotation(q);
 }
 
-Vector3 Transform::LossyScale() const
+Vector3 Transform::WorldScale() const
 {
     Vector3 s = m_localScale;
     for (Transform* p = Parent(); p; p = p->Parent())
@@ -135,17 +135,17 @@ Vector3 Transform::Up() const
 
 void Transform::SetForward(const Vector3& forward)
 {
-    SetRotation(Quaternion::LookRotation(forward, Vector3::Up()));
+    SetRotation(Quaternion::Facing(forward, Vector3::Up()));
 }
 
 Vector3 Transform::PointToWorld(const Vector3& local) const
 {
-    return LocalToWorld().MultiplyPoint3x4(local);
+    return LocalToWorld().TransformAffine(local);
 }
 
 Vector3 Transform::PointToLocal(const Vector3& world) const
 {
-    return WorldToLocal().MultiplyPoint3x4(world);
+    return WorldToLocal().TransformAffine(world);
 }
 
 Vector3 Transform::DirectionToWorld(const Vector3& local) const
@@ -160,12 +160,12 @@ Vector3 Transform::DirectionToLocal(const Vector3& world) const
 
 Vector3 Transform::VectorToWorld(const Vector3& local) const
 {
-    return LocalToWorld().MultiplyVector(local);
+    return LocalToWorld().TransformDirection(local);
 }
 
 Vector3 Transform::VectorToLocal(const Vector3& world) const
 {
-    return WorldToLocal().MultiplyVector(world);
+    return WorldToLocal().TransformDirection(world);
 }
 
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& up)
@@ -173,7 +173,7 @@ void Transform::LookAt(const Vector3& worldPoint, const Vector3& up)
     Vector3 forward = worldPoint - Position();
     if (forward.LengthSquared() < 1e-12f)
         return;
-    SetRotation(Quaternion::LookRotation(forward, up));
+    SetRotation(Quaternion::Facing(forward, up));
 }
 
 void Transform::Translate(const Vector3& delta, bool inWorldSpace)
@@ -218,14 +218,14 @@ Transform* Transform::Child(std::size_t index) const
     return GetSceneObject()->Child(index)->GetTransform();
 }
 
-std::size_t Transform::SiblingIndex() const
+std::size_t Transform::IndexInParent() const
 {
-    return GetSceneObject()->SiblingIndex();
+    return GetSceneObject()->IndexInParent();
 }
 
-void Transform::SetSiblingIndex(std::size_t index)
+void Transform::MoveToIndex(std::size_t index)
 {
-    GetSceneObject()->SetSiblingIndex(index);
+    GetSceneObject()->MoveToIndex(index);
 }
 
 void Transform::MoveToLast()

@@ -32,8 +32,8 @@ public:
     Vector3 EulerAngles() const { return Rotation().ToEuler(); }
     void SetEulerAngles(const Vector3& degrees);
     /// World scale, approximated as the product of the local scales (exact without rotated non-uniform parents).
-    Vector3 LossyScale() const;
-    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+    Vector3 WorldScale() const;
+    void SetPose(const Vector3& p, const Quaternion& q);
 
     Vector3 Forward() const;
     Vector3 Right() const;
@@ -62,8 +62,8 @@ public:
     void SetParent(Transform* parent, bool keepWorldPose = true);
     std::size_t ChildCount() const;
     Transform* Child(std::size_t index) const;
-    std::size_t SiblingIndex() const;
-    void SetSiblingIndex(std::size_t index);
+    std::size_t IndexInParent() const;
+    void MoveToIndex(std::size_t index);
     void MoveToLast();
     Transform* Find(const std::string& path) const;
     Transform* Root() const;

@@ -38,13 +38,13 @@ std::vector<Transform*> AimSolver::Bones() const
 
 void AimSolver::Solve()
 {
-    float w = Mathf::Clamp01(m_weight) * Mathf::Clamp01(m_positionWeight);
+    float w = Scalar::Saturate(m_weight) * Scalar::Saturate(m_positionWeight);
     const Transform* aim = m_aimTransform.Get();
     std::vector<Transform*> chain = Bones();
     if (w <= 0.0f || !aim || chain.empty())
         return;
     std::vector<Quaternion> before = ikmath::LocalRotations(chain);
-    ikmath::AimChain(chain, *aim, m_axis, AimPoint(), Mathf::Clamp(m_iterations, 1, 16));
+    ikmath::AimChain(chain, *aim, m_axis, AimPoint(), Scalar::Clamp(m_iterations, 1, 16));
     ikmath::BlendFrom(chain, before, w);
 }
 } // namespace engine

@@ -35,13 +35,13 @@ public:
 
     /// Master weight of the solver, [0, 1].
     float Weight() const { return m_weight; }
-    void SetWeight(float weight) { m_weight = Mathf::Clamp01(weight); }
+    void SetWeight(float weight) { m_weight = Scalar::Saturate(weight); }
     /// Weight of the target, [0, 1].
     float PositionWeight() const { return m_positionWeight; }
-    void SetPositionWeight(float weight) { m_positionWeight = Mathf::Clamp01(weight); }
+    void SetPositionWeight(float weight) { m_positionWeight = Scalar::Saturate(weight); }
     /// Solving passes, [1, 16]; more converge better when the aim transform sits far from the bones.
     int Iterations() const { return m_iterations; }
-    void SetIterations(int iterations) { m_iterations = Mathf::Clamp(iterations, 1, 16); }
+    void SetIterations(int iterations) { m_iterations = Scalar::Clamp(iterations, 1, 16); }
 
     static void DeclareFields(FieldList<AimSolver>& f);
 

@@ -69,10 +69,10 @@ void SolveTwoBone(Transform& upper, Transform& middle, const Transform& end, con
     const Vector3 dir = toGoal / goalDistance;
 
     // Out of reach the limb stretches straight toward the goal; too close it folds fully.
-    float d = Mathf::Clamp(goalDistance, std::fabs(upperLength - lowerLength), upperLength + lowerLength);
-    float cosA = Mathf::Clamp(
+    float d = Scalar::Clamp(goalDistance, std::fabs(upperLength - lowerLength), upperLength + lowerLength);
+    float cosA = Scalar::Clamp(
         (upperLength * upperLength + d * d - lowerLength * lowerLength) / (2.0f * upperLength * d), -1.0f, 1.0f);
-    float sinA = std::sqrt(Mathf::Max(0.0f, 1.0f - cosA * cosA));
+    float sinA = std::sqrt(Scalar::Max(0.0f, 1.0f - cosA * cosA));
 
     Vector3 pole = Perpendicular(b0 - a0, dir).Normalized();
     if (bendGoal && bendWeight > 0.0f)

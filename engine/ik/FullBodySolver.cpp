@@ -108,8 +108,8 @@ void FullBodySolver::SolveBody(float master)
     const Transform* target = m_body.target.Get();
     if (!pelvis || !target)
         return;
-    float pw = master * Mathf::Clamp01(m_body.positionWeight);
-    float rw = master * Mathf::Clamp01(m_body.rotationWeight);
+    float pw = master * Scalar::Saturate(m_body.positionWeight);
+    float rw = master * Scalar::Saturate(m_body.rotationWeight);
     if (pw > 0.0f)
         pelvis->SetPosition(Vector3::Lerp(pelvis->Position(), target->Position(), pw));
     if (rw > 0.0f)
@@ -127,8 +127,8 @@ void FullBodySolver::SolveLimb(BodyEffector which, float master, const Vector3& 
     bool kicked = kick.LengthSquared() > 0.0f;
     if (!upper || !middle || !end || (!target && !kicked))
         return;
-    float pw = target ? master * Mathf::Clamp01(effector.positionWeight) : 0.0f;
-    float rw = target ? master * Mathf::Clamp01(effector.rotationWeight) : 0.0f;
+    float pw = target ? master * Scalar::Saturate(effector.positionWeight) : 0.0f;
+    float rw = target ? master * Scalar::Saturate(effector.rotationWeight) : 0.0f;
     if (pw <= 0.0f && rw <= 0.0f && !kicked)
         return;
     Vector3 goal = Vector3::Lerp(end->Position(), target ? target->Position() : end->Position(), pw) + kick;
@@ -137,7 +137,7 @@ void FullBodySolver::SolveLimb(BodyEffector which, float master, const Vector3& 
     if (bend)
         bendPoint = bend->Position();
     ikmath::SolveTwoBone(*upper, *middle, *end, goal, bend ? &bendPoint : nullptr,
-                         master * Mathf::Clamp01(limb.bendGoalWeight));
+                         master * Scalar::Saturate(limb.bendGoalWeight));
     if (rw > 0.0f)
         end->SetRotation(Quaternion::Slerp(end->Rotation(), target->Rotation(), rw));
     if (kicked)
@@ -146,11 +146,11 @@ void FullBodySolver::SolveLimb(BodyEffector which, float master, const Vector3& 
 
 void FullBodySolver::Solve()
 {
-    float master = Mathf::Clamp01(m_positionWeight);
+    float master = Scalar::Saturate(m_positionWeight);
     Vector3 kick = Vector3::Zero();
     Quaternion kickTurn = Quaternion::Identity();
     if (const RecoilModifier* recoil = GetComponent<RecoilModifier>())
-        if (recoil->IsActiveAndEnabled())
+        if (recoil->IsLive())
         {
             kick = recoil->HandOffset();
             kickTurn = recoil->HandRotation();

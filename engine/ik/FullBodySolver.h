@@ -67,7 +67,7 @@ public:
 
     /// Master weight of every effector, [0, 1].
     float PositionWeight() const { return m_positionWeight; }
-    void SetPositionWeight(float weight) { m_positionWeight = Mathf::Clamp01(weight); }
+    void SetPositionWeight(float weight) { m_positionWeight = Scalar::Saturate(weight); }
 
     static void DeclareFields(FieldList<FullBodySolver>& f);
 

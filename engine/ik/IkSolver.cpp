@@ -30,7 +30,7 @@ void IkSolver::DeclareFields(FieldList<IkSolver>& f)
 
 void IkSolver::Update()
 {
-    if (IsDestroyed() || !IsActiveAndEnabled())
+    if (IsDestroyed() || !IsLive())
         return;
     m_keeper.Begin(Bones());
     Solve();

@@ -53,7 +53,7 @@ std::vector<Transform*> LookAtSolver::Bones() const
 
 Vector3 LookAtSolver::ClampedDirection(const Vector3& forward, const Vector3& desired) const
 {
-    float limit = (1.0f - Mathf::Clamp01(m_clampWeight)) * 180.0f;
+    float limit = (1.0f - Scalar::Saturate(m_clampWeight)) * 180.0f;
     float angle = Vector3::Angle(forward, desired);
     if (angle <= limit || angle <= 0.0f)
         return desired;
@@ -63,7 +63,7 @@ Vector3 LookAtSolver::ClampedDirection(const Vector3& forward, const Vector3& de
 void LookAtSolver::Solve()
 {
     Transform* head = m_head.Get();
-    float w = Mathf::Clamp01(m_weight);
+    float w = Scalar::Saturate(m_weight);
     if (!head || w <= 0.0f)
         return;
     Vector3 desired = LookPoint() - head->Position();
@@ -74,13 +74,13 @@ void LookAtSolver::Solve()
     Vector3 direction = ClampedDirection(head->Forward(), desired.Normalized());
 
     std::vector<Transform*> spine(chain.begin(), chain.end() - 1);
-    float body = Mathf::Clamp01(m_bodyWeight);
+    float body = Scalar::Saturate(m_bodyWeight);
     for (std::size_t i = 0; i < spine.size() && body > 0.0f; ++i)
         if (head->IsChildOf(spine[i]))
             // Spread `body` of the whole turn evenly: bone i takes its part of what is still missing.
             TurnShare(*spine[i], *head, direction,
                       body / (static_cast<float>(spine.size()) - body * static_cast<float>(i)));
-    TurnShare(*head, *head, direction, Mathf::Clamp01(m_headWeight));
+    TurnShare(*head, *head, direction, Scalar::Saturate(m_headWeight));
     ikmath::BlendFrom(chain, before, w);
 }
 } // namespace engine

@@ -30,13 +30,13 @@ public:
 
     /// All weights in [0, 1].
     float Weight() const { return m_weight; }
-    void SetWeight(float weight) { m_weight = Mathf::Clamp01(weight); }
+    void SetWeight(float weight) { m_weight = Scalar::Saturate(weight); }
     float BodyWeight() const { return m_bodyWeight; }
-    void SetBodyWeight(float weight) { m_bodyWeight = Mathf::Clamp01(weight); }
+    void SetBodyWeight(float weight) { m_bodyWeight = Scalar::Saturate(weight); }
     float HeadWeight() const { return m_headWeight; }
-    void SetHeadWeight(float weight) { m_headWeight = Mathf::Clamp01(weight); }
+    void SetHeadWeight(float weight) { m_headWeight = Scalar::Saturate(weight); }
     float ClampWeight() const { return m_clampWeight; }
-    void SetClampWeight(float weight) { m_clampWeight = Mathf::Clamp01(weight); }
+    void SetClampWeight(float weight) { m_clampWeight = Scalar::Saturate(weight); }
 
     static void DeclareFields(FieldList<LookAtSolver>& f);
 

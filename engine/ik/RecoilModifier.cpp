@@ -34,26 +34,26 @@ void RecoilModifier::DeclareFields(FieldList<RecoilModifier>& f)
 
 void RecoilModifier::Fire(float magnitude)
 {
-    if (!IsActiveAndEnabled())
+    if (!IsLive())
         return;
-    m_magnitude = Mathf::Min(m_magnitude + Mathf::Max(magnitude, 0.0f), Mathf::Max(m_maxMagnitude, MinRate));
+    m_magnitude = Scalar::Min(m_magnitude + Scalar::Max(magnitude, 0.0f), Scalar::Max(m_maxMagnitude, MinRate));
 }
 
 void RecoilModifier::Advance(float seconds)
 {
     if (seconds > 0.0f)
-        m_magnitude = Mathf::StepToward(m_magnitude, 0.0f, Mathf::Max(m_recoverySpeed, MinRate) * seconds);
+        m_magnitude = Scalar::StepToward(m_magnitude, 0.0f, Scalar::Max(m_recoverySpeed, MinRate) * seconds);
 }
 
 void RecoilModifier::SetRecoverySpeed(float perSecond)
 {
-    m_recoverySpeed = Mathf::Max(perSecond, MinRate);
+    m_recoverySpeed = Scalar::Max(perSecond, MinRate);
 }
 
 void RecoilModifier::SetMaxMagnitude(float magnitude)
 {
-    m_maxMagnitude = Mathf::Max(magnitude, MinRate);
-    m_magnitude = Mathf::Min(m_magnitude, m_maxMagnitude);
+    m_maxMagnitude = Scalar::Max(magnitude, MinRate);
+    m_magnitude = Scalar::Min(m_magnitude, m_maxMagnitude);
 }
 
 const Transform* RecoilModifier::Aim() const

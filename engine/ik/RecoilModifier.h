@@ -28,10 +28,10 @@ public:
     void SetAimTransform(Transform* aim) { m_aimTransform = aim; }
     /// Scene units of push-back per unit of magnitude (>= 0).
     float PositionKick() const { return m_positionKick; }
-    void SetPositionKick(float units) { m_positionKick = Mathf::Max(units, 0.0f); }
+    void SetPositionKick(float units) { m_positionKick = Scalar::Max(units, 0.0f); }
     /// Degrees of pitch per unit of magnitude (>= 0).
     float RotationKick() const { return m_rotationKick; }
-    void SetRotationKick(float degrees) { m_rotationKick = Mathf::Max(degrees, 0.0f); }
+    void SetRotationKick(float degrees) { m_rotationKick = Scalar::Max(degrees, 0.0f); }
     /// Magnitude recovered per second (> 0).
     float RecoverySpeed() const { return m_recoverySpeed; }
     void SetRecoverySpeed(float perSecond);

@@ -112,7 +112,7 @@ struct InputState
     std::array<Touch, Input::MaxTouches> touches{};
     std::array<bool, Input::MaxTouches> touchChanged{}; // began, ended or was cancelled this frame
     int touchCount = 0;
-    bool touchSupported = true;
+    bool hasTouchScreen = true;
     bool multiTouch = true;
 
     Vector2 mousePosition;
@@ -127,7 +127,7 @@ struct InputState
     GyroReading pendingGyro;
     bool hasPendingGyro = false;
     bool cursorVisible = true;
-    CursorLock cursorLock = CursorLock::None;
+    CursorMode cursorMode = CursorMode::None;
 
     std::vector<Pending> queue; // fed since the last frame
     std::vector<Pending> carry; // held back from the last frame, older than the queue
@@ -142,7 +142,7 @@ struct InputState
         touches.fill(Touch{});
         touchChanged.fill(false);
         touchCount = 0;
-        touchSupported = true;
+        hasTouchScreen = true;
         multiTouch = true;
         mousePosition = mouseDelta = scroll = pendingMousePosition = pendingScroll = Vector2::Zero();
         hasPendingMouse = false;
@@ -153,7 +153,7 @@ struct InputState
         pendingGyro = GyroReading{};
         hasPendingGyro = false;
         cursorVisible = true;
-        cursorLock = CursorLock::None;
+        cursorMode = CursorMode::None;
         queue.clear();
         carry.clear();
         work.clear();
@@ -209,7 +209,7 @@ void RemoveFinishedTouches(InputState& s)
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)
             continue;
         t.phase = TouchPhase::Stationary;
-        t.deltaPosition = Vector2::Zero();
+        t.delta = Vector2::Zero();
         s.touches[kept++] = t;
     }
     for (int i = kept; i < s.touchCount; ++i)
@@ -246,7 +246,7 @@ void MoveTo(Touch& t, Vector2 position)
 {
     if (position == t.position)
         return;
-    t.deltaPosition += position - t.position;
+    t.delta += position - t.position;
     t.position = position;
     if (t.phase == TouchPhase::Stationary)
         t.phase = TouchPhase::Moved;
@@ -351,9 +351,9 @@ void Defer(InputState& s, const Pending& e)
 float KeyAxis(Key positive, Key positive2, Key negative, Key negative2)
 {
     float v = 0;
-    if (Input::GetKey(positive) || Input::GetKey(positive2))
+    if (Input::KeyHeld(positive) || Input::KeyHeld(positive2))
         v += 1;
-    if (Input::GetKey(negative) || Input::GetKey(negative2))
+    if (Input::KeyHeld(negative) || Input::KeyHeld(negative2))
         v -= 1;
     return v;
 }
@@ -379,29 +379,29 @@ std::optional<Key> KeyFromName(std::string_view name)
     return std::nullopt;
 }
 
-bool Input::GetKey(Key key)
+bool Input::KeyHeld(Key key)
 {
     return ValidKey(key) && (S().keys[static_cast<int>(key)] & Held);
 }
 
-bool Input::GetKeyDown(Key key)
+bool Input::KeyPressed(Key key)
 {
     return ValidKey(key) && (S().keys[static_cast<int>(key)] & WentDown);
 }
 
-bool Input::GetKeyUp(Key key)
+bool Input::KeyReleased(Key key)
 {
     return ValidKey(key) && (S().keys[static_cast<int>(key)] & WentUp);
 }
 
-bool Input::AnyKey()
+bool Input::AnyHeld()
 {
     auto held = [](std::uint8_t f) { return (f & Held) != 0; };
     return std::any_of(S().keys.begin(), S().keys.end(), held) ||
            std::any_of(S().buttons.begin(), S().buttons.end(), held);
 }
 
-bool Input::AnyKeyDown()
+bool Input::AnyPressed()
 {
     auto down = [](std::uint8_t f) { return (f & WentDown) != 0; };
     return std::any_of(S().keys.begin(), S().keys.end(), down) ||
@@ -413,10 +413,10 @@ int Input::TouchCount()
     return S().touchCount;
 }
 
-const Touch& Input::GetTouch(int index)
+const Touch& Input::TouchAt(int index)
 {
     if (index < 0 || index >= S().touchCount)
-        throw IndexOutOfRangeError("Input::GetTouch: index " + std::to_string(index) + " with " +
+        throw IndexOutOfRangeError("Input::TouchAt: index " + std::to_string(index) + " with " +
                                    std::to_string(S().touchCount) + " touches");
     return S().touches[index];
 }
@@ -426,17 +426,17 @@ std::span<const Touch> Input::Touches()
     return {S().touches.data(), static_cast<std::size_t>(S().touchCount)};
 }
 
-bool Input::TouchSupported()
+bool Input::HasTouchScreen()
 {
-    return S().touchSupported;
+    return S().hasTouchScreen;
 }
 
 void Input::SetTouchSupported(bool supported)
 {
-    S().touchSupported = supported;
+    S().hasTouchScreen = supported;
 }
 
-bool Input::MultiTouchEnabled()
+bool Input::MultiTouch()
 {
     return S().multiTouch;
 }
@@ -446,17 +446,17 @@ void Input::SetMultiTouchEnabled(bool enabled)
     S().multiTouch = enabled;
 }
 
-bool Input::GetMouseButton(int button)
+bool Input::ButtonHeld(int button)
 {
     return ValidButton(button) && (S().buttons[button] & Held);
 }
 
-bool Input::GetMouseButtonDown(int button)
+bool Input::ButtonPressed(int button)
 {
     return ValidButton(button) && (S().buttons[button] & WentDown);
 }
 
-bool Input::GetMouseButtonUp(int button)
+bool Input::ButtonReleased(int button)
 {
     return ValidButton(button) && (S().buttons[button] & WentUp);
 }
@@ -471,12 +471,12 @@ Vector2 Input::MouseDelta()
     return S().mouseDelta;
 }
 
-Vector2 Input::MouseScrollDelta()
+Vector2 Input::ScrollDelta()
 {
     return S().scroll;
 }
 
-float Input::GetAxis(std::string_view name)
+float Input::AxisValue(std::string_view name)
 {
     auto& s = S();
     Axis* axis = s.FindAxis(name);
@@ -485,9 +485,9 @@ float Input::GetAxis(std::string_view name)
     switch (static_cast<int>(axis - s.axes.data()))
     {
     case Horizontal:
-        return Mathf::Clamp(axis->value + KeyAxis(Key::D, Key::RightArrow, Key::A, Key::LeftArrow), -1.0f, 1.0f);
+        return Scalar::Clamp(axis->value + KeyAxis(Key::D, Key::RightArrow, Key::A, Key::LeftArrow), -1.0f, 1.0f);
     case Vertical:
-        return Mathf::Clamp(axis->value + KeyAxis(Key::W, Key::UpArrow, Key::S, Key::DownArrow), -1.0f, 1.0f);
+        return Scalar::Clamp(axis->value + KeyAxis(Key::W, Key::UpArrow, Key::S, Key::DownArrow), -1.0f, 1.0f);
     case MouseX:
         return axis->value + s.mouseDelta.x / MouseAxisPixels;
     case MouseY:
@@ -517,14 +517,14 @@ void Input::SetCursorVisible(bool visible)
     S().cursorVisible = visible;
 }
 
-CursorLock Input::CursorLockState()
+CursorMode Input::CursorLock()
 {
-    return S().cursorLock;
+    return S().cursorMode;
 }
 
-void Input::SetCursorLockState(CursorLock lock)
+void Input::SetCursorLock(CursorMode lock)
 {
-    S().cursorLock = lock;
+    S().cursorMode = lock;
 }
 
 void Input::PressKey(Key key)

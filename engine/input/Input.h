@@ -49,12 +49,12 @@ struct Touch
     /// Screen position in pixels, origin at the bottom left.
     Vector2 position;
     /// Movement since the last frame, pixels.
-    Vector2 deltaPosition;
+    Vector2 delta;
     /// Taps in quick succession at this place (1 for a single tap).
     int tapCount = 0;
 };
 
-enum class CursorLock
+enum class CursorMode
 {
     None,
     Locked,
@@ -69,7 +69,7 @@ struct GyroReading
     /// Radians per second about the device's axes, with the sensor's bias removed by the platform's filter.
     Vector3 rotationRate;
     /// Radians per second, raw (bias removed by calibration only).
-    Vector3 rotationRateUnbiased;
+    Vector3 rotationRateRaw;
     /// Gravity in the device's frame, in g.
     Vector3 gravity{0, -1, 0};
     /// Acceleration the user gives the device, in g.
@@ -85,7 +85,7 @@ public:
     void SetEnabled(bool enabled) { m_enabled = enabled; }
     Quaternion Attitude() const { return m_enabled ? m_reading.attitude : Quaternion::Identity(); }
     Vector3 RotationRate() const { return m_enabled ? m_reading.rotationRate : Vector3::Zero(); }
-    Vector3 RotationRateUnbiased() const { return m_enabled ? m_reading.rotationRateUnbiased : Vector3::Zero(); }
+    Vector3 RotationRateRaw() const { return m_enabled ? m_reading.rotationRateRaw : Vector3::Zero(); }
     Vector3 Gravity() const { return m_enabled ? m_reading.gravity : Vector3::Zero(); }
     Vector3 UserAcceleration() const { return m_enabled ? m_reading.userAcceleration : Vector3::Zero(); }
 
@@ -119,53 +119,53 @@ public:
 
     // Keys ----------------------------------------------------------------------------------------------------
     /// Held this frame.
-    static bool GetKey(Key key);
+    static bool KeyHeld(Key key);
     /// Went down this frame.
-    static bool GetKeyDown(Key key);
+    static bool KeyPressed(Key key);
     /// Went up this frame.
-    static bool GetKeyUp(Key key);
+    static bool KeyReleased(Key key);
     /// Some key or mouse button is held.
-    static bool AnyKey();
+    static bool AnyHeld();
     /// Some key or mouse button went down this frame.
-    static bool AnyKeyDown();
+    static bool AnyPressed();
 
     // Touches -------------------------------------------------------------------------------------------------
     static int TouchCount();
     /// The touch at `index` (0..TouchCount()-1), in the order the fingers touched down; IndexOutOfRangeError
     /// otherwise.
-    static const Touch& GetTouch(int index);
+    static const Touch& TouchAt(int index);
     static std::span<const Touch> Touches();
-    static bool TouchSupported();
+    static bool HasTouchScreen();
     static void SetTouchSupported(bool supported);
     /// When false, only one finger is tracked; further fingers are ignored while it is down.
-    static bool MultiTouchEnabled();
+    static bool MultiTouch();
     static void SetMultiTouchEnabled(bool enabled);
 
     // Mouse ---------------------------------------------------------------------------------------------------
     /// Button 0..2 held; false for other numbers.
-    static bool GetMouseButton(int button);
-    static bool GetMouseButtonDown(int button);
-    static bool GetMouseButtonUp(int button);
+    static bool ButtonHeld(int button);
+    static bool ButtonPressed(int button);
+    static bool ButtonReleased(int button);
     /// Pointer position in screen pixels, origin at the bottom left.
     static Vector2 MousePosition();
     /// Pointer movement since the last frame, pixels.
     static Vector2 MouseDelta();
     /// Scroll of this frame (y: wheel notches, positive away from the user).
-    static Vector2 MouseScrollDelta();
+    static Vector2 ScrollDelta();
 
     // Axes ----------------------------------------------------------------------------------------------------
     /// The value of a named axis. "Horizontal" and "Vertical" add the arrow keys and A/D, W/S (clamped to
     /// [-1, 1]); "Mouse X" and "Mouse Y" add the mouse movement (MouseAxisPixels per unit). KeyNotFoundError for
     /// a name that is neither a default axis nor one set by SetAxis.
-    static float GetAxis(std::string_view name);
+    static float AxisValue(std::string_view name);
     static bool HasAxis(std::string_view name);
 
     // Gyroscope and cursor ------------------------------------------------------------------------------------
     static Gyroscope& Gyro();
     static bool CursorVisible();
     static void SetCursorVisible(bool visible);
-    static CursorLock CursorLockState();
-    static void SetCursorLockState(CursorLock lock);
+    static CursorMode CursorLock();
+    static void SetCursorLock(CursorMode lock);
 
     // Feeding (host and tests): queued, applied by the next BeginFrame ----------------------------------------
     static void PressKey(Key key);

@@ -14,8 +14,7 @@ void RegisterInputTypes()
     done = true;
     RegisterCoreTypes();
     // The script feeds its due events first, so they take effect in this very frame.
-    Engine::AddSystem(FramePhase::Input, -100, "InputScript",
-                      [] { InputScript::AdvanceActive(Time::UnscaledDeltaTime()); });
+    Engine::AddSystem(FramePhase::Input, -100, "InputScript", [] { InputScript::AdvanceActive(Time::RawDelta()); });
     Engine::AddSystem(FramePhase::Input, 0, "Input", [] { Input::BeginFrame(); });
     Engine::AddResetHandler(
         []

@@ -184,7 +184,7 @@ std::string StripExtension(const std::string& file)
 
 // --- BundleManifest
 
-std::vector<std::string> BundleManifest::GetAllBundles() const
+std::vector<std::string> BundleManifest::BundleNames() const
 {
     std::vector<std::string> out;
     for (const auto& [name, deps] : m_bundles)
@@ -192,7 +192,7 @@ std::vector<std::string> BundleManifest::GetAllBundles() const
     return out;
 }
 
-std::vector<std::string> BundleManifest::GetAllDependencies(const std::string& bundle) const
+std::vector<std::string> BundleManifest::DependenciesOf(const std::string& bundle) const
 {
     for (const auto& [name, deps] : m_bundles)
         if (name == bundle)
@@ -353,9 +353,9 @@ BundleItem Bundle::Build(Entry& entry)
     return item;
 }
 
-BundleItem Bundle::LoadAsset(const std::string& name, const TypeInfo& type)
+BundleItem Bundle::Get(const std::string& name, const TypeInfo& type)
 {
-    if (m_unloaded)
+    if (m_closed)
         throw InvalidOperationError("the bundle \"" + m_name + "\" has been unloaded");
     Entry* entry = Find(name);
     if (!entry || !entry->type->IsA(type))
@@ -363,9 +363,9 @@ BundleItem Bundle::LoadAsset(const std::string& name, const TypeInfo& type)
     return Build(*entry);
 }
 
-std::vector<BundleItem> Bundle::LoadAllAssets(const TypeInfo& type)
+std::vector<BundleItem> Bundle::GetAll(const TypeInfo& type)
 {
-    if (m_unloaded)
+    if (m_closed)
         throw InvalidOperationError("the bundle \"" + m_name + "\" has been unloaded");
     std::vector<BundleItem> out;
     for (Entry& e : m_entries)
@@ -374,9 +374,9 @@ std::vector<BundleItem> Bundle::LoadAllAssets(const TypeInfo& type)
     return out;
 }
 
-std::vector<BundleItem> Bundle::LoadAllAssets()
+std::vector<BundleItem> Bundle::GetAll()
 {
-    if (m_unloaded)
+    if (m_closed)
         throw InvalidOperationError("the bundle \"" + m_name + "\" has been unloaded");
     std::vector<BundleItem> out;
     for (Entry& e : m_entries)
@@ -384,29 +384,29 @@ std::vector<BundleItem> Bundle::LoadAllAssets()
     return out;
 }
 
-std::shared_ptr<BundleAssetRequest> Bundle::LoadAssetAsync(const std::string& name, const TypeInfo& type)
+std::shared_ptr<BundleAssetRequest> Bundle::GetAsync(const std::string& name, const TypeInfo& type)
 {
     auto request = std::make_shared<BundleAssetRequest>(*this, name, &type, false);
     Engine::Post([request] { request->Complete(); });
     return request;
 }
 
-std::shared_ptr<BundleAssetRequest> Bundle::LoadAllAssetsAsync(const TypeInfo* type)
+std::shared_ptr<BundleAssetRequest> Bundle::GetAllAsync(const TypeInfo* type)
 {
     auto request = std::make_shared<BundleAssetRequest>(*this, std::string(), type, true);
     Engine::Post([request] { request->Complete(); });
     return request;
 }
 
-void Bundle::Unload(bool unloadAllLoadedObjects)
+void Bundle::Close(bool dropLoaded)
 {
-    if (m_unloaded)
+    if (m_closed)
         return;
-    m_unloaded = true;
+    m_closed = true;
     Retired& retired = RetiredItems();
     for (Entry& e : m_entries)
     {
-        if (e.templateRoot && !unloadAllLoadedObjects)
+        if (e.templateRoot && !dropLoaded)
             retired.templates.push_back(std::move(e.templateRoot));
         if (e.asset)
             retired.assets.push_back(std::move(e.asset));
@@ -444,11 +444,11 @@ void BundleAssetRequest::Run()
     if (!bundle)
         throw InvalidOperationError("the bundle of this request was freed before it ran");
     if (!m_all)
-        m_allAssets = {bundle->LoadAsset(m_name, *m_type)};
+        m_allAssets = {bundle->Get(m_name, *m_type)};
     else if (m_type)
-        m_allAssets = bundle->LoadAllAssets(*m_type);
+        m_allAssets = bundle->GetAll(*m_type);
     else
-        m_allAssets = bundle->LoadAllAssets();
+        m_allAssets = bundle->GetAll();
     if (!m_allAssets.empty())
         m_asset = m_allAssets.front();
 }

@@ -45,9 +45,9 @@ class BundleManifest : public Asset
     ENGINE_TYPE(BundleManifest, Asset)
 public:
     /// Every bundle of the build, in file order.
-    std::vector<std::string> GetAllBundles() const;
+    std::vector<std::string> BundleNames() const;
     /// Every bundle `bundle` needs, directly or not, in load order; empty for a bundle the build does not have.
-    std::vector<std::string> GetAllDependencies(const std::string& bundle) const;
+    std::vector<std::string> DependenciesOf(const std::string& bundle) const;
 
     /// Reads the manifest; `place` names it in errors (FormatError).
     static std::unique_ptr<BundleManifest> FromJsonText(const std::string& text, const std::string& place);
@@ -128,35 +128,35 @@ public:
 
     /// The asset named `name` (its name or its path) when it is a `type` (a SceneObject type: a template); an empty
     /// item when there is none or it is of another class. FormatError naming the bundle and asset when its file
-    /// cannot be read as that class; InvalidOperationError after Unload.
-    BundleItem LoadAsset(const std::string& name, const TypeInfo& type);
+    /// cannot be read as that class; InvalidOperationError after Close.
+    BundleItem Get(const std::string& name, const TypeInfo& type);
     template <class T>
-    T* LoadAsset(const std::string& name)
+    T* Get(const std::string& name)
     {
-        return LoadAsset(name, TypeOf<T>()).template As<T>();
+        return Get(name, TypeOf<T>()).template As<T>();
     }
     /// Every asset that is a `type`, in manifest order.
-    std::vector<BundleItem> LoadAllAssets(const TypeInfo& type);
+    std::vector<BundleItem> GetAll(const TypeInfo& type);
     template <class T>
-    std::vector<T*> LoadAllAssets()
+    std::vector<T*> GetAll()
     {
         std::vector<T*> out;
-        for (const BundleItem& item : LoadAllAssets(TypeOf<T>()))
+        for (const BundleItem& item : GetAll(TypeOf<T>()))
             out.push_back(item.As<T>());
         return out;
     }
     /// Every asset of the bundle, in manifest order, whatever its class.
-    std::vector<BundleItem> LoadAllAssets();
+    std::vector<BundleItem> GetAll();
     /// Asynchronous forms: complete on the main loop in the posted-actions step. `type` null: every asset.
-    std::shared_ptr<BundleAssetRequest> LoadAssetAsync(const std::string& name, const TypeInfo& type);
-    std::shared_ptr<BundleAssetRequest> LoadAllAssetsAsync(const TypeInfo* type = nullptr);
+    std::shared_ptr<BundleAssetRequest> GetAsync(const std::string& name, const TypeInfo& type);
+    std::shared_ptr<BundleAssetRequest> GetAllAsync(const TypeInfo* type = nullptr);
 
-    /// Frees the bundle's file contents. With `unloadAllLoadedObjects` its templates are destroyed at once (handles
+    /// Frees the bundle's file contents. With `dropLoaded` its templates are destroyed at once (handles
     /// to them read null) and its other assets are retired: kept alive until the engine shuts down, so pointers to
     /// them held elsewhere stay valid, but no longer reachable through the bundle. Without it, everything loaded
     /// from the bundle lives on until shutdown. Further loads from the bundle fail.
-    void Unload(bool unloadAllLoadedObjects);
-    bool Unloaded() const { return m_unloaded; }
+    void Close(bool dropLoaded);
+    bool Closed() const { return m_closed; }
 
 private:
     struct Entry
@@ -181,7 +181,7 @@ private:
     std::filesystem::path m_file;
     std::vector<std::string> m_dependencies;
     std::vector<Entry> m_entries;
-    bool m_unloaded = false;
+    bool m_closed = false;
     /// Points at the bundle while it lives; requests hold it to notice a bundle freed before they run.
     std::shared_ptr<Bundle*> m_life = std::make_shared<Bundle*>(this);
 

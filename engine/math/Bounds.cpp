@@ -12,7 +12,7 @@ bool Bounds::IntersectRay(Vector3 origin, Vector3 direction, float& distance) co
         return false;
     Vector3 lo = Min(), hi = Max();
     float enter = 0.0f;
-    float leave = Mathf::Infinity;
+    float leave = Scalar::Infinity;
     for (int axis = 0; axis < 3; ++axis)
     {
         if (d[axis] == 0.0f)
@@ -26,8 +26,8 @@ bool Bounds::IntersectRay(Vector3 origin, Vector3 direction, float& distance) co
         float t1 = (hi[axis] - origin[axis]) / d[axis];
         if (t0 > t1)
             std::swap(t0, t1);
-        enter = Mathf::Max(enter, t0);
-        leave = Mathf::Min(leave, t1);
+        enter = Scalar::Max(enter, t0);
+        leave = Scalar::Min(leave, t1);
         if (enter > leave)
             return false;
     }

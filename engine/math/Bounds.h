@@ -26,11 +26,8 @@ struct Bounds
         return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
     }
     /// Grows the box just enough to contain p.
-    constexpr void Encapsulate(Vector3 p) { SetMinMax(Vector3::Min(Min(), p), Vector3::Max(Max(), p)); }
-    constexpr void Encapsulate(const Bounds& b)
-    {
-        SetMinMax(Vector3::Min(Min(), b.Min()), Vector3::Max(Max(), b.Max()));
-    }
+    constexpr void Include(Vector3 p) { SetMinMax(Vector3::Min(Min(), p), Vector3::Max(Max(), p)); }
+    constexpr void Include(const Bounds& b) { SetMinMax(Vector3::Min(Min(), b.Min()), Vector3::Max(Max(), b.Max())); }
     /// True when the boxes share a point (touching faces count).
     constexpr bool Intersects(const Bounds& b) const
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 
 namespace engine
 {
@@ -18,13 +18,13 @@ struct Color
     static constexpr Color Green() { return {0, 1, 0, 1}; }
     static constexpr Color Blue() { return {0, 0, 1, 1}; }
     /// Transparent black.
-    static constexpr Color Clear() { return {0, 0, 0, 0}; }
+    static constexpr Color Transparent() { return {0, 0, 0, 0}; }
     static constexpr Color Grey() { return {0.5f, 0.5f, 0.5f, 1}; }
     static constexpr Color Yellow() { return {1, 1, 0, 1}; }
 
     /// Channel by channel, alpha included; t clamped to [0, 1].
-    static constexpr Color Lerp(Color x, Color y, float t) { return LerpUnclamped(x, y, Mathf::Clamp01(t)); }
-    static constexpr Color LerpUnclamped(Color x, Color y, float t)
+    static constexpr Color Lerp(Color x, Color y, float t) { return LerpOpen(x, y, Scalar::Saturate(t)); }
+    static constexpr Color LerpOpen(Color x, Color y, float t)
     {
         return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
     }

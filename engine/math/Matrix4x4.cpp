@@ -23,7 +23,7 @@ Matrix4x4 Matrix4x4::Rotate(Quaternion q)
     return r;
 }
 
-Matrix4x4 Matrix4x4::TRS(Vector3 position, Quaternion rotation, Vector3 scale)
+Matrix4x4 Matrix4x4::Compose(Vector3 position, Quaternion rotation, Vector3 scale)
 {
     Matrix4x4 r = Rotate(rotation);
     for (int row = 0; row < 3; ++row)
@@ -132,7 +132,7 @@ Matrix4x4 Matrix4x4::Transpose() const
 
 Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float near, float far)
 {
-    float f = 1.0f / std::tan(fovYDegrees * Mathf::Deg2Rad * 0.5f);
+    float f = 1.0f / std::tan(fovYDegrees * Scalar::DegToRad * 0.5f);
     Matrix4x4 p;
     p(0, 0) = f / aspect;
     p(1, 1) = f;
@@ -156,10 +156,10 @@ Matrix4x4 Matrix4x4::Orthographic(float left, float right, float bottom, float t
 
 Matrix4x4 Matrix4x4::LookAt(Vector3 eye, Vector3 target, Vector3 up)
 {
-    return TRS(eye, Quaternion::LookRotation(target - eye, up), Vector3::One());
+    return Compose(eye, Quaternion::Facing(target - eye, up), Vector3::One());
 }
 
-Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const
+Vector3 Matrix4x4::TransformProjective(Vector3 p) const
 {
     Vector4 v = (*this) * Vector4{p.x, p.y, p.z, 1.0f};
     if (v.w == 0.0f)
@@ -167,7 +167,7 @@ Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const
     return v.XYZ() / v.w;
 }
 
-Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const
+Vector3 Matrix4x4::TransformAffine(Vector3 p) const
 {
     const Matrix4x4& a = *this;
     return {a(0, 0) * p.x + a(0, 1) * p.y + a(0, 2) * p.z + a(0, 3),
@@ -175,7 +175,7 @@ Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const
             a(2, 0) * p.x + a(2, 1) * p.y + a(2, 2) * p.z + a(2, 3)};
 }
 
-Vector3 Matrix4x4::MultiplyVector(Vector3 v) const
+Vector3 Matrix4x4::TransformDirection(Vector3 v) const
 {
     const Matrix4x4& a = *this;
     return {a(0, 0) * v.x + a(0, 1) * v.y + a(0, 2) * v.z, a(1, 0) * v.x + a(1, 1) * v.y + a(1, 2) * v.z,
@@ -185,10 +185,10 @@ Vector3 Matrix4x4::MultiplyVector(Vector3 v) const
 Quaternion Matrix4x4::GetRotation() const
 {
     const Matrix4x4& a = *this;
-    return Quaternion::LookRotation({a(0, 2), a(1, 2), a(2, 2)}, {a(0, 1), a(1, 1), a(2, 1)});
+    return Quaternion::Facing({a(0, 2), a(1, 2), a(2, 2)}, {a(0, 1), a(1, 1), a(2, 1)});
 }
 
-Vector3 Matrix4x4::GetLossyScale() const
+Vector3 Matrix4x4::ColumnScales() const
 {
     const Matrix4x4& a = *this;
     return {Vector3{a(0, 0), a(1, 0), a(2, 0)}.Length(), Vector3{a(0, 1), a(1, 1), a(2, 1)}.Length(),

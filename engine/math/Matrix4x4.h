@@ -20,7 +20,7 @@ struct Matrix4x4
     static Matrix4x4 Rotate(Quaternion q);
     static constexpr Matrix4x4 Scale(Vector3 v) { return {{v.x, 0, 0, 0, 0, v.y, 0, 0, 0, 0, v.z, 0, 0, 0, 0, 1}}; }
     /// Translate(position) * Rotate(rotation) * Scale(scale): scales, then rotates, then moves.
-    static Matrix4x4 TRS(Vector3 position, Quaternion rotation, Vector3 scale);
+    static Matrix4x4 Compose(Vector3 position, Quaternion rotation, Vector3 scale);
 
     /// The general inverse. A singular matrix (or one too close to singular for single precision: |determinant|
     /// below 1e-6 of the product of its column lengths) gives the zero matrix.
@@ -35,15 +35,15 @@ struct Matrix4x4
     /// Orthographic projection of the view-space box to clip space: x, y in [-1, 1], z from -1 at near to 1 at far.
     static Matrix4x4 Orthographic(float left, float right, float bottom, float top, float near, float far);
     /// The camera-to-world pose at `eye` whose +z faces `target` and whose +y leans toward `up` (the rules of
-    /// Quaternion::LookRotation for degenerate input). Its inverse is the view matrix.
+    /// Quaternion::Facing for degenerate input). Its inverse is the view matrix.
     static Matrix4x4 LookAt(Vector3 eye, Vector3 target, Vector3 up);
 
     /// Transforms the point (p, 1) and divides by the resulting w (when it is not 0).
-    Vector3 MultiplyPoint(Vector3 p) const;
+    Vector3 TransformProjective(Vector3 p) const;
     /// Transforms the point by the upper 3x4 part (rotation, scale, translation; no projection).
-    Vector3 MultiplyPoint3x4(Vector3 p) const;
+    Vector3 TransformAffine(Vector3 p) const;
     /// Transforms the direction by the upper 3x3 part (no translation).
-    Vector3 MultiplyVector(Vector3 v) const;
+    Vector3 TransformDirection(Vector3 v) const;
 
     /// Column 3's upper part.
     constexpr Vector3 GetPosition() const { return {m[12], m[13], m[14]}; }
@@ -51,7 +51,7 @@ struct Matrix4x4
     /// orthogonalised against z.
     Quaternion GetRotation() const;
     /// The lengths of the upper 3x3 part's columns (always positive: a mirror is not recovered).
-    Vector3 GetLossyScale() const;
+    Vector3 ColumnScales() const;
 };
 
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);

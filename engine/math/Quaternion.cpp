@@ -61,7 +61,7 @@ Quaternion FromBasis(Vector3 r, Vector3 u, Vector3 f)
 
 float WrapDegrees(float radians)
 {
-    return Mathf::Wrap(radians * Mathf::Rad2Deg, 360.0f);
+    return Scalar::Wrap(radians * Scalar::RadToDeg, 360.0f);
 }
 } // namespace
 
@@ -72,7 +72,7 @@ Quaternion Quaternion::FromEuler(Vector3 euler)
 
 Quaternion Quaternion::FromEuler(float x, float y, float z)
 {
-    return AboutY(y * Mathf::Deg2Rad) * AboutX(x * Mathf::Deg2Rad) * AboutZ(z * Mathf::Deg2Rad);
+    return AboutY(y * Scalar::DegToRad) * AboutX(x * Scalar::DegToRad) * AboutZ(z * Scalar::DegToRad);
 }
 
 Vector3 Quaternion::ToEuler() const
@@ -100,7 +100,7 @@ Quaternion Quaternion::AxisAngle(float degrees, Vector3 axis)
     Vector3 n = axis.Normalized();
     if (n == Vector3::Zero())
         return Identity();
-    float half = degrees * Mathf::Deg2Rad * 0.5f;
+    float half = degrees * Scalar::DegToRad * 0.5f;
     float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
@@ -112,11 +112,11 @@ void Quaternion::ToAxisAngle(float& degrees, Vector3& axis) const
         q = Negated(q);
     Vector3 v{q.x, q.y, q.z};
     float len = v.Length();
-    degrees = 2.0f * std::atan2(len, q.w) * Mathf::Rad2Deg;
+    degrees = 2.0f * std::atan2(len, q.w) * Scalar::RadToDeg;
     axis = len > 1e-7f ? v / len : Vector3::Right();
 }
 
-Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up)
+Quaternion Quaternion::Facing(Vector3 forward, Vector3 up)
 {
     Vector3 f = forward.Normalized();
     if (f == Vector3::Zero())
@@ -151,10 +151,10 @@ Quaternion Quaternion::Between(Vector3 from, Vector3 to)
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t)
 {
-    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+    return SlerpOpen(a, b, Scalar::Saturate(t));
 }
 
-Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t)
+Quaternion Quaternion::SlerpOpen(Quaternion a, Quaternion b, float t)
 {
     a = a.Normalized();
     b = b.Normalized();
@@ -177,7 +177,7 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t)
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t)
 {
-    t = Mathf::Clamp01(t);
+    t = Scalar::Saturate(t);
     if (Dot(a, b) < 0.0f)
         b = Negated(b);
     return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
@@ -189,7 +189,7 @@ Quaternion Quaternion::RotateToward(Quaternion from, Quaternion to, float maxDeg
     float angle = Angle(from, to);
     if (angle <= maxDegrees || angle == 0.0f)
         return to;
-    return SlerpUnclamped(from, to, maxDegrees / angle);
+    return SlerpOpen(from, to, maxDegrees / angle);
 }
 
 Quaternion Quaternion::Inverse(Quaternion q)
@@ -204,7 +204,7 @@ float Quaternion::Angle(Quaternion a, Quaternion b)
 {
     Quaternion d = Inverse(a) * b;
     float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    return 2.0f * std::atan2(len, Mathf::Abs(d.w)) * Mathf::Rad2Deg;
+    return 2.0f * std::atan2(len, Scalar::Abs(d.w)) * Scalar::RadToDeg;
 }
 
 bool Quaternion::NearlyEqual(Quaternion a, Quaternion b, float degTolerance)
@@ -215,7 +215,7 @@ bool Quaternion::NearlyEqual(Quaternion a, Quaternion b, float degTolerance)
 Quaternion Quaternion::Normalized() const
 {
     float len = std::sqrt(Dot(*this, *this));
-    if (len < Mathf::Epsilon)
+    if (len < Scalar::Epsilon)
         return Identity();
     return Scaled(*this, 1.0f / len);
 }

@@ -30,7 +30,7 @@ struct Quaternion
 
     /// The rotation that takes Forward to `forward` and Up as close to `up` as it can. A zero forward gives the
     /// identity; a forward parallel to up gives the shortest rotation from Forward to forward.
-    static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
+    static Quaternion Facing(Vector3 forward, Vector3 up = Vector3::Up());
     /// The shortest rotation that takes the direction `from` to the direction `to`. Opposite directions turn by
     /// 180 degrees about an axis perpendicular to from, vertical where possible (a yaw). Zero vectors give the
     /// identity.
@@ -38,7 +38,7 @@ struct Quaternion
 
     /// Spherical interpolation the short way round; t clamped to [0, 1].
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
-    static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
+    static Quaternion SlerpOpen(Quaternion a, Quaternion b, float t);
     /// Normalised linear interpolation the short way round; t clamped to [0, 1].
     static Quaternion Lerp(Quaternion a, Quaternion b, float t);
     /// Turns from toward to by at most maxDegrees, never past it.

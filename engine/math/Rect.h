@@ -14,7 +14,7 @@ struct Rect
     float height = 0;
 
     /// The rectangle spanning the two corners.
-    static constexpr Rect MinMax(float xmin, float ymin, float xmax, float ymax)
+    static constexpr Rect FromCorners(float xmin, float ymin, float xmax, float ymax)
     {
         return {xmin, ymin, xmax - xmin, ymax - ymin};
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 
 #include <cmath>
 
@@ -50,11 +50,11 @@ struct Vector2
 
     constexpr float LengthSquared() const { return x * x + y * y; }
     float Length() const { return std::sqrt(LengthSquared()); }
-    /// This vector scaled to length 1; a vector shorter than Mathf::Epsilon gives zero.
+    /// This vector scaled to length 1; a vector shorter than Scalar::Epsilon gives zero.
     Vector2 Normalized() const
     {
         float len = Length();
-        return len > Mathf::Epsilon ? Vector2{x / len, y / len} : Zero();
+        return len > Scalar::Epsilon ? Vector2{x / len, y / len} : Zero();
     }
     void Normalize() { *this = Normalized(); }
 
@@ -64,8 +64,8 @@ struct Vector2
         return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
     }
     /// t clamped to [0, 1].
-    static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
-    static constexpr Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t)
+    static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return LerpOpen(a, b, Scalar::Saturate(t)); }
+    static constexpr Vector2 LerpOpen(Vector2 a, Vector2 b, float t)
     {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
     }
@@ -81,12 +81,12 @@ struct Vector2
     /// Unsigned angle between the directions, degrees in [0, 180]; 0 when either is zero.
     static float Angle(Vector2 from, Vector2 to)
     {
-        return std::atan2(Mathf::Abs(Cross(from, to)), Dot(from, to)) * Mathf::Rad2Deg;
+        return std::atan2(Scalar::Abs(Cross(from, to)), Dot(from, to)) * Scalar::RadToDeg;
     }
     /// Angle from `from` to `to`, positive counter-clockwise (x toward y), degrees in [-180, 180].
     static float SignedAngle(Vector2 from, Vector2 to)
     {
-        return std::atan2(Cross(from, to), Dot(from, to)) * Mathf::Rad2Deg;
+        return std::atan2(Cross(from, to), Dot(from, to)) * Scalar::RadToDeg;
     }
     /// The z component of the 3D cross product: positive when `b` lies counter-clockwise of `a`.
     static constexpr float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
@@ -94,8 +94,8 @@ struct Vector2
     static constexpr Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
     /// v turned 90 degrees counter-clockwise.
     static constexpr Vector2 Perpendicular(Vector2 v) { return {-v.y, v.x}; }
-    static constexpr Vector2 Min(Vector2 a, Vector2 b) { return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)}; }
-    static constexpr Vector2 Max(Vector2 a, Vector2 b) { return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)}; }
+    static constexpr Vector2 Min(Vector2 a, Vector2 b) { return {Scalar::Min(a.x, b.x), Scalar::Min(a.y, b.y)}; }
+    static constexpr Vector2 Max(Vector2 a, Vector2 b) { return {Scalar::Max(a.x, b.x), Scalar::Max(a.y, b.y)}; }
     /// v shortened to at most maxLength.
     static Vector2 ClampLength(Vector2 v, float maxLength)
     {

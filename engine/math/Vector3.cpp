@@ -14,20 +14,20 @@ Vector3 Vector3::StepToward(Vector3 current, Vector3 target, float maxDistanceDe
 float Vector3::Angle(Vector3 from, Vector3 to)
 {
     // atan2 of |cross| and dot keeps precision near 0 and 180 degrees, where acos of the dot does not.
-    return std::atan2(Cross(from, to).Length(), Dot(from, to)) * Mathf::Rad2Deg;
+    return std::atan2(Cross(from, to).Length(), Dot(from, to)) * Scalar::RadToDeg;
 }
 
 float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis)
 {
     Vector3 c = Cross(from, to);
-    float angle = std::atan2(c.Length(), Dot(from, to)) * Mathf::Rad2Deg;
+    float angle = std::atan2(c.Length(), Dot(from, to)) * Scalar::RadToDeg;
     return Dot(axis, c) < 0.0f ? -angle : angle;
 }
 
 Vector3 Vector3::Project(Vector3 v, Vector3 onNormal)
 {
     float sq = onNormal.LengthSquared();
-    if (sq < Mathf::Epsilon * Mathf::Epsilon)
+    if (sq < Scalar::Epsilon * Scalar::Epsilon)
         return Zero();
     return onNormal * (Dot(v, onNormal) / sq);
 }
@@ -59,14 +59,14 @@ Vector3 PerpendicularTo(Vector3 d)
 
 Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t)
 {
-    t = Mathf::Clamp01(t);
+    t = Scalar::Saturate(t);
     float la = a.Length();
     float lb = b.Length();
-    if (la <= Mathf::Epsilon || lb <= Mathf::Epsilon)
-        return LerpUnclamped(a, b, t);
+    if (la <= Scalar::Epsilon || lb <= Scalar::Epsilon)
+        return LerpOpen(a, b, t);
     Vector3 da = a / la;
     Vector3 db = b / lb;
-    float dot = Mathf::Clamp(Dot(da, db), -1.0f, 1.0f);
+    float dot = Scalar::Clamp(Dot(da, db), -1.0f, 1.0f);
     float length = la + (lb - la) * t;
     // Unit direction from da toward db within their plane; opposite directions turn through a horizontal one.
     Vector3 ortho = db - da * dot;
@@ -82,7 +82,7 @@ Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t)
     else
     {
         ortho = PerpendicularTo(da);
-        theta = Mathf::Pi;
+        theta = Scalar::Pi;
     }
     theta *= t;
     return (da * std::cos(theta) + ortho * std::sin(theta)) * length;
@@ -93,7 +93,7 @@ Vector3 Vector3::CriticallyDamped(Vector3 current, Vector3 target, Vector3& velo
 {
     if (!(deltaTime > 0.0f))
         return current;
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
+    smoothTime = Scalar::Max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
     float x = omega * deltaTime;
     float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);

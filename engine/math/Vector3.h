@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "engine/math/Vector2.h"
 
 #include <cmath>
@@ -65,11 +65,11 @@ struct Vector3
 
     constexpr float LengthSquared() const { return x * x + y * y + z * z; }
     float Length() const { return std::sqrt(LengthSquared()); }
-    /// This vector scaled to length 1; a vector shorter than Mathf::Epsilon gives zero.
+    /// This vector scaled to length 1; a vector shorter than Scalar::Epsilon gives zero.
     Vector3 Normalized() const
     {
         float len = Length();
-        return len > Mathf::Epsilon ? Vector3{x / len, y / len, z / len} : Zero();
+        return len > Scalar::Epsilon ? Vector3{x / len, y / len, z / len} : Zero();
     }
     void Normalize() { *this = Normalized(); }
 
@@ -81,8 +81,8 @@ struct Vector3
     }
     static float Distance(Vector3 a, Vector3 b) { return Vector3{a.x - b.x, a.y - b.y, a.z - b.z}.Length(); }
     /// t clamped to [0, 1].
-    static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
-    static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t)
+    static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpOpen(a, b, Scalar::Saturate(t)); }
+    static constexpr Vector3 LerpOpen(Vector3 a, Vector3 b, float t)
     {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
     }
@@ -107,20 +107,20 @@ struct Vector3
     static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static constexpr Vector3 Min(Vector3 a, Vector3 b)
     {
-        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)};
+        return {Scalar::Min(a.x, b.x), Scalar::Min(a.y, b.y), Scalar::Min(a.z, b.z)};
     }
     static constexpr Vector3 Max(Vector3 a, Vector3 b)
     {
-        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z)};
+        return {Scalar::Max(a.x, b.x), Scalar::Max(a.y, b.y), Scalar::Max(a.z, b.z)};
     }
     /// v shortened to at most maxLength.
     static Vector3 ClampLength(Vector3 v, float maxLength);
     /// Turns a toward b along the great circle while interpolating the length; t clamped to [0, 1]. Opposite
     /// directions turn through a direction perpendicular to a, horizontal where possible (a yaw).
     static Vector3 Slerp(Vector3 a, Vector3 b, float t);
-    /// Mathf::CriticallyDamped on the vector as a whole (maxSpeed caps the length of the velocity).
+    /// Scalar::CriticallyDamped on the vector as a whole (maxSpeed caps the length of the velocity).
     static Vector3 CriticallyDamped(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
-                                    float deltaTime, float maxSpeed = Mathf::Infinity);
+                                    float deltaTime, float maxSpeed = Scalar::Infinity);
 };
 
 constexpr Vector3 operator+(Vector3 a, Vector3 b)

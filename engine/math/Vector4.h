@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "engine/math/Vector3.h"
 
 #include <cmath>
@@ -64,8 +64,8 @@ struct Vector4
 
     static constexpr float Dot(Vector4 a, Vector4 b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     /// t clamped to [0, 1].
-    static constexpr Vector4 Lerp(Vector4 a, Vector4 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
-    static constexpr Vector4 LerpUnclamped(Vector4 a, Vector4 b, float t)
+    static constexpr Vector4 Lerp(Vector4 a, Vector4 b, float t) { return LerpOpen(a, b, Scalar::Saturate(t)); }
+    static constexpr Vector4 LerpOpen(Vector4 a, Vector4 b, float t)
     {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
     }

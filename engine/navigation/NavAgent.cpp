@@ -57,9 +57,9 @@ void NavAgent::DeclareFields(FieldList<NavAgent>& f)
     f.Add<&NavAgent::m_acceleration>("acceleration");
     f.Add<&NavAgent::m_stoppingDistance>("stoppingDistance");
     f.Add<&NavAgent::m_autoBraking>("autoBraking");
-    f.Add<&NavAgent::m_baseOffset>("baseOffset");
-    f.Add<&NavAgent::m_updatePosition>("updatePosition");
-    f.Add<&NavAgent::m_updateRotation>("updateRotation");
+    f.Add<&NavAgent::m_heightOffset>("heightOffset");
+    f.Add<&NavAgent::m_movesBody>("movesBody");
+    f.Add<&NavAgent::m_turnsBody>("turnsBody");
 }
 
 const std::vector<NavAgent*>& NavAgent::Active()
@@ -77,7 +77,7 @@ void NavAgent::OnEnable()
     if (std::find(g_agents.begin(), g_agents.end(), this) == g_agents.end())
         g_agents.push_back(this);
     m_placed = false;
-    Place(GetTransform()->Position() - Vector3{0, m_baseOffset, 0});
+    Place(GetTransform()->Position() - Vector3{0, m_heightOffset, 0});
 }
 
 void NavAgent::OnDisable()
@@ -95,15 +95,15 @@ NavMesh* NavAgent::Mesh() const
 bool NavAgent::Place(Vector3 position)
 {
     NavMesh* mesh = Mesh();
-    NavMeshHit hit;
+    NavPoint hit;
     if (!mesh || !mesh->ClosestPoint(position, hit, std::max(2 * mesh->AgentHeight(), 4.0f)))
         return m_placed = false;
     m_position = hit.position;
     m_corridor.assign(1, hit.polygon);
     m_placed = true;
-    if (m_updatePosition)
+    if (m_movesBody)
     {
-        m_written = m_position + Vector3{0, m_baseOffset, 0};
+        m_written = m_position + Vector3{0, m_heightOffset, 0};
         GetTransform()->SetPosition(m_written);
     }
     return true;
@@ -116,16 +116,16 @@ void NavAgent::SetSpeed(float speed)
 
 void NavAgent::SetStopped(bool stopped)
 {
-    if (!IsActiveAndEnabled())
+    if (!IsLive())
         return;
     m_stopped = stopped;
     if (stopped)
         m_velocity = {};
 }
 
-bool NavAgent::CalculatePath(Vector3 target, NavPath& path) const
+bool NavAgent::PathTo(Vector3 target, NavPath& path) const
 {
-    NavMesh* mesh = IsActiveAndEnabled() && m_placed ? Mesh() : nullptr;
+    NavMesh* mesh = IsLive() && m_placed ? Mesh() : nullptr;
     if (!mesh)
     {
         path.Clear();
@@ -137,7 +137,7 @@ bool NavAgent::CalculatePath(Vector3 target, NavPath& path) const
 
 bool NavAgent::SetDestination(Vector3 target)
 {
-    if (!CalculatePath(target, m_scratch))
+    if (!PathTo(target, m_scratch))
         return false;
     return SetPath(m_scratch, target);
 }
@@ -149,7 +149,7 @@ bool NavAgent::SetPath(const NavPath& path)
 
 bool NavAgent::SetPath(const NavPath& path, Vector3 destination)
 {
-    if (!IsActiveAndEnabled() || !m_placed || !path.IsValid() || path.Polygons().empty())
+    if (!IsLive() || !m_placed || !path.IsValid() || path.Polygons().empty())
         return false;
     m_corners = path.Corners();
     m_corridor = path.Polygons();
@@ -161,7 +161,7 @@ bool NavAgent::SetPath(const NavPath& path, Vector3 destination)
 
 void NavAgent::ResetPath()
 {
-    if (!IsActiveAndEnabled())
+    if (!IsLive())
         return;
     m_hasPath = false;
     m_corners.clear();
@@ -171,7 +171,7 @@ void NavAgent::ResetPath()
 
 float NavAgent::RemainingDistance() const
 {
-    if (!m_hasPath || !IsActiveAndEnabled())
+    if (!m_hasPath || !IsLive())
         return 0;
     float d = Vector3::Distance(m_position, m_corners[m_corner]);
     for (std::size_t i = m_corner + 1; i < m_corners.size(); ++i)
@@ -179,43 +179,43 @@ float NavAgent::RemainingDistance() const
     return d;
 }
 
-Vector3 NavAgent::SteeringTarget() const
+Vector3 NavAgent::NextCorner() const
 {
     return m_hasPath ? m_corners[m_corner] : m_position;
 }
 
-bool NavAgent::Warp(Vector3 position)
+bool NavAgent::Teleport(Vector3 position)
 {
-    if (!IsActiveAndEnabled())
+    if (!IsLive())
         return false;
     m_hasPath = false;
     m_corners.clear();
     m_velocity = {};
-    bool wasUpdating = m_updatePosition;
-    m_updatePosition = true;
+    bool wasUpdating = m_movesBody;
+    m_movesBody = true;
     bool placed = Place(position);
-    m_updatePosition = wasUpdating;
+    m_movesBody = wasUpdating;
     return placed;
 }
 
-bool NavAgent::IsOnNavMesh() const
+bool NavAgent::IsOnMesh() const
 {
-    return IsActiveAndEnabled() && m_placed && Mesh();
+    return IsLive() && m_placed && Mesh();
 }
 
 void NavAgent::Step(float seconds)
 {
-    if (!IsActiveAndEnabled() || seconds <= 0)
+    if (!IsLive() || seconds <= 0)
         return;
     NavMesh* mesh = Mesh();
     Vector3 now = GetTransform()->Position();
     if (!m_placed)
     {
-        if (!Place(now - Vector3{0, m_baseOffset, 0}))
+        if (!Place(now - Vector3{0, m_heightOffset, 0}))
             return;
     }
-    else if (mesh && m_updatePosition && !(now == m_written))
-        Moved(now - Vector3{0, m_baseOffset, 0}, *mesh);
+    else if (mesh && m_movesBody && !(now == m_written))
+        Moved(now - Vector3{0, m_heightOffset, 0}, *mesh);
     if (!mesh || !m_hasPath || m_stopped)
     {
         m_velocity = {};
@@ -290,9 +290,9 @@ void NavAgent::Follow(float seconds, NavMesh& mesh)
 
     if (!MoveOnSurface(m_position + step, mesh))
         return;
-    if (m_updatePosition)
+    if (m_movesBody)
     {
-        m_written = m_position + Vector3{0, m_baseOffset, 0};
+        m_written = m_position + Vector3{0, m_heightOffset, 0};
         GetTransform()->SetPosition(m_written);
     }
 }
@@ -300,10 +300,9 @@ void NavAgent::Follow(float seconds, NavMesh& mesh)
 void NavAgent::Turn(float seconds)
 {
     Vector3 heading{m_velocity.x, 0, m_velocity.z};
-    if (!m_updateRotation || heading.LengthSquared() < 1e-4f)
+    if (!m_turnsBody || heading.LengthSquared() < 1e-4f)
         return;
     Transform* t = GetTransform();
-    t->SetRotation(
-        Quaternion::RotateToward(t->Rotation(), Quaternion::LookRotation(heading), m_angularSpeed * seconds));
+    t->SetRotation(Quaternion::RotateToward(t->Rotation(), Quaternion::Facing(heading), m_angularSpeed * seconds));
 }
 } // namespace engine

@@ -33,16 +33,16 @@ public:
     float StoppingDistance() const { return m_stoppingDistance; }
     void SetStoppingDistance(float distance) { m_stoppingDistance = distance; }
     /// Height of the object above the mesh, scene units.
-    float BaseOffset() const { return m_baseOffset; }
+    float HeightOffset() const { return m_heightOffset; }
 
     /// A stopped agent keeps its path but does not move.
     bool IsStopped() const { return m_stopped; }
     void SetStopped(bool stopped);
     /// Whether the agent moves its object (else it only tracks where it would be), and turns it to its heading.
-    bool UpdatePosition() const { return m_updatePosition; }
-    void SetUpdatePosition(bool update) { m_updatePosition = update; }
-    bool UpdateRotation() const { return m_updateRotation; }
-    void SetUpdateRotation(bool update) { m_updateRotation = update; }
+    bool MovesBody() const { return m_movesBody; }
+    void SetMovesBody(bool update) { m_movesBody = update; }
+    bool TurnsBody() const { return m_turnsBody; }
+    void SetTurnsBody(bool update) { m_turnsBody = update; }
 
     /// The destination last asked for.
     Vector3 Destination() const { return m_destination; }
@@ -50,8 +50,8 @@ public:
     /// no path is found, the agent is not on a mesh, or the agent is disabled.
     bool SetDestination(Vector3 target);
     /// A path from the agent's position to `target`, without following it.
-    bool CalculatePath(Vector3 target, NavPath& path) const;
-    /// Follows a path found from this agent's position (by CalculatePath or a path searcher).
+    bool PathTo(Vector3 target, NavPath& path) const;
+    /// Follows a path found from this agent's position (by PathTo or a path searcher).
     bool SetPath(const NavPath& path);
     /// Follows the path and takes `destination` as the destination it asked for.
     bool SetPath(const NavPath& path, Vector3 destination);
@@ -64,10 +64,10 @@ public:
     /// The corners of the path being followed.
     const std::vector<Vector3>& PathCorners() const { return m_corners; }
     /// The corner the agent heads for.
-    Vector3 SteeringTarget() const;
+    Vector3 NextCorner() const;
     /// Places the agent (and its object) at the mesh point nearest to `position`, dropping its path.
-    bool Warp(Vector3 position);
-    bool IsOnNavMesh() const;
+    bool Teleport(Vector3 position);
+    bool IsOnMesh() const;
     /// Units/s.
     Vector3 Velocity() const { return m_velocity; }
     /// Where the agent is on the mesh (its object's position less the base offset when it moves its object).
@@ -93,14 +93,15 @@ private:
     bool MoveOnSurface(Vector3 target, NavMesh& mesh);
     void Turn(float seconds);
 
-    float m_speed = 3.5f;
-    float m_angularSpeed = 120.0f;
-    float m_acceleration = 8.0f;
+    // A running human's pace, a full turn a second, and full speed from standing in half a second.
+    float m_speed = 5.0f;
+    float m_angularSpeed = 360.0f;
+    float m_acceleration = 10.0f;
     float m_stoppingDistance = 0.0f;
     bool m_autoBraking = true;
-    float m_baseOffset = 0.0f;
-    bool m_updatePosition = true;
-    bool m_updateRotation = true;
+    float m_heightOffset = 0.0f;
+    bool m_movesBody = true;
+    bool m_turnsBody = true;
 
     bool m_stopped = false;
     bool m_hasPath = false;

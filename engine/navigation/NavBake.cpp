@@ -127,7 +127,7 @@ bool VerticalSpan(const NavBakeGeometry::Solid& solid, float x, float z, float& 
     high = -1e30f;
     for (int i = 0; i < kSamples; ++i)
     {
-        Vector3 c = Vector3::LerpUnclamped(solid.a, solid.b, i / float(kSamples - 1));
+        Vector3 c = Vector3::LerpOpen(solid.a, solid.b, i / float(kSamples - 1));
         float h2 = solid.radius * solid.radius - ((x - c.x) * (x - c.x) + (z - c.z) * (z - c.z));
         if (h2 < 0)
             continue;

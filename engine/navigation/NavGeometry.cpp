@@ -40,8 +40,8 @@ void AddCapsule(NavBakeGeometry& g, Vector3 center, Vector3 axis, float radius, 
     Vector3 other = Vector3::Cross(up, side);
     auto point = [&](int ring, int segment)
     {
-        float polar = Mathf::Pi * ring / kSphereRings; // 0 at the top cap
-        float azimuth = 2 * Mathf::Pi * segment / kSphereSegments;
+        float polar = Scalar::Pi * ring / kSphereRings; // 0 at the top cap
+        float azimuth = 2 * Scalar::Pi * segment / kSphereSegments;
         float h = std::cos(polar) * radius + (ring <= kSphereRings / 2 ? halfTube : -halfTube);
         float r = std::sin(polar) * radius;
         return center + up * h + side * (std::cos(azimuth) * r) + other * (std::sin(azimuth) * r);
@@ -64,7 +64,7 @@ NavBakeGeometry::Solid MakeSolid(const ColliderShape& shape, const Matrix4x4& wo
 {
     NavBakeGeometry::Solid solid;
     solid.kind = shape.kind;
-    solid.center = world.MultiplyPoint3x4(shape.center);
+    solid.center = world.TransformAffine(shape.center);
     Vector3 ax = Axis(world, 0), ay = Axis(world, 1), az = Axis(world, 2);
     solid.axes[0] = ax * (shape.size.x * 0.5f);
     solid.axes[1] = ay * (shape.size.y * 0.5f);
@@ -130,7 +130,7 @@ namespace
 {
 void AddShapeTriangles(NavBakeGeometry& g, const ColliderShape& shape, const Matrix4x4& world)
 {
-    Vector3 center = world.MultiplyPoint3x4(shape.center);
+    Vector3 center = world.TransformAffine(shape.center);
     Vector3 ax = Axis(world, 0), ay = Axis(world, 1), az = Axis(world, 2);
     float largest = std::max({ax.Length(), ay.Length(), az.Length()});
     switch (shape.kind)
@@ -156,7 +156,7 @@ void AddShapeTriangles(NavBakeGeometry& g, const ColliderShape& shape, const Mat
             break;
         int base = static_cast<int>(g.vertices.size() / 3);
         for (Vector3 v : *shape.vertices)
-            g.AddVertex(world.MultiplyPoint3x4(v + shape.center));
+            g.AddVertex(world.TransformAffine(v + shape.center));
         // A mirroring transform turns the faces inside out: swap their winding back.
         bool mirrored = world.Determinant() < 0;
         const auto& t = *shape.triangles;

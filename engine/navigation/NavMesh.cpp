@@ -216,7 +216,7 @@ float NavMesh::AgentHeight() const
     return IsLoaded() ? m_impl->agentHeight : 0.0f;
 }
 
-bool NavMesh::SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) const
+bool NavMesh::NearestPointWithin(Vector3 point, float maxDistance, NavPoint& hit) const
 {
     if (!IsLoaded() || !Finite(point) || !(maxDistance > 0))
         return false;
@@ -235,7 +235,7 @@ bool NavMesh::SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) 
     return true;
 }
 
-bool NavMesh::ClosestPoint(Vector3 point, NavMeshHit& hit, float maxDistance) const
+bool NavMesh::ClosestPoint(Vector3 point, NavPoint& hit, float maxDistance) const
 {
     if (!IsLoaded() || !Finite(point))
         return false;

@@ -17,7 +17,7 @@ struct NavMeshImpl;
 }
 
 /// The nearest point on a navigation mesh to a query point.
-struct NavMeshHit
+struct NavPoint
 {
     Vector3 position;
     /// From the query point, scene units.
@@ -51,9 +51,9 @@ public:
     float AgentHeight() const;
 
     /// The mesh point nearest to `point` within `maxDistance` (horizontally; twice that vertically).
-    bool SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) const;
+    bool NearestPointWithin(Vector3 point, float maxDistance, NavPoint& hit) const;
     /// The nearest mesh point, searching ever wider up to `maxDistance`.
-    bool ClosestPoint(Vector3 point, NavMeshHit& hit, float maxDistance = 500.0f) const;
+    bool ClosestPoint(Vector3 point, NavPoint& hit, float maxDistance = 500.0f) const;
     /// A path from `from` to `to`. Both ends snap to the nearest mesh point (the end searching up to
     /// `maxSnap` away); an unreachable end gives a partial path to the nearest reachable point.
     NavStatus FindPath(Vector3 from, Vector3 to, NavPath& path, float maxSnap = 500.0f) const;

@@ -9,7 +9,7 @@ namespace engine
 bool NavPathSearcher::SearchPath(Vector3 target)
 {
     auto* agent = GetComponent<NavAgent>();
-    if (!IsActiveAndEnabled() || !agent || !agent->CalculatePath(target, m_path))
+    if (!IsLive() || !agent || !agent->PathTo(target, m_path))
         return false;
     return agent->SetPath(m_path, target);
 }
@@ -17,7 +17,7 @@ bool NavPathSearcher::SearchPath(Vector3 target)
 bool NavPathSearcher::StartPath(Vector3 start, Vector3 end, NavPath& path) const
 {
     NavMesh* mesh = NavMesh::For(GetSceneObject());
-    if (!IsActiveAndEnabled() || !mesh)
+    if (!IsLive() || !mesh)
     {
         path.Clear();
         return false;

@@ -81,7 +81,7 @@ private:
         std::string sourceFile = file;
         if (in.contains("template"))
             object = Expand(in, file, parentPath, depth, sourceFile);
-        std::string name = object.value("name", std::string("GameObject"));
+        std::string name = object.value("name", std::string("SceneObject"));
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         std::string where = sourceFile + ": " + path;
         bool active = parentActive && object.value("active", true);
@@ -89,8 +89,8 @@ private:
             return;
         int layer = object.value("layer", 0);
         Quaternion rotation = Quaternion::FromEuler(Vec3(object, "rotation", {}, where));
-        Matrix4x4 world = parent * Matrix4x4::TRS(Vec3(object, "position", {}, where), rotation,
-                                                  Vec3(object, "scale", {1, 1, 1}, where));
+        Matrix4x4 world = parent * Matrix4x4::Compose(Vec3(object, "position", {}, where), rotation,
+                                                      Vec3(object, "scale", {1, 1, 1}, where));
         const Json empty = Json::array();
         const Json& components = object.contains("components") ? object["components"] : empty;
         if (!components.is_array())

@@ -15,7 +15,7 @@ NavBakeGeometry CollectSceneGeometry(const Scene& scene, const NavBakeSettings& 
     NavBakeGeometry out;
     std::function<void(const SceneObject&, bool)> visit = [&](const SceneObject& o, bool underBody)
     {
-        if (o.IsDestroyed() || (!settings.includeInactive && !o.ActiveInHierarchy()))
+        if (o.IsDestroyed() || (!settings.includeInactive && !o.ActiveInTree()))
             return;
         underBody |= o.GetComponent<RigidBody>() != nullptr;
         auto has = [&](const std::vector<int>& layers)

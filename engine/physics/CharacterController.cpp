@@ -125,7 +125,7 @@ public:
         m_gap = std::clamp(controller.SkinWidth(), 0.001f, 0.02f);
         const auto* capsule = static_cast<const btCapsuleShape*>(backend.shape.get());
         m_halfHeight = capsule->getHalfHeight() + capsule->getRadius();
-        m_cosSlope = std::cos(std::clamp(controller.SlopeLimit(), 0.0f, 90.0f) * Mathf::Deg2Rad);
+        m_cosSlope = std::cos(std::clamp(controller.SlopeLimit(), 0.0f, 90.0f) * Scalar::DegToRad);
     }
 
     Vector3 Position() const { return m_position; }
@@ -321,18 +321,18 @@ void CharacterController::DeclareFields(FieldList<CharacterController>& f)
     f.Add<&CharacterController::m_slopeLimit>("slopeLimit");
     f.Add<&CharacterController::m_stepOffset>("stepOffset");
     f.Add<&CharacterController::m_skinWidth>("skinWidth");
-    f.Add<&CharacterController::m_minMoveDistance>("minMoveDistance");
+    f.Add<&CharacterController::m_minStep>("minStep");
 }
 
 CollisionFlags CharacterController::Move(Vector3 motion)
 {
     detail::ColliderBackend* backend = Backend();
-    if (!IsActiveAndEnabled() || !backend || !backend->world || !backend->object)
+    if (!IsLive() || !backend || !backend->world || !backend->object)
     {
         m_velocity = {};
         return CollisionFlags::None;
     }
-    if (motion.Length() < m_minMoveDistance)
+    if (motion.Length() < m_minStep)
     {
         m_velocity = {};
         return m_flags;

@@ -46,8 +46,8 @@ public:
     float SkinWidth() const { return m_skinWidth; }
     void SetSkinWidth(float width) { m_skinWidth = width; }
     /// Moves shorter than this are skipped, scene units.
-    float MinMoveDistance() const { return m_minMoveDistance; }
-    void SetMinMoveDistance(float distance) { m_minMoveDistance = distance; }
+    float MinStep() const { return m_minStep; }
+    void SetMinStep(float distance) { m_minStep = distance; }
 
     /// Moves by `motion` (world units) with collision; returns what was touched. A disabled controller, or one
     /// on an inactive object, does not move and returns None.
@@ -67,7 +67,7 @@ private:
     float m_slopeLimit = 45.0f;
     float m_stepOffset = 0.3f;
     float m_skinWidth = 0.08f;
-    float m_minMoveDistance = 0.001f;
+    float m_minStep = 0.001f;
     bool m_grounded = false;
     CollisionFlags m_flags = CollisionFlags::None;
     Vector3 m_velocity{};

@@ -53,7 +53,7 @@ void Collider::SetCenter(Vector3 center)
     ShapeChanged();
 }
 
-void Collider::SetTrigger(bool trigger)
+void Collider::RaiseTrigger(bool trigger)
 {
     if (m_isTrigger == trigger)
         return;
@@ -67,7 +67,7 @@ void Collider::SetMaterial(const PhysicsMaterial& material)
     ShapeChanged();
 }
 
-RigidBody* Collider::AttachedRigidBody() const
+RigidBody* Collider::Body() const
 {
     if (m_backend && m_backend->body)
         return m_backend->body->owner;
@@ -108,12 +108,12 @@ Bounds Collider::GetBounds() const
     return bounds;
 }
 
-bool Collider::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance) const
+bool Collider::Raycast(Vector3 origin, Vector3 direction, RayHit& hit, float maxDistance) const
 {
     const btCollisionObject* object = nullptr;
     btTransform pose;
     float length = direction.Length();
-    if (!m_backend || !ShapeAndPose(*m_backend, object, pose) || !(length > Mathf::Epsilon))
+    if (!m_backend || !ShapeAndPose(*m_backend, object, pose) || !(length > Scalar::Epsilon))
         return false;
     direction = direction / length;
     if (!std::isfinite(maxDistance))
@@ -134,7 +134,7 @@ bool Collider::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float
     hit.normal = detail::FromBullet(callback.m_hitNormalWorld).Normalized();
     hit.distance = callback.m_closestHitFraction * maxDistance;
     hit.collider = const_cast<Collider*>(this);
-    hit.rigidBody = AttachedRigidBody();
+    hit.rigidBody = Body();
     hit.transform = GetTransform();
     return true;
 }

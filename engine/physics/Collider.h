@@ -11,7 +11,7 @@
 namespace engine
 {
 class RigidBody;
-struct RaycastHit;
+struct RayHit;
 
 namespace detail
 {
@@ -60,16 +60,16 @@ public:
     void SetCenter(Vector3 center);
     /// A trigger reports overlaps (OnTrigger...) and never pushes anything.
     bool IsTrigger() const { return m_isTrigger; }
-    void SetTrigger(bool trigger);
+    void RaiseTrigger(bool trigger);
     const PhysicsMaterial& Material() const { return m_material; }
     void SetMaterial(const PhysicsMaterial& material);
 
     /// The enabled rigid body this collider moves with (on its object or the nearest parent), or null.
-    RigidBody* AttachedRigidBody() const;
+    RigidBody* Body() const;
     /// Axis-aligned world bounds of the shape (the object's position with zero extents while not in a world).
     Bounds GetBounds() const;
     /// The nearest hit of a ray against this collider alone; `direction` need not be unit.
-    bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance) const;
+    bool Raycast(Vector3 origin, Vector3 direction, RayHit& hit, float maxDistance) const;
 
     /// The shape in object space.
     virtual ColliderShape Shape() const = 0;

@@ -171,7 +171,7 @@ void ContactTracker::DeliverSide(const Event& event, bool sideA)
     std::vector<Ref<Script>> scripts;
     SceneObject* owner = self->GetSceneObject();
     CollectScripts(owner, scripts);
-    if (RigidBody* body = self->AttachedRigidBody(); body && body->GetSceneObject() != owner)
+    if (RigidBody* body = self->Body(); body && body->GetSceneObject() != owner)
         CollectScripts(body->GetSceneObject(), scripts);
     if (scripts.empty())
         return;
@@ -182,7 +182,7 @@ void ContactTracker::DeliverSide(const Event& event, bool sideA)
         collision.collider = other;
         collision.sceneObject = other->GetSceneObject();
         collision.transform = other->GetTransform();
-        collision.rigidBody = other->AttachedRigidBody();
+        collision.rigidBody = other->Body();
         collision.thisCollider = self;
         collision.relativeVelocity = sideA ? touch.velocityB - touch.velocityA : touch.velocityA - touch.velocityB;
         for (const Point& p : touch.points)
@@ -191,7 +191,7 @@ void ContactTracker::DeliverSide(const Event& event, bool sideA)
     for (const Ref<Script>& handle : scripts)
     {
         Script* script = handle.Get();
-        if (!script || !script->IsActiveAndEnabled())
+        if (!script || !script->IsLive())
             continue;
         Collider* target = sideA ? touch.b.Get() : touch.a.Get();
         if (!target)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/math/Mathf.h"
 #include "engine/math/Ray.h"
+#include "engine/math/Scalar.h"
 #include "engine/math/Vector3.h"
 
 #include <cstdint>
@@ -17,13 +17,13 @@ class Transform;
 /// Whether a query reports triggers.
 enum class QueryTriggers
 {
-    UseGlobal, ///< as Physics::QueriesHitTriggers says
+    UseGlobal, ///< as Physics::QueriesSeeTriggers says
     Ignore,
     Collide,
 };
 
 /// One hit of a ray or sweep.
-struct RaycastHit
+struct RayHit
 {
     /// Where the ray meets the surface; for a sweep, where the sphere first touches it. World units.
     Vector3 point;
@@ -52,11 +52,11 @@ public:
     static std::uint32_t DefaultMask();
     static void SetDefaultMask(std::uint32_t mask);
     /// Whether queries report triggers when they say UseGlobal (default true).
-    static bool QueriesHitTriggers();
-    static void SetQueriesHitTriggers(bool hit);
+    static bool QueriesSeeTriggers();
+    static void SetQueriesSeeTriggers(bool hit);
     /// Colliders on layers `a` and `b` (0..31) pass through each other; queries are not affected.
-    static void IgnoreLayerCollision(int a, int b, bool ignore = true);
-    static bool IsLayerCollisionIgnored(int a, int b);
+    static void SetLayersCollide(int a, int b, bool collide);
+    static bool LayersCollide(int a, int b);
     /// World gravity, units/s^2 (default (0, -9.81, 0)).
     static Vector3 Gravity();
     static void SetGravity(Vector3 gravity);
@@ -66,29 +66,30 @@ public:
 
     /// The nearest hit of a ray; `direction` need not be unit (zero never hits). An infinite `maxDistance` means
     /// no limit. A ray that starts inside a convex collider does not hit it.
-    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
+    static bool Raycast(Vector3 origin, Vector3 direction, RayHit& hit, float maxDistance = Scalar::Infinity,
                         std::uint32_t layerMask = DefaultMask(), QueryTriggers triggers = QueryTriggers::UseGlobal);
-    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity,
+    static bool Raycast(const Ray& ray, RayHit& hit, float maxDistance = Scalar::Infinity,
                         std::uint32_t layerMask = DefaultMask(), QueryTriggers triggers = QueryTriggers::UseGlobal);
     /// Every collider the ray crosses, nearest first, one hit per collider.
-    static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
-                                              std::uint32_t layerMask = DefaultMask(),
-                                              QueryTriggers triggers = QueryTriggers::UseGlobal);
+    static std::vector<RayHit> RaycastEvery(Vector3 origin, Vector3 direction, float maxDistance = Scalar::Infinity,
+                                            std::uint32_t layerMask = DefaultMask(),
+                                            QueryTriggers triggers = QueryTriggers::UseGlobal);
     /// A sphere of `radius` swept along `direction`: the first collider it touches. Colliders that the sphere
     /// overlaps at its start are hits at distance 0.
-    static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
-                           float maxDistance = Mathf::Infinity, std::uint32_t layerMask = DefaultMask(),
-                           QueryTriggers triggers = QueryTriggers::UseGlobal);
+    static bool SweepSphere(Vector3 origin, float radius, Vector3 direction, RayHit& hit,
+                            float maxDistance = Scalar::Infinity, std::uint32_t layerMask = DefaultMask(),
+                            QueryTriggers triggers = QueryTriggers::UseGlobal);
     /// Every collider the swept sphere touches, the ones it starts in first (distance 0), one hit per collider.
-    static std::vector<RaycastHit> SphereCastAll(Vector3 origin, float radius, Vector3 direction,
-                                                 float maxDistance = Mathf::Infinity,
-                                                 std::uint32_t layerMask = DefaultMask(),
-                                                 QueryTriggers triggers = QueryTriggers::UseGlobal);
-    /// Every collider that overlaps the sphere, in creation order.
-    static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, std::uint32_t layerMask = DefaultMask(),
+    static std::vector<RayHit> SweepSphereEvery(Vector3 origin, float radius, Vector3 direction,
+                                                float maxDistance = Scalar::Infinity,
+                                                std::uint32_t layerMask = DefaultMask(),
                                                 QueryTriggers triggers = QueryTriggers::UseGlobal);
+    /// Every collider that overlaps the sphere, in creation order.
+    static std::vector<Collider*> CollidersInSphere(Vector3 center, float radius,
+                                                    std::uint32_t layerMask = DefaultMask(),
+                                                    QueryTriggers triggers = QueryTriggers::UseGlobal);
     /// Whether any collider overlaps the sphere.
-    static bool CheckSphere(Vector3 center, float radius, std::uint32_t layerMask = DefaultMask(),
+    static bool AnyInSphere(Vector3 center, float radius, std::uint32_t layerMask = DefaultMask(),
                             QueryTriggers triggers = QueryTriggers::UseGlobal);
 
     /// Brings every collider of the searched worlds to its Transform now (the fixed step does this itself).

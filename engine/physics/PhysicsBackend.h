@@ -17,7 +17,7 @@
 namespace engine
 {
 class Scene;
-class WheelCollider;
+class VehicleWheel;
 class CharacterController;
 } // namespace engine
 
@@ -82,7 +82,7 @@ struct BodyBackend
     Vector3 kinematicPosition;
     Quaternion kinematicRotation;
     // Wheels, in registration order, and the vehicle built from them.
-    std::vector<WheelCollider*> wheels;
+    std::vector<VehicleWheel*> wheels;
     std::unique_ptr<btVehicleRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
     bool vehicleDirty = false;
@@ -118,7 +118,7 @@ namespace engine::detail
 struct PhysicsSettingsData
 {
     std::uint32_t defaultMask = 0xffffffffu;
-    bool queriesHitTriggers = true;
+    bool queriesSeeTriggers = true;
     Vector3 gravity{0, -9.81f, 0};
     /// Bit b of ignore[a]: layers a and b pass through each other.
     std::uint32_t ignore[32] = {};

@@ -17,7 +17,7 @@ using detail::ToBullet;
 
 bool HitTriggers(QueryTriggers triggers)
 {
-    return triggers == QueryTriggers::UseGlobal ? detail::Settings().queriesHitTriggers
+    return triggers == QueryTriggers::UseGlobal ? detail::Settings().queriesSeeTriggers
                                                 : triggers == QueryTriggers::Collide;
 }
 
@@ -46,14 +46,14 @@ btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal, 
     return normalInWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
 }
 
-RaycastHit MakeHit(Collider* collider, Vector3 point, Vector3 normal, float distance, int triangle)
+RayHit MakeHit(Collider* collider, Vector3 point, Vector3 normal, float distance, int triangle)
 {
-    RaycastHit hit;
+    RayHit hit;
     hit.point = point;
     hit.normal = normal.Normalized();
     hit.distance = distance;
     hit.collider = collider;
-    hit.rigidBody = collider->AttachedRigidBody();
+    hit.rigidBody = collider->Body();
     hit.transform = collider->GetTransform();
     hit.triangleIndex = collider->Shape().kind == ColliderShapeKind::Mesh ? triangle : -1;
     return hit;
@@ -96,7 +96,7 @@ struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback
 struct AllRays final : btCollisionWorld::RayResultCallback
 {
     AllRays(const btVector3& from, const btVector3& to, float length, std::uint32_t mask, bool triggers,
-            std::vector<RaycastHit>& out)
+            std::vector<RayHit>& out)
         : from(from), to(to), length(length), mask(mask), triggers(triggers), out(out)
     {
     }
@@ -116,7 +116,7 @@ struct AllRays final : btCollisionWorld::RayResultCallback
     float length;
     std::uint32_t mask;
     bool triggers;
-    std::vector<RaycastHit>& out;
+    std::vector<RayHit>& out;
 };
 
 struct Overlaps final : btCollisionWorld::ContactResultCallback
@@ -241,7 +241,7 @@ struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback
 
 struct AllSweeps final : btCollisionWorld::ConvexResultCallback
 {
-    AllSweeps(float length, std::uint32_t mask, bool triggers, std::vector<RaycastHit>& out, StartOverlaps& start)
+    AllSweeps(float length, std::uint32_t mask, bool triggers, std::vector<RayHit>& out, StartOverlaps& start)
         : length(length), mask(mask), triggers(triggers), out(out), start(start)
     {
     }
@@ -259,12 +259,12 @@ struct AllSweeps final : btCollisionWorld::ConvexResultCallback
     float length;
     std::uint32_t mask;
     bool triggers;
-    std::vector<RaycastHit>& out;
+    std::vector<RayHit>& out;
     StartOverlaps& start;
 };
 
 /// Colliders that a sphere overlaps, with the nearest surface point of each.
-bool HitLess(const RaycastHit& a, const RaycastHit& b)
+bool HitLess(const RayHit& a, const RayHit& b)
 {
     if (a.distance != b.distance)
         return a.distance < b.distance;
@@ -272,17 +272,17 @@ bool HitLess(const RaycastHit& a, const RaycastHit& b)
 }
 
 /// Keeps the nearest hit of each collider, then orders them.
-void SortAndMerge(std::vector<RaycastHit>& hits)
+void SortAndMerge(std::vector<RayHit>& hits)
 {
     std::sort(hits.begin(), hits.end(),
-              [](const RaycastHit& a, const RaycastHit& b)
+              [](const RayHit& a, const RayHit& b)
               {
                   if (a.collider != b.collider)
                       return a.collider->InstanceId() < b.collider->InstanceId();
                   return a.distance < b.distance;
               });
     hits.erase(std::unique(hits.begin(), hits.end(),
-                           [](const RaycastHit& a, const RaycastHit& b) { return a.collider == b.collider; }),
+                           [](const RayHit& a, const RayHit& b) { return a.collider == b.collider; }),
                hits.end());
     std::sort(hits.begin(), hits.end(), &HitLess);
 }
@@ -301,7 +301,7 @@ void FindOverlaps(PhysicsWorldImpl& world, btSphereShape& sphere, Vector3 center
 /// Puts the closest hit of `callback` (ClosestRay or ClosestSweep, over a query of `length`) in `hit` when there
 /// is one and it is nearer than the one `hit` holds already (when `found`). True when it did.
 template <class Closest>
-bool KeepNearer(const Closest& callback, float length, bool found, RaycastHit& hit)
+bool KeepNearer(const Closest& callback, float length, bool found, RayHit& hit)
 {
     if (!callback.collider || !callback.hasHit())
         return false;
@@ -316,14 +316,14 @@ bool KeepNearer(const Closest& callback, float length, bool found, RaycastHit& h
 bool Normalize(Vector3& direction)
 {
     float length = direction.Length();
-    if (!(length > Mathf::Epsilon) || !std::isfinite(length))
+    if (!(length > Scalar::Epsilon) || !std::isfinite(length))
         return false;
     direction = direction / length;
     return true;
 }
 } // namespace
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RayHit& hit, float maxDistance, std::uint32_t layerMask,
                       QueryTriggers triggers)
 {
     if (!Normalize(direction) || !(maxDistance >= 0))
@@ -343,16 +343,15 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     return found;
 }
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
-                      QueryTriggers triggers)
+bool Physics::Raycast(const Ray& ray, RayHit& hit, float maxDistance, std::uint32_t layerMask, QueryTriggers triggers)
 {
     return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
-                                            std::uint32_t layerMask, QueryTriggers triggers)
+std::vector<RayHit> Physics::RaycastEvery(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
+                                          QueryTriggers triggers)
 {
-    std::vector<RaycastHit> hits;
+    std::vector<RayHit> hits;
     if (!Normalize(direction) || !(maxDistance >= 0))
         return hits;
     bool hitTriggers = HitTriggers(triggers);
@@ -369,8 +368,8 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
     return hits;
 }
 
-bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
-                         std::uint32_t layerMask, QueryTriggers triggers)
+bool Physics::SweepSphere(Vector3 origin, float radius, Vector3 direction, RayHit& hit, float maxDistance,
+                          std::uint32_t layerMask, QueryTriggers triggers)
 {
     if (!Normalize(direction) || !(maxDistance >= 0) || !(radius > 0))
         return false;
@@ -401,10 +400,10 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
     return found || inside;
 }
 
-std::vector<RaycastHit> Physics::SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
-                                               std::uint32_t layerMask, QueryTriggers triggers)
+std::vector<RayHit> Physics::SweepSphereEvery(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                              std::uint32_t layerMask, QueryTriggers triggers)
 {
-    std::vector<RaycastHit> hits;
+    std::vector<RayHit> hits;
     if (!Normalize(direction) || !(maxDistance >= 0) || !(radius > 0))
         return hits;
     bool hitTriggers = HitTriggers(triggers);
@@ -422,7 +421,7 @@ std::vector<RaycastHit> Physics::SphereCastAll(Vector3 origin, float radius, Vec
         worlds[w]->World().convexSweepTest(&sphere, from, to, callback);
         // A collider the sphere starts in is reported once, at distance 0.
         hits.erase(std::remove_if(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end(),
-                                  [&](const RaycastHit& h) { return start.Inside(h.collider); }),
+                                  [&](const RayHit& h) { return start.Inside(h.collider); }),
                    hits.end());
         for (const Overlaps::Found& f : start.Found())
             hits.push_back(MakeHit(f.collider, f.point, -direction, 0, -1));
@@ -431,8 +430,8 @@ std::vector<RaycastHit> Physics::SphereCastAll(Vector3 origin, float radius, Vec
     return hits;
 }
 
-std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, std::uint32_t layerMask,
-                                              QueryTriggers triggers)
+std::vector<Collider*> Physics::CollidersInSphere(Vector3 center, float radius, std::uint32_t layerMask,
+                                                  QueryTriggers triggers)
 {
     std::vector<Collider*> out;
     if (!(radius > 0))
@@ -450,7 +449,7 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, std:
     return out;
 }
 
-bool Physics::CheckSphere(Vector3 center, float radius, std::uint32_t layerMask, QueryTriggers triggers)
+bool Physics::AnyInSphere(Vector3 center, float radius, std::uint32_t layerMask, QueryTriggers triggers)
 {
     if (!(radius > 0))
         return false;

@@ -44,8 +44,8 @@ void Apply(const nlohmann::json& j, detail::PhysicsSettingsData& s)
     {
         if (key == "defaultQueryMask")
             s.defaultMask = ParseMask(value, key);
-        else if (key == "queriesHitTriggers")
-            s.queriesHitTriggers = value.get<bool>();
+        else if (key == "queriesSeeTriggers")
+            s.queriesSeeTriggers = value.get<bool>();
         else if (key == "gravity")
         {
             if (!value.is_array() || value.size() != 3)
@@ -141,17 +141,17 @@ void Physics::SetDefaultMask(std::uint32_t mask)
     detail::Settings().defaultMask = mask;
 }
 
-bool Physics::QueriesHitTriggers()
+bool Physics::QueriesSeeTriggers()
 {
-    return detail::Settings().queriesHitTriggers;
+    return detail::Settings().queriesSeeTriggers;
 }
 
-void Physics::SetQueriesHitTriggers(bool hit)
+void Physics::SetQueriesSeeTriggers(bool hit)
 {
-    detail::Settings().queriesHitTriggers = hit;
+    detail::Settings().queriesSeeTriggers = hit;
 }
 
-void Physics::IgnoreLayerCollision(int a, int b, bool ignore)
+void Physics::SetLayersCollide(int a, int b, bool collide)
 {
     struct Refilter
     {
@@ -164,10 +164,10 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore)
         }
     } refilter;
     if (a < 0 || a > 31 || b < 0 || b > 31)
-        throw IndexOutOfRangeError("IgnoreLayerCollision: layers must be 0..31, got " + std::to_string(a) + " and " +
+        throw IndexOutOfRangeError("SetLayersCollide: layers must be 0..31, got " + std::to_string(a) + " and " +
                                    std::to_string(b));
     auto& s = detail::Settings();
-    if (ignore)
+    if (!collide)
     {
         s.ignore[a] |= 1u << b;
         s.ignore[b] |= 1u << a;
@@ -179,9 +179,9 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore)
     }
 }
 
-bool Physics::IsLayerCollisionIgnored(int a, int b)
+bool Physics::LayersCollide(int a, int b)
 {
-    return a >= 0 && a <= 31 && b >= 0 && b <= 31 && detail::LayersIgnore(a, b);
+    return !(a >= 0 && a <= 31 && b >= 0 && b <= 31 && detail::LayersIgnore(a, b));
 }
 
 Vector3 Physics::Gravity()

@@ -114,7 +114,7 @@ RigidBody* FindEnabledBody(const SceneObject* object)
 {
     for (const SceneObject* o = object; o; o = o->Parent())
         if (RigidBody* body = o->GetComponent<RigidBody>())
-            if (body->IsActiveAndEnabled())
+            if (body->IsLive())
                 return body;
     return nullptr;
 }
@@ -123,7 +123,7 @@ btTransform ColliderPose(const Collider& collider)
 {
     const Transform* t = collider.GetTransform();
     Quaternion rotation = t->Rotation();
-    Vector3 position = t->Position() + rotation * Vector3::Scale(collider.Center(), t->LossyScale());
+    Vector3 position = t->Position() + rotation * Vector3::Scale(collider.Center(), t->WorldScale());
     // A controller's capsule stays upright whatever way its object faces.
     if (dynamic_cast<const CharacterController*>(&collider))
         rotation = Quaternion::Identity();

@@ -1,9 +1,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
-#include "engine/physics/WheelCollider.h"
+#include "engine/physics/VehicleWheel.h"
 
 #include <cmath>
 
@@ -87,7 +87,7 @@ void PhysicsWorldImpl::SyncStandalone(Collider& collider, ColliderBackend& backe
     if (t->Version() != backend.transformVersion)
     {
         backend.transformVersion = t->Version();
-        if (!(t->LossyScale() == backend.scale))
+        if (!(t->WorldScale() == backend.scale))
         {
             RebuildShape(collider);
             return;
@@ -146,10 +146,10 @@ void PhysicsWorldImpl::SyncBody(BodyBackend& be)
         if (ct->Version() == cb.transformVersion && child->GetSceneObject()->Layer() == cb.layer)
             continue;
         cb.transformVersion = ct->Version();
-        if (!(ct->LossyScale() == cb.scale) || child->GetSceneObject()->Layer() != cb.layer)
+        if (!(ct->WorldScale() == cb.scale) || child->GetSceneObject()->Layer() != cb.layer)
         {
             std::unique_ptr<btCollisionShape> old = std::move(cb.shape);
-            cb.scale = ct->LossyScale();
+            cb.scale = ct->WorldScale();
             cb.shape = BuildShape(*child, cb.scale, cb);
             rebuild = true;
             break;
@@ -190,16 +190,16 @@ void PhysicsWorldImpl::PrepareBodies(float seconds)
             const Transform* t = rb->GetTransform();
             Vector3 position = be.hasKinematicTarget ? be.kinematicPosition : t->Position();
             Quaternion rotation = be.hasKinematicRotation ? be.kinematicRotation : t->Rotation();
-            Vector3 offset = Vector3::Scale(rb->CenterOfMass(), t->LossyScale());
+            Vector3 offset = Vector3::Scale(rb->CenterOfMass(), t->WorldScale());
             body.setWorldTransform(ToBullet(position + rotation * offset, rotation));
         }
         be.preStepVelocity = body.getLinearVelocity();
         if (!rb->IsKinematic() && body.isActive())
         {
-            if (rb->Drag() > 0)
-                body.setLinearVelocity(body.getLinearVelocity() / (1.0f + rb->Drag() * seconds));
-            if (rb->AngularDrag() > 0)
-                body.setAngularVelocity(body.getAngularVelocity() / (1.0f + rb->AngularDrag() * seconds));
+            if (rb->LinearDamping() > 0)
+                body.setLinearVelocity(body.getLinearVelocity() / (1.0f + rb->LinearDamping() * seconds));
+            if (rb->AngularDamping() > 0)
+                body.setAngularVelocity(body.getAngularVelocity() / (1.0f + rb->AngularDamping() * seconds));
         }
         if (be.vehicleDirty)
             RebuildVehicle(be);
@@ -208,13 +208,13 @@ void PhysicsWorldImpl::PrepareBodies(float seconds)
         static_cast<WheelRaycaster*>(be.raycaster.get())->hits.clear();
         for (std::size_t i = 0; i < be.wheels.size(); ++i)
         {
-            const WheelCollider& wheel = *be.wheels[i];
+            const VehicleWheel& wheel = *be.wheels[i];
             float radius = std::max(wheel.Radius(), 0.01f);
             int index = static_cast<int>(i);
             be.vehicle->applyEngineForce(wheel.MotorTorque() / radius, index);
             // Bullet's brake is the largest rolling impulse of one step.
             be.vehicle->setBrake(std::max(wheel.BrakeTorque(), 0.0f) / radius * seconds, index);
-            be.vehicle->setSteeringValue(wheel.SteerAngle() * Mathf::Deg2Rad, index);
+            be.vehicle->setSteeringValue(wheel.SteerAngle() * Scalar::DegToRad, index);
         }
     }
 }
@@ -235,7 +235,7 @@ void PhysicsWorldImpl::RebuildVehicle(BodyBackend& be)
     be.vehicle = std::make_unique<btRaycastVehicle>(tuning, be.body.get(), be.raycaster.get());
     be.vehicle->setCoordinateSystem(0, 1, 2);
     btTransform inverse = BodyFrame(rb).inverse();
-    for (WheelCollider* wheel : be.wheels)
+    for (VehicleWheel* wheel : be.wheels)
     {
         Vector3 center = wheel->GetTransform()->PointToWorld(wheel->Center());
         float travel = std::max(wheel->SuspensionDistance(), 0.01f);
@@ -262,13 +262,13 @@ void PhysicsWorldImpl::ReadWheels(BodyBackend& be, float seconds)
     {
         int index = static_cast<int>(i);
         const btWheelInfo& info = be.vehicle->getWheelInfo(index);
-        WheelCollider::State& state = be.wheels[i]->RuntimeState();
+        VehicleWheel::State& state = be.wheels[i]->RuntimeState();
         state.grounded = info.m_raycastInfo.m_isInContact;
         state.hit.point = FromBullet(info.m_raycastInfo.m_contactPointWS);
         state.hit.normal = FromBullet(info.m_raycastInfo.m_contactNormalWS);
         state.hit.force = info.m_wheelsSuspensionForce;
         state.hit.collider = state.grounded && i < raycaster->hits.size() ? raycaster->hits[i] : nullptr;
-        state.rpm = seconds > 0 ? info.m_deltaRotation / seconds / (2 * Mathf::Pi) * 60.0f : 0.0f;
+        state.rpm = seconds > 0 ? info.m_deltaRotation / seconds / (2 * Scalar::Pi) * 60.0f : 0.0f;
         // Placing the wheel clears Bullet's contact flag: read the contact first.
         be.vehicle->updateWheelTransform(index, false);
         const btTransform& pose = be.vehicle->getWheelTransformWS(index);
@@ -288,8 +288,8 @@ void PhysicsWorldImpl::WriteBack()
         {
             const btTransform& pose = be.body->getWorldTransform();
             Quaternion rotation = FromBullet(pose.getRotation());
-            Vector3 offset = Vector3::Scale(rb->CenterOfMass(), t->LossyScale());
-            t->SetPositionAndRotation(FromBullet(pose.getOrigin()) - rotation * offset, rotation);
+            Vector3 offset = Vector3::Scale(rb->CenterOfMass(), t->WorldScale());
+            t->SetPose(FromBullet(pose.getOrigin()) - rotation * offset, rotation);
             be.transformVersion = t->Version();
             for (Collider* child : be.children)
                 child->Backend()->transformVersion = child->GetTransform()->Version();

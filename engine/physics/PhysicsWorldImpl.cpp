@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/WheelCollider.h"
+#include "engine/physics/VehicleWheel.h"
 
 #include <algorithm>
 
@@ -35,7 +35,7 @@ void EraseValue(std::vector<T*>& list, T* value)
 
 Vector3 ComOffset(const RigidBody& body)
 {
-    return Vector3::Scale(body.CenterOfMass(), body.GetTransform()->LossyScale());
+    return Vector3::Scale(body.CenterOfMass(), body.GetTransform()->WorldScale());
 }
 
 /// Combined surface values: the average of both sides.
@@ -81,7 +81,7 @@ PhysicsWorldImpl::~PhysicsWorldImpl()
         auto& backend = BodyAccess::Backend(*body);
         if (backend->vehicle)
             m_world.removeVehicle(backend->vehicle.get());
-        for (WheelCollider* wheel : backend->wheels)
+        for (VehicleWheel* wheel : backend->wheels)
             wheel->RegisteredBody().Reset();
         for (Collider* child : backend->children)
             ColliderAccess::Backend(*child).reset();
@@ -140,7 +140,7 @@ void PhysicsWorldImpl::AddCollider(Collider& collider)
     backend->world = this;
     backend->scene = m_scene;
     backend->layer = object->Layer();
-    backend->scale = t->LossyScale();
+    backend->scale = t->WorldScale();
     backend->transformVersion = t->Version();
     backend->shape = BuildShape(collider, backend->scale, *backend);
 
@@ -243,7 +243,7 @@ void PhysicsWorldImpl::RebuildShape(Collider& collider)
         return;
     }
     std::unique_ptr<btCollisionShape> old = std::move(backend->shape);
-    backend->scale = collider.GetTransform()->LossyScale();
+    backend->scale = collider.GetTransform()->WorldScale();
     backend->shape = BuildShape(collider, backend->scale, *backend);
     if (backend->body)
     {
@@ -305,7 +305,7 @@ void PhysicsWorldImpl::AddBody(RigidBody& rb)
 
 void PhysicsWorldImpl::ReattachSubtree(SceneObject& root, RigidBody* except)
 {
-    for (Collider* collider : root.GetComponentsInChildren<Collider>(false))
+    for (Collider* collider : root.FindAllBelow<Collider>(false))
     {
         auto& backend = ColliderAccess::Backend(*collider);
         if (!backend || backend->world != this)
@@ -325,11 +325,11 @@ void PhysicsWorldImpl::ReattachSubtree(SceneObject& root, RigidBody* except)
             EraseValue(m_standalone, collider);
         }
         backend.reset();
-        if (collider->IsActiveAndEnabled())
+        if (collider->IsLive())
             AddCollider(*collider);
     }
-    for (WheelCollider* wheel : root.GetComponentsInChildren<WheelCollider>(false))
-        if (wheel->IsActiveAndEnabled() && !wheel->RegisteredBody())
+    for (VehicleWheel* wheel : root.FindAllBelow<VehicleWheel>(false))
+        if (wheel->IsLive() && !wheel->RegisteredBody())
             if (RigidBody* found = FindEnabledBody(wheel->GetSceneObject()); found && found != except)
                 if (found->Backend() && found->Backend()->world == this)
                     AddWheel(*wheel, *found);
@@ -343,7 +343,7 @@ void PhysicsWorldImpl::RemoveBody(RigidBody& rb)
     BodyBackend& be = *backend;
     if (be.vehicle)
         m_world.removeVehicle(be.vehicle.get());
-    for (WheelCollider* wheel : be.wheels)
+    for (VehicleWheel* wheel : be.wheels)
         wheel->RegisteredBody().Reset();
     BodyAccess::StoredVelocity(rb) = FromBullet(be.body->getLinearVelocity());
     BodyAccess::StoredAngularVelocity(rb) = FromBullet(be.body->getAngularVelocity());
@@ -366,7 +366,7 @@ void PhysicsWorldImpl::RemoveBody(RigidBody& rb)
     }
     backend.reset();
     for (Collider* child : children)
-        if (child->IsActiveAndEnabled())
+        if (child->IsLive())
             AddCollider(*child);
     ReattachSubtree(*rb.GetSceneObject(), &rb);
 }
@@ -430,8 +430,8 @@ void PhysicsWorldImpl::RefreshBodyProperties(BodyBackend& be)
     body.setFlags(rb.UseGravity() ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
                                   : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setDamping(0, 0);
-    body.setAngularFactor(btVector3(rb.FreezeRotationX() ? 0.0f : 1.0f, rb.FreezeRotationY() ? 0.0f : 1.0f,
-                                    rb.FreezeRotationZ() ? 0.0f : 1.0f));
+    body.setAngularFactor(btVector3(rb.LockRotationX() ? 0.0f : 1.0f, rb.LockRotationY() ? 0.0f : 1.0f,
+                                    rb.LockRotationZ() ? 0.0f : 1.0f));
     body.updateInertiaTensor();
     m_world.addRigidBody(&body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     // addRigidBody gives every body the world's gravity; a body without gravity keeps none.
@@ -440,7 +440,7 @@ void PhysicsWorldImpl::RefreshBodyProperties(BodyBackend& be)
 
 // Wheels ------------------------------------------------------------------------------------------------------
 
-void PhysicsWorldImpl::AddWheel(WheelCollider& wheel, RigidBody& rb)
+void PhysicsWorldImpl::AddWheel(VehicleWheel& wheel, RigidBody& rb)
 {
     BodyBackend* be = rb.Backend();
     if (!be || be->world != this || wheel.RegisteredBody())
@@ -450,7 +450,7 @@ void PhysicsWorldImpl::AddWheel(WheelCollider& wheel, RigidBody& rb)
     be->vehicleDirty = true;
 }
 
-void PhysicsWorldImpl::RemoveWheel(WheelCollider& wheel)
+void PhysicsWorldImpl::RemoveWheel(VehicleWheel& wheel)
 {
     RigidBody* rb = wheel.RegisteredBody().Get();
     wheel.RegisteredBody().Reset();
@@ -467,10 +467,10 @@ void PhysicsWorldImpl::Migrate(Collider& collider)
     SceneObject* root = collider.GetSceneObject();
     while (root->Parent())
         root = root->Parent();
-    std::vector<Collider*> colliders = root->GetComponentsInChildren<Collider>(false);
-    std::vector<RigidBody*> bodies = root->GetComponentsInChildren<RigidBody>(false);
-    std::vector<WheelCollider*> wheels = root->GetComponentsInChildren<WheelCollider>(false);
-    for (WheelCollider* wheel : wheels)
+    std::vector<Collider*> colliders = root->FindAllBelow<Collider>(false);
+    std::vector<RigidBody*> bodies = root->FindAllBelow<RigidBody>(false);
+    std::vector<VehicleWheel*> wheels = root->FindAllBelow<VehicleWheel>(false);
+    for (VehicleWheel* wheel : wheels)
         if (RigidBody* rb = wheel->RegisteredBody().Get(); rb && rb->Backend() && rb->Backend()->world == this)
             RemoveWheel(*wheel);
     for (Collider* c : colliders)
@@ -487,13 +487,13 @@ void PhysicsWorldImpl::Migrate(Collider& collider)
         return;
     PhysicsWorldImpl& world = PhysicsWorld::Of(*target).Impl();
     for (RigidBody* rb : bodies)
-        if (rb->IsActiveAndEnabled())
+        if (rb->IsLive())
             world.AddBody(*rb);
     for (Collider* c : colliders)
-        if (c->IsActiveAndEnabled())
+        if (c->IsLive())
             world.AddCollider(*c);
-    for (WheelCollider* wheel : wheels)
-        if (wheel->IsActiveAndEnabled())
+    for (VehicleWheel* wheel : wheels)
+        if (wheel->IsLive())
             if (RigidBody* rb = FindEnabledBody(wheel->GetSceneObject()))
                 world.AddWheel(*wheel, *rb);
 }

@@ -42,8 +42,8 @@ public:
     void RebuildBody(BodyBackend& body) { RebuildCompound(body); }
     /// Re-reads mass, gravity, kinematic state, centre of mass and rotation locks.
     void RefreshBodyProperties(BodyBackend& body);
-    void AddWheel(WheelCollider& wheel, RigidBody& body);
-    void RemoveWheel(WheelCollider& wheel);
+    void AddWheel(VehicleWheel& wheel, RigidBody& body);
+    void RemoveWheel(VehicleWheel& wheel);
 
     /// Brings colliders and bodies to their Transforms, moves members whose object changed scene.
     void Sync();

@@ -11,7 +11,7 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/physics/WheelCollider.h"
+#include "engine/physics/VehicleWheel.h"
 
 #include <cmath>
 
@@ -25,7 +25,7 @@ double g_accumulator = 0;
 /// As many fixed steps as the frame's scaled time needs (at most 16), each followed by its contact events.
 void RunFixedSteps()
 {
-    const double fixed = Time::FixedDeltaTime();
+    const double fixed = Time::FixedStep();
     if (!(fixed > 0))
         return;
     g_accumulator += Time::DeltaTime();
@@ -64,7 +64,7 @@ void RegisterPhysicsTypes()
     TypeRegistry::Register<MeshCollider>();
     TypeRegistry::Register<CharacterController>();
     TypeRegistry::Register<RigidBody>();
-    TypeRegistry::Register<WheelCollider>();
+    TypeRegistry::Register<VehicleWheel>();
     Engine::AddSystem(FramePhase::Physics, 0, "physics", &RunFixedSteps);
     Engine::AddResetHandler(
         []

@@ -23,14 +23,14 @@ RigidBody::~RigidBody()
 void RigidBody::DeclareFields(FieldList<RigidBody>& f)
 {
     f.Add<&RigidBody::m_mass>("mass");
-    f.Add<&RigidBody::m_drag>("drag");
-    f.Add<&RigidBody::m_angularDrag>("angularDrag");
+    f.Add<&RigidBody::m_linearDamping>("linearDamping");
+    f.Add<&RigidBody::m_angularDamping>("angularDamping");
     f.Add<&RigidBody::m_useGravity>("useGravity");
     f.Add<&RigidBody::m_isKinematic>("isKinematic");
     f.Add<&RigidBody::m_centerOfMass>("centerOfMass");
-    f.Add<&RigidBody::m_freezeRotationX>("freezeRotationX");
-    f.Add<&RigidBody::m_freezeRotationY>("freezeRotationY");
-    f.Add<&RigidBody::m_freezeRotationZ>("freezeRotationZ");
+    f.Add<&RigidBody::m_lockRotationX>("lockRotationX");
+    f.Add<&RigidBody::m_lockRotationY>("lockRotationY");
+    f.Add<&RigidBody::m_lockRotationZ>("lockRotationZ");
 }
 
 void RigidBody::OnEnable()
@@ -68,14 +68,14 @@ void RigidBody::SetMass(float mass)
         m_backend->vehicleDirty = true;
 }
 
-void RigidBody::SetDrag(float drag)
+void RigidBody::SetLinearDamping(float damping)
 {
-    m_drag = std::max(drag, 0.0f);
+    m_linearDamping = std::max(damping, 0.0f);
 }
 
-void RigidBody::SetAngularDrag(float drag)
+void RigidBody::SetAngularDamping(float damping)
 {
-    m_angularDrag = std::max(drag, 0.0f);
+    m_angularDamping = std::max(damping, 0.0f);
 }
 
 void RigidBody::SetUseGravity(bool use)
@@ -92,11 +92,11 @@ void RigidBody::SetKinematic(bool kinematic)
     Refresh(m_backend.get());
 }
 
-void RigidBody::SetFreezeRotation(bool x, bool y, bool z)
+void RigidBody::SetRotationLocks(bool x, bool y, bool z)
 {
-    m_freezeRotationX = x;
-    m_freezeRotationY = y;
-    m_freezeRotationZ = z;
+    m_lockRotationX = x;
+    m_lockRotationY = y;
+    m_lockRotationZ = z;
     Refresh(m_backend.get());
 }
 
@@ -162,16 +162,16 @@ Vector3 RigidBody::WorldCenterOfMass() const
     if (m_backend)
         return FromBullet(m_backend->body->getCenterOfMassPosition());
     const Transform* t = GetTransform();
-    return t->Position() + t->Rotation() * Vector3::Scale(m_centerOfMass, t->LossyScale());
+    return t->Position() + t->Rotation() * Vector3::Scale(m_centerOfMass, t->WorldScale());
 }
 
-void RigidBody::AddForce(Vector3 force, ForceMode mode)
+void RigidBody::AddForce(Vector3 force, ForceKind mode)
 {
     if (!m_backend)
     {
-        if (mode == ForceMode::Impulse)
+        if (mode == ForceKind::Impulse)
             m_velocity += force / m_mass;
-        else if (mode == ForceMode::VelocityChange)
+        else if (mode == ForceKind::DeltaV)
             m_velocity += force;
         return;
     }
@@ -181,28 +181,28 @@ void RigidBody::AddForce(Vector3 force, ForceMode mode)
     btVector3 f = ToBullet(force);
     switch (mode)
     {
-    case ForceMode::Force:
+    case ForceKind::Newtons:
         body.applyCentralForce(f);
         break;
-    case ForceMode::Acceleration:
+    case ForceKind::Accel:
         body.applyCentralForce(f * m_mass);
         break;
-    case ForceMode::Impulse:
+    case ForceKind::Impulse:
         body.applyCentralImpulse(f);
         break;
-    case ForceMode::VelocityChange:
+    case ForceKind::DeltaV:
         body.setLinearVelocity(body.getLinearVelocity() + f * body.getLinearFactor());
         break;
     }
     body.activate(true);
 }
 
-void RigidBody::AddRelativeForce(Vector3 force, ForceMode mode)
+void RigidBody::AddLocalForce(Vector3 force, ForceKind mode)
 {
     AddForce(GetTransform()->Rotation() * force, mode);
 }
 
-void RigidBody::AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode)
+void RigidBody::AddForceAtPoint(Vector3 force, Vector3 worldPoint, ForceKind mode)
 {
     if (!m_backend)
     {
@@ -216,27 +216,27 @@ void RigidBody::AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode 
     btVector3 arm = ToBullet(worldPoint) - body.getCenterOfMassPosition();
     switch (mode)
     {
-    case ForceMode::Force:
+    case ForceKind::Newtons:
         body.applyForce(f, arm);
         break;
-    case ForceMode::Acceleration:
+    case ForceKind::Accel:
         body.applyForce(f * m_mass, arm);
         break;
-    case ForceMode::Impulse:
+    case ForceKind::Impulse:
         body.applyImpulse(f, arm);
         break;
-    case ForceMode::VelocityChange:
+    case ForceKind::DeltaV:
         body.applyImpulse(f * m_mass, arm);
         break;
     }
     body.activate(true);
 }
 
-void RigidBody::AddTorque(Vector3 torque, ForceMode mode)
+void RigidBody::AddTorque(Vector3 torque, ForceKind mode)
 {
     if (!m_backend)
     {
-        if (mode == ForceMode::VelocityChange)
+        if (mode == ForceKind::DeltaV)
             m_angularVelocity += torque;
         return;
     }
@@ -249,29 +249,29 @@ void RigidBody::AddTorque(Vector3 torque, ForceMode mode)
     bool invertible = inertia.determinant() != 0;
     switch (mode)
     {
-    case ForceMode::Force:
+    case ForceKind::Newtons:
         body.applyTorque(t);
         break;
-    case ForceMode::Acceleration:
+    case ForceKind::Accel:
         if (invertible)
             body.applyTorque(inertia.inverse() * t);
         break;
-    case ForceMode::Impulse:
+    case ForceKind::Impulse:
         body.applyTorqueImpulse(t);
         break;
-    case ForceMode::VelocityChange:
+    case ForceKind::DeltaV:
         body.setAngularVelocity(body.getAngularVelocity() + t * body.getAngularFactor());
         break;
     }
     body.activate(true);
 }
 
-void RigidBody::AddRelativeTorque(Vector3 torque, ForceMode mode)
+void RigidBody::AddLocalTorque(Vector3 torque, ForceKind mode)
 {
     AddTorque(GetTransform()->Rotation() * torque, mode);
 }
 
-void RigidBody::MovePosition(Vector3 position)
+void RigidBody::MoveKinematic(Vector3 position)
 {
     if (m_backend && m_isKinematic)
     {
@@ -282,7 +282,7 @@ void RigidBody::MovePosition(Vector3 position)
     GetTransform()->SetPosition(position);
 }
 
-void RigidBody::MoveRotation(Quaternion rotation)
+void RigidBody::TurnKinematic(Quaternion rotation)
 {
     if (m_backend && m_isKinematic)
     {

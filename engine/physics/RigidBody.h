@@ -15,18 +15,18 @@ struct BodyAccess;
 } // namespace detail
 
 /// How AddForce and AddTorque apply their vector.
-enum class ForceMode
+enum class ForceKind
 {
-    Force,          ///< newtons (or newton metres), spread over the next fixed step, scaled by 1 / mass
-    Acceleration,   ///< units/s^2 (or rad/s^2), spread over the next fixed step, independent of mass
-    Impulse,        ///< newton seconds: an instant change of momentum
-    VelocityChange, ///< units/s (or rad/s): an instant change of velocity, independent of mass
+    Newtons, ///< newtons (or newton metres), spread over the next fixed step, scaled by 1 / mass
+    Accel,   ///< units/s^2 (or rad/s^2), spread over the next fixed step, independent of mass
+    Impulse, ///< newton seconds: an instant change of momentum
+    DeltaV,  ///< units/s (or rad/s): an instant change of velocity, independent of mass
 };
 
 /// A simulated body: the colliders of its object and of the children without a body of their own make its shape.
 /// A dynamic body is moved by the simulation and writes its pose into its Transform after each fixed step; moving
-/// that Transform from outside teleports it. A kinematic body follows its Transform (or MovePosition and
-/// MoveRotation), pushes dynamic bodies and is never pushed.
+/// that Transform from outside teleports it. A kinematic body follows its Transform (or MoveKinematic and
+/// TurnKinematic), pushes dynamic bodies and is never pushed.
 class RigidBody final : public Component
 {
     ENGINE_COMPONENT(RigidBody, Component)
@@ -37,12 +37,12 @@ public:
     /// Kilograms, > 0.
     float Mass() const { return m_mass; }
     void SetMass(float mass);
-    /// Linear drag, 1/s, >= 0: each fixed step the velocity is divided by (1 + drag * step).
-    float Drag() const { return m_drag; }
-    void SetDrag(float drag);
-    /// Angular drag, 1/s, >= 0, applied like Drag to the angular velocity.
-    float AngularDrag() const { return m_angularDrag; }
-    void SetAngularDrag(float drag);
+    /// Linear damping, 1/s, >= 0: each fixed step the velocity is divided by (1 + damping * step).
+    float LinearDamping() const { return m_linearDamping; }
+    void SetLinearDamping(float damping);
+    /// Angular damping, 1/s, >= 0, applied like the linear damping to the angular velocity.
+    float AngularDamping() const { return m_angularDamping; }
+    void SetAngularDamping(float damping);
     bool UseGravity() const { return m_useGravity; }
     void SetUseGravity(bool use);
     bool IsKinematic() const { return m_isKinematic; }
@@ -64,25 +64,25 @@ public:
     Vector3 WorldCenterOfMass() const;
 
     /// Rotation about the world axes is blocked where set.
-    bool FreezeRotationX() const { return m_freezeRotationX; }
-    bool FreezeRotationY() const { return m_freezeRotationY; }
-    bool FreezeRotationZ() const { return m_freezeRotationZ; }
-    void SetFreezeRotation(bool x, bool y, bool z);
+    bool LockRotationX() const { return m_lockRotationX; }
+    bool LockRotationY() const { return m_lockRotationY; }
+    bool LockRotationZ() const { return m_lockRotationZ; }
+    void SetRotationLocks(bool x, bool y, bool z);
 
     /// A force at the centre of mass in world axes.
-    void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
+    void AddForce(Vector3 force, ForceKind mode = ForceKind::Newtons);
     /// A force in the body's local axes.
-    void AddRelativeForce(Vector3 force, ForceMode mode = ForceMode::Force);
+    void AddLocalForce(Vector3 force, ForceKind mode = ForceKind::Newtons);
     /// A force at a world point: it also turns the body.
-    void AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode = ForceMode::Force);
+    void AddForceAtPoint(Vector3 force, Vector3 worldPoint, ForceKind mode = ForceKind::Newtons);
     /// A torque in world axes.
-    void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
-    void AddRelativeTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
+    void AddTorque(Vector3 torque, ForceKind mode = ForceKind::Newtons);
+    void AddLocalTorque(Vector3 torque, ForceKind mode = ForceKind::Newtons);
 
     /// Kinematic bodies reach this world position at the next fixed step (pushing what is in the way); dynamic
     /// bodies are placed there at once.
-    void MovePosition(Vector3 position);
-    void MoveRotation(Quaternion rotation);
+    void MoveKinematic(Vector3 position);
+    void TurnKinematic(Quaternion rotation);
 
     bool IsSleeping() const;
     void WakeUp();
@@ -100,14 +100,14 @@ protected:
 private:
     friend struct detail::BodyAccess;
     float m_mass = 1.0f;
-    float m_drag = 0.0f;
-    float m_angularDrag = 0.05f;
+    float m_linearDamping = 0.0f;
+    float m_angularDamping = 0.0f;
     bool m_useGravity = true;
     bool m_isKinematic = false;
     Vector3 m_centerOfMass{};
-    bool m_freezeRotationX = false;
-    bool m_freezeRotationY = false;
-    bool m_freezeRotationZ = false;
+    bool m_lockRotationX = false;
+    bool m_lockRotationY = false;
+    bool m_lockRotationZ = false;
     // Held while the body is not in a world.
     Vector3 m_velocity{};
     Vector3 m_angularVelocity{};

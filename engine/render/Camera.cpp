@@ -91,53 +91,54 @@ void Camera::RenderAll()
 {
     for (Camera* camera : All())
     {
-        if (camera->IsDestroyed() || !camera->IsActiveAndEnabled())
+        if (camera->IsDestroyed() || !camera->IsLive())
             continue;
         ++camera->m_renderedFrames;
         for (FullScreenPass* pass : camera->GetSceneObject()->GetComponents<FullScreenPass>())
-            if (pass->IsActiveAndEnabled())
+            if (pass->IsLive())
                 Engine::Guard([&] { pass->Apply(*camera); });
     }
 }
 
 void Camera::SetFieldOfView(float degrees)
 {
-    m_fieldOfView = Mathf::Clamp(degrees, MinFieldOfView, MaxFieldOfView);
+    m_fieldOfView = Scalar::Clamp(degrees, MinFieldOfView, MaxFieldOfView);
 }
 
 void Camera::SetHalfHeight(float halfHeight)
 {
-    m_halfHeight = Mathf::Max(halfHeight, MinHalfHeight);
+    m_halfHeight = Scalar::Max(halfHeight, MinHalfHeight);
 }
 
 void Camera::SetClipPlanes(float nearClip, float farClip)
 {
-    m_near = Mathf::Max(nearClip, 1e-5f);
-    m_far = Mathf::Max(farClip, m_near * 1.001f);
+    m_near = Scalar::Max(nearClip, 1e-5f);
+    m_far = Scalar::Max(farClip, m_near * 1.001f);
 }
 
-Rect Camera::PixelRect() const
+Rect Camera::PixelViewport() const
 {
-    float x0 = Mathf::Clamp01(m_viewport.XMin());
-    float y0 = Mathf::Clamp01(m_viewport.YMin());
-    float x1 = Mathf::Clamp01(m_viewport.XMax());
-    float y1 = Mathf::Clamp01(m_viewport.YMax());
+    float x0 = Scalar::Saturate(m_viewport.XMin());
+    float y0 = Scalar::Saturate(m_viewport.YMin());
+    float x1 = Scalar::Saturate(m_viewport.XMax());
+    float y1 = Scalar::Saturate(m_viewport.YMax());
     auto w = static_cast<float>(Screen::Width());
     auto h = static_cast<float>(Screen::Height());
-    return Rect::MinMax(x0 * w, y0 * h, Mathf::Max(x0, x1) * w, Mathf::Max(y0, y1) * h);
+    return Rect::FromCorners(x0 * w, y0 * h, Scalar::Max(x0, x1) * w, Scalar::Max(y0, y1) * h);
 }
 
 float Camera::Aspect() const
 {
-    Rect r = PixelRect();
+    Rect r = PixelViewport();
     return r.width > 0.0f && r.height > 0.0f ? r.width / r.height : 1.0f;
 }
 
 Vector2 Camera::HalfExtents() const
 {
-    float halfH = IsOrthographic()
-                      ? Mathf::Max(m_halfHeight, MinHalfHeight)
-                      : std::tan(Mathf::Clamp(m_fieldOfView, MinFieldOfView, MaxFieldOfView) * 0.5f * Mathf::Deg2Rad);
+    float halfH =
+        IsOrthographic()
+            ? Scalar::Max(m_halfHeight, MinHalfHeight)
+            : std::tan(Scalar::Clamp(m_fieldOfView, MinFieldOfView, MaxFieldOfView) * 0.5f * Scalar::DegToRad);
     return {halfH * Aspect(), halfH};
 }
 
@@ -146,7 +147,7 @@ Matrix4x4 Camera::ViewToWorld() const
     const Transform* t = GetTransform();
     if (!t)
         return Matrix4x4::Identity();
-    return Matrix4x4::TRS(t->Position(), t->Rotation(), Vector3::One());
+    return Matrix4x4::Compose(t->Position(), t->Rotation(), Vector3::One());
 }
 
 Matrix4x4 Camera::WorldToView() const
@@ -159,10 +160,10 @@ Matrix4x4 Camera::WorldToView() const
 
 Matrix4x4 Camera::ProjectionMatrix() const
 {
-    float nearClip = Mathf::Max(m_near, 1e-5f);
-    float farClip = Mathf::Max(m_far, nearClip * 1.001f);
+    float nearClip = Scalar::Max(m_near, 1e-5f);
+    float farClip = Scalar::Max(m_far, nearClip * 1.001f);
     if (!IsOrthographic())
-        return Matrix4x4::Perspective(Mathf::Clamp(m_fieldOfView, MinFieldOfView, MaxFieldOfView), Aspect(), nearClip,
+        return Matrix4x4::Perspective(Scalar::Clamp(m_fieldOfView, MinFieldOfView, MaxFieldOfView), Aspect(), nearClip,
                                       farClip);
     Vector2 e = HalfExtents();
     return Matrix4x4::Orthographic(-e.x, e.x, -e.y, e.y, nearClip, farClip);
@@ -170,7 +171,7 @@ Matrix4x4 Camera::ProjectionMatrix() const
 
 Vector3 Camera::WorldToViewport(const Vector3& world) const
 {
-    Vector3 v = WorldToView().MultiplyPoint3x4(world);
+    Vector3 v = WorldToView().TransformAffine(world);
     Vector2 e = HalfExtents();
     float scale = IsOrthographic() ? 1.0f : SafeDepth(v.z);
     return {v.x / (e.x * scale) * 0.5f + 0.5f, v.y / (e.y * scale) * 0.5f + 0.5f, v.z};
@@ -181,18 +182,18 @@ Vector3 Camera::ViewportToWorld(const Vector3& viewport) const
     Vector2 e = HalfExtents();
     float scale = IsOrthographic() ? 1.0f : viewport.z;
     Vector3 v{(viewport.x * 2.0f - 1.0f) * e.x * scale, (viewport.y * 2.0f - 1.0f) * e.y * scale, viewport.z};
-    return ViewToWorld().MultiplyPoint3x4(v);
+    return ViewToWorld().TransformAffine(v);
 }
 
 Vector3 Camera::ViewportToScreen(const Vector3& viewport) const
 {
-    Rect r = PixelRect();
+    Rect r = PixelViewport();
     return {r.x + viewport.x * r.width, r.y + viewport.y * r.height, viewport.z};
 }
 
 Vector3 Camera::ScreenToViewport(const Vector3& screen) const
 {
-    Rect r = PixelRect();
+    Rect r = PixelViewport();
     float w = r.width > 0.0f ? r.width : 1.0f;
     float h = r.height > 0.0f ? r.height : 1.0f;
     return {(screen.x - r.x) / w, (screen.y - r.y) / h, screen.z};
@@ -210,7 +211,7 @@ Vector3 Camera::ScreenToWorld(const Vector3& screen) const
 
 Ray Camera::RayFromViewport(const Vector2& viewport) const
 {
-    float nearClip = Mathf::Max(m_near, 1e-5f);
+    float nearClip = Scalar::Max(m_near, 1e-5f);
     Vector3 origin = ViewportToWorld({viewport.x, viewport.y, nearClip});
     const Transform* t = GetTransform();
     if (IsOrthographic() || !t)

@@ -58,7 +58,7 @@ public:
     Rect Viewport() const { return m_viewport; }
     void SetViewport(const Rect& viewport) { m_viewport = viewport; }
     /// The viewport in pixels: the normalised rectangle clipped to [0, 1] and scaled by the screen size.
-    Rect PixelRect() const;
+    Rect PixelViewport() const;
     /// Width over height of the pixel rectangle (1 when it is empty).
     float Aspect() const;
 
@@ -106,8 +106,8 @@ private:
     CameraProjection m_projection = CameraProjection::Perspective;
     float m_fieldOfView = 60.0f;
     float m_halfHeight = 5.0f;
-    float m_near = 0.3f;
-    float m_far = 1000.0f;
+    float m_near = 0.1f;
+    float m_far = 2000.0f; // sees across the whole 3000-unit map from its middle
     Rect m_viewport{0, 0, 1, 1};
     float m_depth = 0.0f;
     std::uint32_t m_layerMask = 0xFFFFFFFFu;

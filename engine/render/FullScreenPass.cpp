@@ -12,7 +12,7 @@ void FullScreenPass::DeclareFields(FieldList<FullScreenPass>& f)
     f.Add<&FullScreenPass::m_material>("material");
 }
 
-void FullScreenPass::SetSharedMaterial(Material* material)
+void FullScreenPass::SetBaseMaterial(Material* material)
 {
     m_material = material;
     m_ownMaterial.reset();

@@ -20,8 +20,8 @@ public:
     FullScreenPass();
     ~FullScreenPass() override;
 
-    Material* SharedMaterial() const { return m_material; }
-    void SetSharedMaterial(Material* material);
+    Material* BaseMaterial() const { return m_material; }
+    void SetBaseMaterial(Material* material);
     /// This pass's own copy of the material, made on first use (an empty material without one).
     Material* GetMaterial();
 

@@ -10,9 +10,9 @@ const EnumInfo& DescribeEnum(LightKind)
     return info;
 }
 
-const EnumInfo& DescribeEnum(LightShadows)
+const EnumInfo& DescribeEnum(ShadowMode)
 {
-    static const EnumInfo info{{{"None", 0}, {"Hard", 1}, {"Soft", 2}}};
+    static const EnumInfo info{{{"Off", 0}, {"Sharp", 1}, {"Smooth", 2}}};
     return info;
 }
 
@@ -27,14 +27,14 @@ void Light::DeclareFields(FieldList<Light>& f)
     f.Add<&Light::m_spotAngle>("spotAngle");
 }
 
-LightShadows Light::EffectiveShadows() const
+ShadowMode Light::EffectiveShadows() const
 {
     switch (Quality::Current().shadows)
     {
     case ShadowQuality::Disabled:
-        return LightShadows::None;
+        return ShadowMode::Off;
     case ShadowQuality::HardOnly:
-        return m_shadows == LightShadows::Soft ? LightShadows::Hard : m_shadows;
+        return m_shadows == ShadowMode::Smooth ? ShadowMode::Sharp : m_shadows;
     case ShadowQuality::All:
         break;
     }

@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "engine/render/ActiveList.h"
 
 #include <cmath>
@@ -36,7 +36,7 @@ void ParticleSystem::ForTree(bool withChildren, F&& act)
         act(*this);
         return;
     }
-    for (ParticleSystem* p : GetSceneObject()->GetComponentsInChildren<ParticleSystem>(true))
+    for (ParticleSystem* p : GetSceneObject()->FindAllBelow<ParticleSystem>(true))
         act(*p);
 }
 
@@ -91,14 +91,14 @@ void ParticleSystem::ClearSelf()
 
 void ParticleSystem::SetDuration(float seconds)
 {
-    m_duration = Mathf::Max(seconds, MinDuration);
+    m_duration = Scalar::Max(seconds, MinDuration);
 }
 
 void ParticleSystem::Advance(float seconds)
 {
     if (!IsPlaying() || !(seconds > 0.0f))
         return;
-    float duration = Mathf::Max(m_duration, MinDuration);
+    float duration = Scalar::Max(m_duration, MinDuration);
     m_time += seconds;
     if (m_time < duration)
         return;
@@ -111,13 +111,13 @@ void ParticleSystem::Advance(float seconds)
     }
     float whole = std::floor(m_time / duration);
     m_cycles += static_cast<std::uint32_t>(whole);
-    m_time = Mathf::Wrap(m_time, duration);
+    m_time = Scalar::Wrap(m_time, duration);
 }
 
 void ParticleSystem::AdvanceAll()
 {
     float scaled = Time::DeltaTime();
-    float unscaled = Time::UnscaledDeltaTime();
+    float unscaled = Time::RawDelta();
     Registry().ForEach([&](ParticleSystem& p) { p.Advance(p.m_unscaledTime ? unscaled : scaled); });
 }
 

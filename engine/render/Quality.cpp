@@ -4,7 +4,7 @@
 #include "engine/core/Exception.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 
 #include <nlohmann/json.hpp>
 
@@ -217,7 +217,7 @@ void Quality::SetCurrent(int index)
 {
     EnsureLoaded();
     State& s = Get();
-    int clamped = Mathf::Clamp(index, 0, static_cast<int>(s.levels.size()) - 1);
+    int clamped = Scalar::Clamp(index, 0, static_cast<int>(s.levels.size()) - 1);
     if (clamped != index)
         Log::Warning("quality level " + std::to_string(index) + " does not exist; using " + std::to_string(clamped));
     if (clamped == s.current)

@@ -12,7 +12,7 @@
 #include "engine/render/RenderEnvironment.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/Trail.h"
 #include "engine/render/Vignette.h"
 
 namespace engine
@@ -70,7 +70,7 @@ void ResetRenderState()
     RenderEnvironment::Reset();
     Camera::ResetRegistry();
     ParticleSystem::ResetRegistry();
-    TrailRenderer::ResetRegistry();
+    Trail::ResetRegistry();
 }
 } // namespace
 
@@ -87,7 +87,7 @@ void RegisterRenderTypes()
     TypeRegistry::Register<Light>();
     TypeRegistry::Register<Material>();
     TypeRegistry::Register<Renderer>();
-    TypeRegistry::Register<TrailRenderer>();
+    TypeRegistry::Register<Trail>();
     TypeRegistry::Register<ParticleSystem>();
     TypeRegistry::Register<FullScreenPass>();
     TypeRegistry::Register<Vignette>();
@@ -95,7 +95,7 @@ void RegisterRenderTypes()
 
     Engine::AddSystem(FramePhase::Animation, 400, "particles", &ParticleSystem::AdvanceAll);
     // After every late-frame movement, and before end-of-frame routines that clear trails.
-    Engine::AddSystem(FramePhase::LateUpdate, 900, "trails", &TrailRenderer::SampleAll);
+    Engine::AddSystem(FramePhase::LateUpdate, 900, "trails", &Trail::SampleAll);
     // After the UI layout and before the end-of-frame routines, which resume once the frame has rendered.
     Engine::AddSystem(FramePhase::Layout, 1000, "render", &Camera::RenderAll);
     Engine::AddResetHandler(&ResetRenderState);

@@ -63,7 +63,7 @@ float RenderEnvironment::AmbientIntensity()
 }
 void RenderEnvironment::SetAmbientIntensity(float intensity)
 {
-    g_values.ambientIntensity = Mathf::Max(intensity, 0.0f);
+    g_values.ambientIntensity = Scalar::Max(intensity, 0.0f);
 }
 float RenderEnvironment::ReflectionIntensity()
 {
@@ -71,7 +71,7 @@ float RenderEnvironment::ReflectionIntensity()
 }
 void RenderEnvironment::SetReflectionIntensity(float intensity)
 {
-    g_values.reflectionIntensity = Mathf::Max(intensity, 0.0f);
+    g_values.reflectionIntensity = Scalar::Max(intensity, 0.0f);
 }
 bool RenderEnvironment::FogEnabled()
 {
@@ -95,7 +95,7 @@ float RenderEnvironment::FogDensity()
 }
 void RenderEnvironment::SetFogDensity(float density)
 {
-    g_values.fogDensity = Mathf::Max(density, 0.0f);
+    g_values.fogDensity = Scalar::Max(density, 0.0f);
 }
 
 void RenderEnvironment::Reset()

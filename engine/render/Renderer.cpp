@@ -10,7 +10,7 @@ void Renderer::DeclareFields(FieldList<Renderer>& f)
     f.Add<&Renderer::m_material>("material");
 }
 
-void Renderer::SetSharedMaterial(Material* material)
+void Renderer::SetBaseMaterial(Material* material)
 {
     m_material = material;
     m_ownMaterial.reset();

@@ -18,9 +18,9 @@ public:
     ~Renderer() override;
 
     /// The material asset (may be null).
-    Material* SharedMaterial() const { return m_material; }
+    Material* BaseMaterial() const { return m_material; }
     /// Replaces the asset and drops this renderer's own copy.
-    void SetSharedMaterial(Material* material);
+    void SetBaseMaterial(Material* material);
     /// This renderer's own material: a copy of the shared one made on first use (an empty material without one).
     Material* GetMaterial();
     /// True once GetMaterial has made this renderer's own copy.

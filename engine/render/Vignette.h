@@ -13,16 +13,16 @@ class Vignette : public Component
 public:
     /// How far the darkening reaches in from the edges, [0, 1].
     float Intensity() const { return m_intensity; }
-    void SetIntensity(float intensity) { m_intensity = Mathf::Clamp01(intensity); }
+    void SetIntensity(float intensity) { m_intensity = Scalar::Saturate(intensity); }
     /// Softness of the darkening's inner border, [0, 1].
     float Smoothness() const { return m_smoothness; }
-    void SetSmoothness(float smoothness) { m_smoothness = Mathf::Clamp01(smoothness); }
+    void SetSmoothness(float smoothness) { m_smoothness = Scalar::Saturate(smoothness); }
     /// The colour the edges turn to.
     Color GetColor() const { return m_color; }
     void SetColor(const Color& color) { m_color = color; }
     /// Strength of the whole effect, [0, 1] (0 shows nothing, 1 the full effect).
     float Opacity() const { return m_opacity; }
-    void SetOpacity(float opacity) { m_opacity = Mathf::Clamp01(opacity); }
+    void SetOpacity(float opacity) { m_opacity = Scalar::Saturate(opacity); }
 
     static void DeclareFields(FieldList<Vignette>& f);
 

@@ -90,7 +90,7 @@ const std::vector<std::string>& AndroidBridge::RequestedPermissions()
     return S().requested;
 }
 
-std::string AndroidBridge::DeviceUniqueIdentifier()
+std::string AndroidBridge::PlatformDeviceId()
 {
     return Simulation().uniqueId;
 }

@@ -27,7 +27,7 @@ public:
     static const std::vector<std::string>& RequestedPermissions();
 
     /// The platform's unique device identifier.
-    static std::string DeviceUniqueIdentifier();
+    static std::string PlatformDeviceId();
 
     /// The telephony service's identifiers of SIM slot 0 or 1; none is the platform's null. They need the
     /// permission "android.permission.READ_PHONE_STATE" (InvalidOperationError without it), and the device id is

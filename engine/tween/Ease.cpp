@@ -1,7 +1,7 @@
 #include "engine/tween/Ease.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 
 #include <cmath>
 
@@ -70,30 +70,30 @@ float InElastic(float t)
 {
     if (t <= 0 || t >= 1)
         return t;
-    return -std::pow(2.0f, 10 * t - 10) * std::sin((10 * t - 10.75f) * (2 * Mathf::Pi / 3));
+    return -std::pow(2.0f, 10 * t - 10) * std::sin((10 * t - 10.75f) * (2 * Scalar::Pi / 3));
 }
 
 float OutElastic(float t)
 {
     if (t <= 0 || t >= 1)
         return t;
-    return std::pow(2.0f, -10 * t) * std::sin((10 * t - 0.75f) * (2 * Mathf::Pi / 3)) + 1;
+    return std::pow(2.0f, -10 * t) * std::sin((10 * t - 0.75f) * (2 * Scalar::Pi / 3)) + 1;
 }
 } // namespace
 
 float EaseValue(Ease ease, float t)
 {
-    t = Mathf::Clamp01(t);
+    t = Scalar::Saturate(t);
     switch (ease)
     {
     case Ease::Linear:
         return t;
     case Ease::InSine:
-        return 1 - std::cos(t * Mathf::Pi / 2);
+        return 1 - std::cos(t * Scalar::Pi / 2);
     case Ease::OutSine:
-        return std::sin(t * Mathf::Pi / 2);
+        return std::sin(t * Scalar::Pi / 2);
     case Ease::InOutSine:
-        return (1 - std::cos(Mathf::Pi * t)) / 2;
+        return (1 - std::cos(Scalar::Pi * t)) / 2;
     case Ease::InQuad:
         return In(2, t);
     case Ease::OutQuad:

@@ -76,7 +76,7 @@ void ChainCore::Apply(float eased, float raw)
 
 void ChainCore::PassEnded(int loop)
 {
-    const bool mirrored = repeat == RepeatMode::PingPong && (loop % 2) == 1;
+    const bool mirrored = repeat == RepeatMode::Bounce && (loop % 2) == 1;
     ShowTime(mirrored ? 0.0 : m_tail);
     if (repeat == RepeatMode::Restart)
     {

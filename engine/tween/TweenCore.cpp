@@ -10,7 +10,7 @@ namespace engine
 {
 const EnumInfo& DescribeEnum(RepeatMode)
 {
-    static const EnumInfo info{{{"restart", 0}, {"pingPong", 1}}};
+    static const EnumInfo info{{{"restart", 0}, {"bounce", 1}}};
     return info;
 }
 
@@ -77,7 +77,7 @@ bool TweenCore::SeekTo(double time, bool forward)
         for (int l = std::max(m_loop, loop - MaxPassesPerMove); l < loop; ++l)
             PassEnded(l);
     m_loop = loop;
-    const bool mirrored = repeat == RepeatMode::PingPong && (loop % 2) == 1;
+    const bool mirrored = repeat == RepeatMode::Bounce && (loop % 2) == 1;
     const float progress = static_cast<float>(mirrored ? 1 - raw : raw);
     Apply(EaseValue(ease, progress), progress);
     if (forward && onStep && status != Status::Killed)

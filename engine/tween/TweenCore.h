@@ -14,7 +14,7 @@ enum class RepeatMode
     /// Every pass runs from the start value to the end value.
     Restart,
     /// Passes alternate forward and back; an even number of passes ends at the start value.
-    PingPong,
+    Bounce,
 };
 const EnumInfo& DescribeEnum(RepeatMode);
 

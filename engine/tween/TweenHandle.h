@@ -57,7 +57,7 @@ private:
 /// A chain plays tweens, gaps and calls on one timeline. Adding a tween takes it off the running list: the chain
 /// drives it from then on (its own delay, passes and callbacks included; an endless one counts as one pass). Each
 /// tween reads its start values when the chain first reaches it, so consecutive moves of one object follow on.
-/// Repeating a chain replays the timeline (Restart rewinds every tween to its start; PingPong plays it back).
+/// Repeating a chain replays the timeline (Restart rewinds every tween to its start; Bounce plays it back).
 class TweenChain : public TweenHandle
 {
 public:

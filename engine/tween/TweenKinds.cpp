@@ -34,7 +34,7 @@ float Draw(std::uint64_t seed, std::uint64_t k)
 Vector3 UnitFromDraws(float u, float v)
 {
     const float z = 2 * u - 1;
-    const float a = 2 * Mathf::Pi * v;
+    const float a = 2 * Scalar::Pi * v;
     const float r = std::sqrt(std::max(0.0f, 1 - z * z));
     return {r * std::cos(a), r * std::sin(a), z};
 }
@@ -91,10 +91,10 @@ void TransformTween::Apply(float eased, float)
         t->SetLocalPosition(Mix(m_fromVector, toVector, eased));
         break;
     case TransformChannel::Rotation:
-        t->SetRotation(Quaternion::SlerpUnclamped(m_fromRotation, toRotation, eased));
+        t->SetRotation(Quaternion::SlerpOpen(m_fromRotation, toRotation, eased));
         break;
     case TransformChannel::LocalRotation:
-        t->SetLocalRotation(Quaternion::SlerpUnclamped(m_fromRotation, toRotation, eased));
+        t->SetLocalRotation(Quaternion::SlerpOpen(m_fromRotation, toRotation, eased));
         break;
     case TransformChannel::Scale:
         t->SetLocalScale(Mix(m_fromVector, toVector, eased));
@@ -147,7 +147,7 @@ void ShakeTween::Apply(float, float raw)
     Transform* t = target.Get();
     if (!t)
         return;
-    const float x = Mathf::Clamp01(raw) * static_cast<float>(m_swings);
+    const float x = Scalar::Saturate(raw) * static_cast<float>(m_swings);
     const int k = std::min(static_cast<int>(x), m_swings - 1);
     if (k != m_segment)
     {

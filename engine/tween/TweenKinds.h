@@ -29,7 +29,7 @@ inline Vector3 Mix(Vector3 a, Vector3 b, float t)
 }
 inline Color Mix(Color a, Color b, float t)
 {
-    return Color::LerpUnclamped(a, b, t);
+    return Color::LerpOpen(a, b, t);
 }
 
 /// A value written through a setter, from the getter's value at the start to `to`.

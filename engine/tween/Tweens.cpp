@@ -65,7 +65,7 @@ TweenHandle StartShake(Transform* transform, bool rotation, float duration, Vect
     tween->randomness = std::clamp(randomness, 0.0f, 180.0f);
     tween->snapping = snapping;
     tween->fadeOut = fadeOut;
-    tween->seed = static_cast<std::uint64_t>(Random::Range(0, std::numeric_limits<int>::max()));
+    tween->seed = static_cast<std::uint64_t>(Random::Between(0, std::numeric_limits<int>::max()));
     return Start(std::move(tween), duration);
 }
 } // namespace
@@ -183,7 +183,7 @@ std::size_t Tweens::RunningCount()
 
 void Tweens::Step()
 {
-    StepAll(Time::DeltaTime(), Time::UnscaledDeltaTime());
+    StepAll(Time::DeltaTime(), Time::RawDelta());
 }
 
 void Tweens::StepAll(float dt, float unscaledDt)

@@ -11,7 +11,7 @@
 
 namespace engine
 {
-class CanvasGroup;
+class UIGroup;
 class Graphic;
 class Object;
 class Transform;
@@ -32,7 +32,7 @@ public:
                                 float duration);
     /// A colour, channel by channel (alpha included).
     static TweenHandle Tint(std::function<Color()> get, std::function<void(Color)> set, Color to, float duration);
-    /// An alpha in [0, 1] (of an image, a text, a canvas group).
+    /// An alpha in [0, 1] (of an image, a text, a UI group).
     static TweenHandle Fade(std::function<float()> getAlpha, std::function<void(float)> setAlpha, float to,
                             float duration);
 
@@ -41,7 +41,7 @@ public:
     static TweenHandle Tint(Graphic* graphic, Color to, float duration);
     /// The alpha of an image's or text's colour.
     static TweenHandle Fade(Graphic* graphic, float to, float duration);
-    static TweenHandle Fade(CanvasGroup* group, float to, float duration);
+    static TweenHandle Fade(UIGroup* group, float to, float duration);
 
     // Transforms.
     static TweenHandle Glide(Transform* transform, Vector3 to, float duration);

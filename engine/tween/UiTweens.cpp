@@ -1,7 +1,7 @@
 // Shortcuts for the UI toolkit's colours and alphas, on top of the getter/setter tweens.
 #include "engine/tween/Tweens.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UIGroup.h"
 
 namespace engine
 {
@@ -37,9 +37,9 @@ TweenHandle Tweens::Fade(Graphic* graphic, float to, float duration)
     return h;
 }
 
-TweenHandle Tweens::Fade(CanvasGroup* group, float to, float duration)
+TweenHandle Tweens::Fade(UIGroup* group, float to, float duration)
 {
-    Ref<CanvasGroup> ref(group);
+    Ref<UIGroup> ref(group);
     auto h = Fade([ref] { return ref ? ref->Alpha() : 0.0f; },
                   [ref](float a)
                   {

@@ -53,11 +53,11 @@ struct Affine2
         Vector2 p1 = Apply({r.XMin(), r.YMax()});
         Vector2 p2 = Apply({r.XMax(), r.YMax()});
         Vector2 p3 = Apply({r.XMax(), r.YMin()});
-        float xmin = Mathf::Min(Mathf::Min(p0.x, p1.x), Mathf::Min(p2.x, p3.x));
-        float xmax = Mathf::Max(Mathf::Max(p0.x, p1.x), Mathf::Max(p2.x, p3.x));
-        float ymin = Mathf::Min(Mathf::Min(p0.y, p1.y), Mathf::Min(p2.y, p3.y));
-        float ymax = Mathf::Max(Mathf::Max(p0.y, p1.y), Mathf::Max(p2.y, p3.y));
-        return Rect::MinMax(xmin, ymin, xmax, ymax);
+        float xmin = Scalar::Min(Scalar::Min(p0.x, p1.x), Scalar::Min(p2.x, p3.x));
+        float xmax = Scalar::Max(Scalar::Max(p0.x, p1.x), Scalar::Max(p2.x, p3.x));
+        float ymin = Scalar::Min(Scalar::Min(p0.y, p1.y), Scalar::Min(p2.y, p3.y));
+        float ymax = Scalar::Max(Scalar::Max(p0.y, p1.y), Scalar::Max(p2.y, p3.y));
+        return Rect::FromCorners(xmin, ymin, xmax, ymax);
     }
 };
 

@@ -32,7 +32,7 @@ const EnumInfo& DescribeEnum(CanvasRenderMode)
 
 const EnumInfo& DescribeEnum(CanvasScaleMode)
 {
-    static const EnumInfo info{{{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}}};
+    static const EnumInfo info{{{"FixedScale", 0}, {"FitReference", 1}}};
     return info;
 }
 
@@ -79,9 +79,9 @@ void Canvas::SetReferenceResolution(Vector2 resolution)
     UIStamp::TouchLayout();
 }
 
-void Canvas::SetMatch(float match)
+void Canvas::SetWidthHeightBalance(float balance)
 {
-    m_match = Mathf::Clamp01(match);
+    m_widthHeightBalance = Scalar::Saturate(balance);
     UIStamp::TouchLayout();
 }
 
@@ -94,40 +94,40 @@ bool Canvas::IsRoot() const
     return true;
 }
 
-float Canvas::ScaleForScreen(Vector2 size, Vector2 reference, float match)
+float Canvas::ScaleForScreen(Vector2 size, Vector2 reference, float balance)
 {
     if (reference.x <= 0 || reference.y <= 0 || size.x <= 0 || size.y <= 0)
         return 1.0f;
     float byWidth = size.x / reference.x;
     float byHeight = size.y / reference.y;
-    if (match <= 0)
+    if (balance <= 0)
         return byWidth;
-    if (match >= 1)
+    if (balance >= 1)
         return byHeight;
     // Blending the logarithms keeps the blend symmetric: a screen twice as wide and half as high scales by 1.
     float logWidth = std::log2(byWidth);
     float logHeight = std::log2(byHeight);
-    return std::exp2(logWidth + (logHeight - logWidth) * match);
+    return std::exp2(logWidth + (logHeight - logWidth) * balance);
 }
 
-Rect Canvas::PixelRect() const
+Rect Canvas::PixelViewport() const
 {
     if (m_renderMode == CanvasRenderMode::Camera)
         if (const Camera* camera = m_camera.Get())
-            return camera->PixelRect();
+            return camera->PixelViewport();
     return Rect{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
 }
 
 float Canvas::ScaleFactor() const
 {
-    if (m_scaleMode == CanvasScaleMode::ConstantPixelSize)
+    if (m_scaleMode == CanvasScaleMode::FixedScale)
         return m_scaleFactor > 0 ? m_scaleFactor : 1.0f;
-    return ScaleForScreen(PixelRect().Size(), m_referenceResolution, m_match);
+    return ScaleForScreen(PixelViewport().Size(), m_referenceResolution, m_widthHeightBalance);
 }
 
 UIFrame Canvas::RootFrame() const
 {
-    Rect pixels = PixelRect();
+    Rect pixels = PixelViewport();
     float scale = ScaleFactor();
     Vector2 size{pixels.width / scale, pixels.height / scale};
     UIFrame frame;
@@ -147,7 +147,7 @@ bool Canvas::CameraRectsChanged()
     for (Canvas* canvas : Registry())
         if (canvas->m_renderMode == CanvasRenderMode::Camera)
         {
-            Rect pixels = canvas->PixelRect();
+            Rect pixels = canvas->PixelViewport();
             changed = changed || !(pixels == canvas->m_seenPixelRect);
             canvas->m_seenPixelRect = pixels;
         }
@@ -179,6 +179,6 @@ void Canvas::DeclareFields(FieldList<Canvas>& f)
     f.Add<&Canvas::m_scaleMode>("scaleMode");
     f.Add<&Canvas::m_scaleFactor>("scaleFactor");
     f.Add<&Canvas::m_referenceResolution>("referenceResolution");
-    f.Add<&Canvas::m_match>("match");
+    f.Add<&Canvas::m_widthHeightBalance>("widthHeightBalance");
 }
 } // namespace engine

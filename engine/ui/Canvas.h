@@ -23,8 +23,8 @@ const EnumInfo& DescribeEnum(CanvasRenderMode);
 /// How a canvas turns reference pixels into screen pixels.
 enum class CanvasScaleMode
 {
-    ConstantPixelSize,   ///< a fixed scale factor
-    ScaleWithScreenSize, ///< scaled so that the reference resolution fits, matching width, height or between
+    FixedScale,   ///< a fixed scale factor
+    FitReference, ///< scaled so that the reference resolution fits, matching width, height or between
 };
 const EnumInfo& DescribeEnum(CanvasScaleMode);
 
@@ -46,27 +46,27 @@ public:
 
     CanvasScaleMode ScaleMode() const { return m_scaleMode; }
     void SetScaleMode(CanvasScaleMode mode);
-    /// The fixed factor of ConstantPixelSize, screen pixels per reference pixel (> 0).
+    /// The fixed factor of FixedScale, screen pixels per reference pixel (> 0).
     float ConstantScale() const { return m_scaleFactor; }
     void SetConstantScale(float scale);
     /// The resolution the UI is designed for, pixels (both > 0).
     Vector2 ReferenceResolution() const { return m_referenceResolution; }
     void SetReferenceResolution(Vector2 resolution);
     /// 0 scales by the width, 1 by the height, values between blend the two on a logarithmic scale.
-    float Match() const { return m_match; }
-    void SetMatch(float match);
+    float WidthHeightBalance() const { return m_widthHeightBalance; }
+    void SetWidthHeightBalance(float balance);
 
     /// True when no enabled canvas is above this one.
     bool IsRoot() const;
     /// Screen pixels per reference pixel now.
     float ScaleFactor() const;
     /// The part of the screen the canvas covers, pixels.
-    Rect PixelRect() const;
+    Rect PixelViewport() const;
     /// The frame of a root canvas: its rectangle centred on its pixel rectangle, in reference pixels.
     UIFrame RootFrame() const;
 
-    /// The scale of ScaleWithScreenSize for a screen of `size` pixels.
-    static float ScaleForScreen(Vector2 size, Vector2 reference, float match);
+    /// The scale of FitReference for a screen of `size` pixels.
+    static float ScaleForScreen(Vector2 size, Vector2 reference, float balance);
     /// Every active and enabled canvas, in the order they became so.
     static const std::vector<Canvas*>& ActiveCanvases();
     /// Order of becoming active, for ties of the sort order.
@@ -86,10 +86,10 @@ private:
     CanvasRenderMode m_renderMode = CanvasRenderMode::Overlay;
     Ref<Camera> m_camera;
     int m_sortOrder = 0;
-    CanvasScaleMode m_scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    CanvasScaleMode m_scaleMode = CanvasScaleMode::FitReference;
     float m_scaleFactor = 1.0f;
     Vector2 m_referenceResolution{1920, 1080};
-    float m_match = 0.0f;
+    float m_widthHeightBalance = 0.0f;
     std::uint64_t m_activationOrder = 0;
     Rect m_seenPixelRect;
 };

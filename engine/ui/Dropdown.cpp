@@ -13,13 +13,13 @@ namespace engine
 namespace
 {
 UIRect* AddRect(SceneObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position,
-                Vector2 sizeDelta)
+                Vector2 sizeOffset)
 {
     UIRect* rect = object.AddComponent<UIRect>();
     rect->SetAnchors(anchorMin, anchorMax);
     rect->SetPivot(pivot);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(sizeDelta);
+    rect->SetAnchorOffset(position);
+    rect->SetSizeOffset(sizeOffset);
     return rect;
 }
 } // namespace
@@ -33,7 +33,7 @@ void DropdownOption::DeclareFields(FieldList<DropdownOption>& f)
 int Dropdown::Clamped(int value) const
 {
     int last = static_cast<int>(m_options.size()) - 1;
-    return last < 0 ? 0 : Mathf::Clamp(value, 0, last);
+    return last < 0 ? 0 : Scalar::Clamp(value, 0, last);
 }
 
 void Dropdown::Set(int value, bool notify)
@@ -44,7 +44,7 @@ void Dropdown::Set(int value, bool notify)
     if (v == m_value)
         return;
     m_value = v;
-    RefreshShownValue();
+    RefreshCaption();
     if (notify)
         onValueChanged.Invoke(m_value);
 }
@@ -54,7 +54,7 @@ void Dropdown::SetValue(int value)
     Set(value, true);
 }
 
-void Dropdown::SetValueWithoutNotify(int value)
+void Dropdown::SetValueSilently(int value)
 {
     Set(value, false);
 }
@@ -63,30 +63,30 @@ void Dropdown::SetOptions(std::vector<DropdownOption> options)
 {
     m_options = std::move(options);
     m_value = Clamped(m_value);
-    RefreshShownValue();
+    RefreshCaption();
 }
 
 void Dropdown::ClearOptions()
 {
     m_options.clear();
     m_value = 0;
-    RefreshShownValue();
+    RefreshCaption();
 }
 
 void Dropdown::AddOptions(const std::vector<std::string>& texts)
 {
     for (const std::string& t : texts)
         m_options.push_back({t, nullptr});
-    RefreshShownValue();
+    RefreshCaption();
 }
 
 void Dropdown::AddOptions(const std::vector<DropdownOption>& options)
 {
     m_options.insert(m_options.end(), options.begin(), options.end());
-    RefreshShownValue();
+    RefreshCaption();
 }
 
-void Dropdown::RefreshShownValue()
+void Dropdown::RefreshCaption()
 {
     const DropdownOption* shown = m_options.empty() ? nullptr : &m_options[static_cast<std::size_t>(Clamped(m_value))];
     if (Text* caption = m_captionText.Get())
@@ -106,7 +106,7 @@ Text* Dropdown::CaptionText() const
 void Dropdown::SetCaptionText(Text* text)
 {
     m_captionText = text;
-    RefreshShownValue();
+    RefreshCaption();
 }
 
 Image* Dropdown::CaptionImage() const
@@ -117,7 +117,7 @@ Image* Dropdown::CaptionImage() const
 void Dropdown::SetCaptionImage(Image* image)
 {
     m_captionImage = image;
-    RefreshShownValue();
+    RefreshCaption();
 }
 
 bool Dropdown::IsExpanded() const
@@ -139,43 +139,43 @@ void Dropdown::Show()
     SceneObject* root = canvas->GetSceneObject();
     const UIFrame rootFrame = UIRect::FrameOf(*root);
 
-    SceneObject* blocker = SceneObject::Create("Blocker", root);
+    SceneObject* blocker = SceneObject::Create("Shield", root);
     AddRect(*blocker, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
-    blocker->AddComponent<Image>()->SetColor(Color::Clear());
-    blocker->AddComponent<DropdownBlocker>()->dropdown = this;
+    blocker->AddComponent<Image>()->SetColor(Color::Transparent());
+    blocker->AddComponent<DropdownShield>()->dropdown = this;
     m_blocker = blocker;
 
     // The list hangs below the dropdown, as wide as it, one dropdown height per item.
     Vector2 size = own->Size();
     Vector2 bottomLeft = rootFrame.toScreen.Inverse().Apply(own->ScreenCorners()[0]);
     Vector2 rootPivot = rootFrame.local.Center();
-    SceneObject* list = SceneObject::Create("Dropdown List", root);
+    SceneObject* list = SceneObject::Create("Options", root);
     AddRect(*list, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, bottomLeft - rootPivot,
             {size.x, size.y * static_cast<float>(m_options.size())});
     list->AddComponent<Image>();
     auto* column = list->AddComponent<VerticalLayout>();
-    column->SetChildControlWidth(true);
-    column->SetChildControlHeight(true);
-    column->SetChildForceExpandWidth(true);
+    column->SetSizesChildWidth(true);
+    column->SetSizesChildHeight(true);
+    column->SetStretchesChildWidth(true);
     m_list = list;
 
     int fontSize = m_captionText ? m_captionText->FontSize() : 14;
     for (std::size_t i = 0; i < m_options.size(); ++i)
     {
-        SceneObject* item = SceneObject::Create("Item " + std::to_string(i) + ": " + m_options[i].text, list);
+        SceneObject* item = SceneObject::Create("Option " + std::to_string(i) + ": " + m_options[i].text, list);
         AddRect(*item, {0, 1}, {0, 1}, {0.5f, 0.5f}, {}, size);
         item->AddComponent<Image>();
-        auto* element = item->AddComponent<LayoutElement>();
+        auto* element = item->AddComponent<LayoutHints>();
         element->SetPreferredHeight(size.y);
         auto* choice = item->AddComponent<DropdownItem>();
         choice->dropdown = this;
         choice->index = static_cast<int>(i);
-        SceneObject* label = SceneObject::Create("Item Label", item);
+        SceneObject* label = SceneObject::Create("Option Text", item);
         AddRect(*label, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
         auto* text = label->AddComponent<Text>();
         text->SetText(m_options[i].text);
         text->SetFontSize(fontSize);
-        text->SetRaycastTarget(false);
+        text->SetHitTestable(false);
     }
 }
 
@@ -204,12 +204,12 @@ void Dropdown::OnPointerClick(const PointerEvent&)
 void Dropdown::OnUIAwake()
 {
     m_value = Clamped(m_value);
-    RefreshShownValue();
+    RefreshCaption();
 }
 
 void Dropdown::OnUIDisable()
 {
-    Selectable::OnUIDisable();
+    Control::OnUIDisable();
     Hide();
 }
 
@@ -227,7 +227,7 @@ void DropdownItem::OnPointerClick(const PointerEvent&)
         d->ChooseFromList(index);
 }
 
-void DropdownBlocker::OnPointerClick(const PointerEvent&)
+void DropdownShield::OnPointerClick(const PointerEvent&)
 {
     if (Dropdown* d = dropdown.Get())
         d->Hide();

@@ -2,7 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Control.h"
 
 #include <string>
 #include <vector>
@@ -25,12 +25,12 @@ struct DropdownOption
 /// A choice among options. The value is the index of the chosen option, clamped to the options; the caption text
 /// (and image) show it. The value-changed event is raised only when the value changes.
 ///
-/// A click opens the list: under the root canvas it adds a full-screen "Blocker" (a click on it closes the list)
-/// and a "Dropdown List" below the dropdown with one child "Item <i>: <text>" per option (each with an "Item
+/// A click opens the list: under the root canvas it adds a full-screen "Shield" (a click on it closes the list)
+/// and a "Options" below the dropdown with one child "Option <i>: <text>" per option (each with an "Option
 /// Label" text); a click on an item chooses it and closes the list.
-class Dropdown final : public Selectable, public PointerClickHandler
+class Dropdown final : public Control, public PointerClickHandler
 {
-    ENGINE_COMPONENT(Dropdown, Selectable)
+    ENGINE_COMPONENT(Dropdown, Control)
 public:
     /// Raised with the new value, only on a change.
     Event<int> onValueChanged;
@@ -47,9 +47,9 @@ public:
     int Value() const { return m_value; }
     /// Sets the value, clamped to [0, options - 1]; without options nothing changes.
     void SetValue(int value);
-    void SetValueWithoutNotify(int value);
+    void SetValueSilently(int value);
     /// Shows the chosen option in the caption (the empty text without options).
-    void RefreshShownValue();
+    void RefreshCaption();
 
     Text* CaptionText() const;
     void SetCaptionText(Text* text);
@@ -96,9 +96,9 @@ public:
 };
 
 /// The full-screen catcher behind an open dropdown list (toolkit internal).
-class DropdownBlocker final : public UIComponent, public PointerClickHandler
+class DropdownShield final : public UIComponent, public PointerClickHandler
 {
-    ENGINE_COMPONENT(DropdownBlocker, UIComponent)
+    ENGINE_COMPONENT(DropdownShield, UIComponent)
 public:
     Ref<Dropdown> dropdown;
     void OnPointerClick(const PointerEvent& event) override;

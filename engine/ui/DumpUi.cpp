@@ -2,10 +2,10 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectMask.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/ClipRect.h"
+#include "engine/ui/Control.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIGroup.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIRect.h"
 
@@ -55,7 +55,7 @@ struct DumpState
 
 void DumpObject(const SceneObject& object, int depth, DumpState state, std::string& out)
 {
-    if (object.IsDestroyed() || !object.ActiveInHierarchy())
+    if (object.IsDestroyed() || !object.ActiveInTree())
         return;
     UIFrame frame = UIRect::FrameOf(object);
     Rect screen = frame.toScreen.ApplyRect(frame.local);
@@ -64,21 +64,21 @@ void DumpObject(const SceneObject& object, int depth, DumpState state, std::stri
             Number(screen.height) + "]";
     if (const Text* text = object.GetComponent<Text>(); text && text->Enabled())
         line += " text=" + Quoted(text->GetText());
-    if (const Selectable* control = object.GetComponent<Selectable>(); control && control->Enabled())
+    if (const Control* control = object.GetComponent<Control>(); control && control->Enabled())
         line += std::string(" interactable=") + (control->IsInteractable() ? "true" : "false");
-    float alpha = CanvasGroup::At(object).alpha;
+    float alpha = UIGroup::At(object).alpha;
     if (alpha < 1)
         line += " alpha=" + Number(alpha);
     if (state.clipped && !Overlaps(screen, state.clip))
         line += " clipped";
     out += line + "\n";
-    if (const RectMask* mask = object.GetComponent<RectMask>(); mask && mask->Enabled())
+    if (const ClipRect* mask = object.GetComponent<ClipRect>(); mask && mask->Enabled())
     {
-        state.clip =
-            state.clipped
-                ? Rect::MinMax(std::max(state.clip.XMin(), screen.XMin()), std::max(state.clip.YMin(), screen.YMin()),
-                               std::min(state.clip.XMax(), screen.XMax()), std::min(state.clip.YMax(), screen.YMax()))
-                : screen;
+        state.clip = state.clipped ? Rect::FromCorners(std::max(state.clip.XMin(), screen.XMin()),
+                                                       std::max(state.clip.YMin(), screen.YMin()),
+                                                       std::min(state.clip.XMax(), screen.XMax()),
+                                                       std::min(state.clip.YMax(), screen.YMax()))
+                                   : screen;
         state.clipped = true;
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i)

@@ -5,11 +5,11 @@
 
 namespace engine
 {
-void Graphic::SetRaycastTarget(bool target)
+void Graphic::SetHitTestable(bool target)
 {
-    if (target != m_raycastTarget)
+    if (target != m_hitTestable)
         UIStamp::TouchLayout();
-    m_raycastTarget = target;
+    m_hitTestable = target;
 }
 
 UIRect* Graphic::GetUIRect() const
@@ -20,6 +20,6 @@ UIRect* Graphic::GetUIRect() const
 void Graphic::DeclareFields(FieldList<Graphic>& f)
 {
     f.Add<&Graphic::m_color>("color");
-    f.Add<&Graphic::m_raycastTarget>("raycastTarget");
+    f.Add<&Graphic::m_hitTestable>("hitTestable");
 }
 } // namespace engine

@@ -9,7 +9,7 @@ namespace engine
 class UIRect;
 
 /// Something drawn in its object's rectangle. Graphics are what the pointer hits: an enabled graphic that is a
-/// hit-test target, on an active object, inside every clipping mask above it and under no canvas group that lets
+/// hit-test target, on an active object, inside every clipping mask above it and under no UI group that lets
 /// the pointer through.
 class Graphic : public UIComponent
 {
@@ -19,8 +19,8 @@ public:
     Color GetColor() const { return m_color; }
     void SetColor(Color color) { m_color = color; }
     /// Whether the pointer can hit this graphic.
-    bool RaycastTarget() const { return m_raycastTarget; }
-    void SetRaycastTarget(bool target);
+    bool HitTestable() const { return m_hitTestable; }
+    void SetHitTestable(bool target);
 
     /// The rectangle of this object (null when it has none: the graphic then fills its parent's rectangle).
     UIRect* GetUIRect() const;
@@ -31,6 +31,6 @@ public:
 
 protected:
     Color m_color = Color::White();
-    bool m_raycastTarget = true;
+    bool m_hitTestable = true;
 };
 } // namespace engine

@@ -26,7 +26,7 @@ int Fitting(float room, float cell, float gap)
 
 const EnumInfo& DescribeEnum(GridCorner)
 {
-    static const EnumInfo info{{{"UpperLeft", 0}, {"UpperRight", 1}, {"LowerLeft", 2}, {"LowerRight", 3}}};
+    static const EnumInfo info{{{"TopLeft", 0}, {"TopRight", 1}, {"BottomLeft", 2}, {"BottomRight", 3}}};
     return info;
 }
 
@@ -36,29 +36,29 @@ const EnumInfo& DescribeEnum(GridAxis)
     return info;
 }
 
-const EnumInfo& DescribeEnum(GridConstraint)
+const EnumInfo& DescribeEnum(GridLimit)
 {
-    static const EnumInfo info{{{"Flexible", 0}, {"FixedColumnCount", 1}, {"FixedRowCount", 2}}};
+    static const EnumInfo info{{{"Free", 0}, {"Columns", 1}, {"Rows", 2}}};
     return info;
 }
 
 void GridLayout::CellCounts(int children, Vector2 size, int& columns, int& rows) const
 {
     int count = std::max(children, 1);
-    if (m_constraint == GridConstraint::FixedColumnCount)
+    if (m_limit == GridLimit::Columns)
     {
-        columns = m_constraintCount;
+        columns = m_limitCount;
         rows = CeilDiv(count, columns);
         return;
     }
-    if (m_constraint == GridConstraint::FixedRowCount)
+    if (m_limit == GridLimit::Rows)
     {
-        rows = m_constraintCount;
+        rows = m_limitCount;
         columns = CeilDiv(count, rows);
         return;
     }
-    const RectOffset& pad = Padding();
-    if (m_startAxis == GridAxis::Horizontal)
+    const Insets& pad = Padding();
+    if (m_fillAxis == GridAxis::Horizontal)
     {
         columns = std::min(Fitting(size.x - static_cast<float>(pad.Horizontal()), m_cellSize.x, m_spacing.x), count);
         rows = CeilDiv(count, columns);
@@ -77,10 +77,10 @@ LayoutSizes GridLayout::SizesAlong(int axis) const
     int minCells = 0;
     if (axis == 0)
     {
-        if (m_constraint == GridConstraint::FixedColumnCount)
-            cells = minCells = m_constraintCount;
-        else if (m_constraint == GridConstraint::FixedRowCount)
-            cells = minCells = CeilDiv(n, m_constraintCount);
+        if (m_limit == GridLimit::Columns)
+            cells = minCells = m_limitCount;
+        else if (m_limit == GridLimit::Rows)
+            cells = minCells = CeilDiv(n, m_limitCount);
         else
         {
             // A flexible grid can be a single column; it prefers to be about square.
@@ -92,8 +92,8 @@ LayoutSizes GridLayout::SizesAlong(int axis) const
     {
         int columns = 1, rows = 1;
         CellCounts(n, OwnSize(), columns, rows);
-        if (m_constraint == GridConstraint::FixedRowCount)
-            cells = minCells = m_constraintCount;
+        if (m_limit == GridLimit::Rows)
+            cells = minCells = m_limitCount;
         else
             cells = minCells = n == 0 ? 0 : rows;
     }
@@ -112,26 +112,26 @@ void GridLayout::Arrange() const
         return;
     int columns = 1, rows = 1;
     CellCounts(n, OwnSize(), columns, rows);
-    int perLine = m_startAxis == GridAxis::Horizontal ? columns : rows;
+    int perLine = m_fillAxis == GridAxis::Horizontal ? columns : rows;
     // The block that is aligned: lines beyond the fixed count still continue past it.
-    int usedColumns = m_startAxis == GridAxis::Horizontal ? std::min(columns, n) : CeilDiv(n, perLine);
-    int usedRows = m_startAxis == GridAxis::Horizontal ? CeilDiv(n, perLine) : std::min(rows, n);
+    int usedColumns = m_fillAxis == GridAxis::Horizontal ? std::min(columns, n) : CeilDiv(n, perLine);
+    int usedRows = m_fillAxis == GridAxis::Horizontal ? CeilDiv(n, perLine) : std::min(rows, n);
     Vector2 required{m_cellSize.x * usedColumns + m_spacing.x * (usedColumns - 1),
                      m_cellSize.y * usedRows + m_spacing.y * (usedRows - 1)};
     Vector2 start{StartOffset(0, required.x), StartOffset(1, required.y)};
-    bool fromRight = m_startCorner == GridCorner::UpperRight || m_startCorner == GridCorner::LowerRight;
-    bool fromBottom = m_startCorner == GridCorner::LowerLeft || m_startCorner == GridCorner::LowerRight;
+    bool fromRight = m_firstCorner == GridCorner::TopRight || m_firstCorner == GridCorner::BottomRight;
+    bool fromBottom = m_firstCorner == GridCorner::BottomLeft || m_firstCorner == GridCorner::BottomRight;
     for (int i = 0; i < n; ++i)
     {
-        int column = m_startAxis == GridAxis::Horizontal ? i % perLine : i / perLine;
-        int row = m_startAxis == GridAxis::Horizontal ? i / perLine : i % perLine;
+        int column = m_fillAxis == GridAxis::Horizontal ? i % perLine : i / perLine;
+        int row = m_fillAxis == GridAxis::Horizontal ? i / perLine : i % perLine;
         if (fromRight)
             column = usedColumns - 1 - column;
         if (fromBottom)
             row = usedRows - 1 - row;
         UIRect& child = *children[static_cast<std::size_t>(i)];
-        SetChildAlongAxis(child, 0, start.x + (m_cellSize.x + m_spacing.x) * static_cast<float>(column), m_cellSize.x);
-        SetChildAlongAxis(child, 1, start.y + (m_cellSize.y + m_spacing.y) * static_cast<float>(row), m_cellSize.y);
+        PlaceChild(child, 0, start.x + (m_cellSize.x + m_spacing.x) * static_cast<float>(column), m_cellSize.x);
+        PlaceChild(child, 1, start.y + (m_cellSize.y + m_spacing.y) * static_cast<float>(row), m_cellSize.y);
     }
 }
 
@@ -139,9 +139,9 @@ void GridLayout::DeclareFields(FieldList<GridLayout>& f)
 {
     f.Add<&GridLayout::m_cellSize>("cellSize");
     f.Add<&GridLayout::m_spacing>("spacing");
-    f.Add<&GridLayout::m_startCorner>("startCorner");
-    f.Add<&GridLayout::m_startAxis>("startAxis");
-    f.Add<&GridLayout::m_constraint>("constraint");
-    f.Add<&GridLayout::m_constraintCount>("constraintCount");
+    f.Add<&GridLayout::m_firstCorner>("firstCorner");
+    f.Add<&GridLayout::m_fillAxis>("fillAxis");
+    f.Add<&GridLayout::m_limit>("limit");
+    f.Add<&GridLayout::m_limitCount>("limitCount");
 }
 } // namespace engine

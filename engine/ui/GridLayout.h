@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/math/Vector2.h"
-#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Layout.h"
 
 namespace engine
 {
@@ -9,10 +9,10 @@ struct EnumInfo;
 
 enum class GridCorner
 {
-    UpperLeft,
-    UpperRight,
-    LowerLeft,
-    LowerRight,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
 };
 const EnumInfo& DescribeEnum(GridCorner);
 
@@ -23,19 +23,19 @@ enum class GridAxis
 };
 const EnumInfo& DescribeEnum(GridAxis);
 
-enum class GridConstraint
+enum class GridLimit
 {
-    Flexible,         ///< as many columns (or rows) as fit in the rectangle
-    FixedColumnCount, ///< `constraintCount` columns
-    FixedRowCount,    ///< `constraintCount` rows
+    Free,    ///< as many columns (or rows) as fit in the rectangle
+    Columns, ///< `limitCount` columns
+    Rows,    ///< `limitCount` rows
 };
-const EnumInfo& DescribeEnum(GridConstraint);
+const EnumInfo& DescribeEnum(GridLimit);
 
 /// Places the children in cells of one size, row by row (or column by column) from a start corner. Every child
 /// is sized to the cell. The block of cells is aligned in the rectangle by the child alignment.
-class GridLayout final : public LayoutGroup
+class GridLayout final : public Layout
 {
-    ENGINE_COMPONENT(GridLayout, LayoutGroup)
+    ENGINE_COMPONENT(GridLayout, Layout)
 public:
     /// Size of a cell, reference pixels.
     Vector2 CellSize() const { return m_cellSize; }
@@ -43,15 +43,15 @@ public:
     /// Gap between cells, reference pixels.
     Vector2 Spacing() const { return m_spacing; }
     void SetSpacing(Vector2 spacing) { m_spacing = spacing; }
-    GridCorner StartCorner() const { return m_startCorner; }
-    void SetStartCorner(GridCorner corner) { m_startCorner = corner; }
-    GridAxis StartAxis() const { return m_startAxis; }
-    void SetStartAxis(GridAxis axis) { m_startAxis = axis; }
-    GridConstraint Constraint() const { return m_constraint; }
-    void SetConstraint(GridConstraint constraint) { m_constraint = constraint; }
+    GridCorner FirstCorner() const { return m_firstCorner; }
+    void SetFirstCorner(GridCorner corner) { m_firstCorner = corner; }
+    GridAxis FillAxis() const { return m_fillAxis; }
+    void SetFillAxis(GridAxis axis) { m_fillAxis = axis; }
+    GridLimit Constraint() const { return m_limit; }
+    void SetConstraint(GridLimit constraint) { m_limit = constraint; }
     /// Columns or rows of a fixed constraint (>= 1).
-    int ConstraintCount() const { return m_constraintCount; }
-    void SetConstraintCount(int count) { m_constraintCount = count < 1 ? 1 : count; }
+    int LimitCount() const { return m_limitCount; }
+    void SetLimitCount(int count) { m_limitCount = count < 1 ? 1 : count; }
 
     /// Columns and rows the children occupy in a rectangle of `size` (both >= 1 when there are children).
     void CellCounts(int children, Vector2 size, int& columns, int& rows) const;
@@ -64,9 +64,9 @@ public:
 private:
     Vector2 m_cellSize{100, 100};
     Vector2 m_spacing{0, 0};
-    GridCorner m_startCorner = GridCorner::UpperLeft;
-    GridAxis m_startAxis = GridAxis::Horizontal;
-    GridConstraint m_constraint = GridConstraint::Flexible;
-    int m_constraintCount = 2;
+    GridCorner m_firstCorner = GridCorner::TopLeft;
+    GridAxis m_fillAxis = GridAxis::Horizontal;
+    GridLimit m_limit = GridLimit::Free;
+    int m_limitCount = 2;
 };
 } // namespace engine

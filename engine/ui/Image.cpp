@@ -5,16 +5,15 @@
 
 namespace engine
 {
-const EnumInfo& DescribeEnum(ImageType)
+const EnumInfo& DescribeEnum(ImageMode)
 {
-    static const EnumInfo info{{{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}}};
+    static const EnumInfo info{{{"Plain", 0}, {"NineSlice", 1}, {"Tile", 2}, {"Fill", 3}}};
     return info;
 }
 
-const EnumInfo& DescribeEnum(FillMethod)
+const EnumInfo& DescribeEnum(FillShape)
 {
-    static const EnumInfo info{
-        {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}}};
+    static const EnumInfo info{{{"Horizontal", 0}, {"Vertical", 1}, {"Arc90", 2}, {"Arc180", 3}, {"Arc360", 4}}};
     return info;
 }
 
@@ -40,7 +39,7 @@ Rect Image::DrawnRect() const
     return Rect{c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y};
 }
 
-void Image::SetNativeSize()
+void Image::SizeToSprite()
 {
     if (UIRect* rect = GetUIRect(); rect && m_sprite)
         rect->SetSize(m_sprite->Size());
@@ -49,11 +48,11 @@ void Image::SetNativeSize()
 void Image::DeclareFields(FieldList<Image>& f)
 {
     f.Add<&Image::m_sprite>("sprite");
-    f.Add<&Image::m_imageType>("imageType");
-    f.Add<&Image::m_fillMethod>("fillMethod");
+    f.Add<&Image::m_mode>("mode");
+    f.Add<&Image::m_fillShape>("fillShape");
     f.Add<&Image::m_fillAmount>("fillAmount");
-    f.Add<&Image::m_fillOrigin>("fillOrigin");
-    f.Add<&Image::m_fillClockwise>("fillClockwise");
+    f.Add<&Image::m_fillStart>("fillStart");
+    f.Add<&Image::m_fillsClockwise>("fillsClockwise");
     f.Add<&Image::m_preserveAspect>("preserveAspect");
 }
 } // namespace engine

@@ -8,24 +8,24 @@ namespace engine
 class Sprite;
 struct EnumInfo;
 
-enum class ImageType
+enum class ImageMode
 {
-    Simple,
-    Sliced,
-    Tiled,
-    Filled, ///< only a part is shown, as the fill method and amount say
+    Plain,
+    NineSlice,
+    Tile,
+    Fill, ///< only a part is shown, as the fill method and amount say
 };
-const EnumInfo& DescribeEnum(ImageType);
+const EnumInfo& DescribeEnum(ImageMode);
 
-enum class FillMethod
+enum class FillShape
 {
     Horizontal,
     Vertical,
-    Radial90,
-    Radial180,
-    Radial360,
+    Arc90,
+    Arc180,
+    Arc360,
 };
-const EnumInfo& DescribeEnum(FillMethod);
+const EnumInfo& DescribeEnum(FillShape);
 
 /// A sprite drawn in the rectangle, tinted by the colour. Without a sprite it is a plain coloured rectangle (and
 /// still hit-testable).
@@ -36,18 +36,18 @@ public:
     Sprite* GetSprite() const { return m_sprite; }
     void SetSprite(Sprite* sprite) { m_sprite = sprite; }
 
-    ImageType GetImageType() const { return m_imageType; }
-    void SetImageType(ImageType type) { m_imageType = type; }
-    FillMethod GetFillMethod() const { return m_fillMethod; }
-    void SetFillMethod(FillMethod method) { m_fillMethod = method; }
+    ImageMode Mode() const { return m_mode; }
+    void SetMode(ImageMode type) { m_mode = type; }
+    FillShape GetFillShape() const { return m_fillShape; }
+    void SetFillShape(FillShape method) { m_fillShape = method; }
     /// The shown part of a filled image, 0..1 (values outside are clamped).
     float FillAmount() const { return m_fillAmount; }
-    void SetFillAmount(float amount) { m_fillAmount = Mathf::Clamp01(amount); }
+    void SetFillAmount(float amount) { m_fillAmount = Scalar::Saturate(amount); }
     /// The edge or corner the fill starts from (0..3, by method).
-    int FillOrigin() const { return m_fillOrigin; }
-    void SetFillOrigin(int origin) { m_fillOrigin = origin; }
-    bool FillClockwise() const { return m_fillClockwise; }
-    void SetFillClockwise(bool clockwise) { m_fillClockwise = clockwise; }
+    int FillStart() const { return m_fillStart; }
+    void SetFillStart(int origin) { m_fillStart = origin; }
+    bool FillsClockwise() const { return m_fillsClockwise; }
+    void SetFillsClockwise(bool clockwise) { m_fillsClockwise = clockwise; }
     /// Draw the sprite at its own aspect ratio, centred in the rectangle.
     bool PreserveAspect() const { return m_preserveAspect; }
     void SetPreserveAspect(bool preserve) { m_preserveAspect = preserve; }
@@ -58,19 +58,19 @@ public:
     /// the sprite's aspect ratio when the aspect is preserved.
     Rect DrawnRect() const;
     /// Sizes the rectangle to the sprite's size.
-    void SetNativeSize();
+    void SizeToSprite();
 
     static void DeclareFields(FieldList<Image>& f);
 
 private:
-    void OnUIAwake() override { m_fillAmount = Mathf::Clamp01(m_fillAmount); }
+    void OnUIAwake() override { m_fillAmount = Scalar::Saturate(m_fillAmount); }
 
     Sprite* m_sprite = nullptr;
-    ImageType m_imageType = ImageType::Simple;
-    FillMethod m_fillMethod = FillMethod::Horizontal;
+    ImageMode m_mode = ImageMode::Plain;
+    FillShape m_fillShape = FillShape::Horizontal;
     float m_fillAmount = 1.0f;
-    int m_fillOrigin = 0;
-    bool m_fillClockwise = true;
+    int m_fillStart = 0;
+    bool m_fillsClockwise = true;
     bool m_preserveAspect = false;
 };
 } // namespace engine

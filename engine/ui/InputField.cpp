@@ -26,9 +26,9 @@ bool Accepts(InputContent type, const std::string& sofar, char c)
     {
     case InputContent::Standard:
         return c != '\0';
-    case InputContent::IntegerNumber:
+    case InputContent::Integer:
         return IsDigit(c) || (c == '-' && sofar.empty());
-    case InputContent::DecimalNumber:
+    case InputContent::Decimal:
         return IsDigit(c) || (c == '-' && sofar.empty()) || (c == '.' && sofar.find('.') == std::string::npos);
     case InputContent::Alphanumeric:
         return IsDigit(c) || IsLetter(c);
@@ -52,7 +52,7 @@ void PopCodePoint(std::string& s)
 
 const EnumInfo& DescribeEnum(InputContent)
 {
-    static const EnumInfo info{{{"Standard", 0}, {"IntegerNumber", 1}, {"DecimalNumber", 2}, {"Alphanumeric", 3}}};
+    static const EnumInfo info{{{"Standard", 0}, {"Integer", 1}, {"Decimal", 2}, {"Alphanumeric", 3}}};
     return info;
 }
 
@@ -81,7 +81,7 @@ std::string InputField::Fit(std::string_view text, InputContent type, int limit)
 
 void InputField::Set(std::string_view text, bool notify)
 {
-    std::string fitted = Fit(text, m_contentType, m_characterLimit);
+    std::string fitted = Fit(text, m_contentType, m_maxLength);
     if (fitted == m_text)
         return;
     m_text = std::move(fitted);
@@ -95,7 +95,7 @@ void InputField::SetText(std::string_view text)
     Set(text, true);
 }
 
-void InputField::SetTextWithoutNotify(std::string_view text)
+void InputField::SetTextSilently(std::string_view text)
 {
     Set(text, false);
 }
@@ -106,20 +106,20 @@ void InputField::SetContentType(InputContent type)
     Set(m_text, true);
 }
 
-void InputField::SetCharacterLimit(int limit)
+void InputField::SetMaxLength(int limit)
 {
-    m_characterLimit = limit < 0 ? 0 : limit;
+    m_maxLength = limit < 0 ? 0 : limit;
     Set(m_text, true);
 }
 
-Text* InputField::TextComponent() const
+Text* InputField::TextView() const
 {
-    return m_textComponent.Get();
+    return m_textView.Get();
 }
 
-void InputField::SetTextComponent(Text* text)
+void InputField::SetTextView(Text* text)
 {
-    m_textComponent = text;
+    m_textView = text;
     ShowText();
 }
 
@@ -136,13 +136,13 @@ void InputField::SetPlaceholder(Graphic* placeholder)
 
 void InputField::ShowText() const
 {
-    if (Text* t = m_textComponent.Get())
+    if (Text* t = m_textView.Get())
         t->SetText(m_text);
     if (Graphic* p = m_placeholder.Get())
         p->SetEnabled(m_text.empty());
 }
 
-void InputField::ActivateInputField()
+void InputField::Focus()
 {
     if (m_focused || m_readOnly || !IsInteractable())
         return;
@@ -151,7 +151,7 @@ void InputField::ActivateInputField()
         UIEvents::SetSelected(GetSceneObject());
 }
 
-void InputField::DeactivateInputField()
+void InputField::Unfocus()
 {
     if (!m_focused)
         return;
@@ -178,39 +178,39 @@ void InputField::Type(std::string_view characters)
 
 void InputField::OnPointerClick(const PointerEvent&)
 {
-    ActivateInputField();
+    Focus();
 }
 
 void InputField::OnSelect()
 {
-    ActivateInputField();
+    Focus();
 }
 
 void InputField::OnDeselect()
 {
-    DeactivateInputField();
+    Unfocus();
 }
 
 void InputField::OnKeyboard()
 {
     if (!m_focused)
         return;
-    if (Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Escape))
+    if (Input::KeyPressed(Key::Enter) || Input::KeyPressed(Key::Escape))
     {
-        DeactivateInputField();
+        Unfocus();
         return;
     }
-    bool shift = Input::GetKey(Key::LeftShift);
+    bool shift = Input::KeyHeld(Key::LeftShift);
     std::string typed;
     for (int k = static_cast<int>(Key::A); k <= static_cast<int>(Key::Z); ++k)
-        if (Input::GetKeyDown(static_cast<Key>(k)))
+        if (Input::KeyPressed(static_cast<Key>(k)))
             typed.push_back(static_cast<char>((shift ? 'A' : 'a') + (k - static_cast<int>(Key::A))));
     for (int k = static_cast<int>(Key::Digit0); k <= static_cast<int>(Key::Digit9); ++k)
-        if (Input::GetKeyDown(static_cast<Key>(k)))
+        if (Input::KeyPressed(static_cast<Key>(k)))
             typed.push_back(static_cast<char>('0' + (k - static_cast<int>(Key::Digit0))));
-    if (Input::GetKeyDown(Key::Space))
+    if (Input::KeyPressed(Key::Space))
         typed.push_back(' ');
-    if (Input::GetKeyDown(Key::Backspace))
+    if (Input::KeyPressed(Key::Backspace))
         typed.push_back('\b');
     if (!typed.empty())
         Type(typed);
@@ -218,23 +218,23 @@ void InputField::OnKeyboard()
 
 void InputField::OnUIAwake()
 {
-    m_text = Fit(m_text, m_contentType, m_characterLimit);
+    m_text = Fit(m_text, m_contentType, m_maxLength);
     ShowText();
 }
 
 void InputField::OnUIDisable()
 {
-    Selectable::OnUIDisable();
-    DeactivateInputField();
+    Control::OnUIDisable();
+    Unfocus();
 }
 
 void InputField::DeclareFields(FieldList<InputField>& f)
 {
     f.Add<&InputField::m_text>("text");
     f.Add<&InputField::m_contentType>("contentType");
-    f.Add<&InputField::m_characterLimit>("characterLimit");
+    f.Add<&InputField::m_maxLength>("maxLength");
     f.Add<&InputField::m_readOnly>("readOnly");
-    f.Add<&InputField::m_textComponent>("textComponent");
+    f.Add<&InputField::m_textView>("textView");
     f.Add<&InputField::m_placeholder>("placeholder");
 }
 } // namespace engine

@@ -2,7 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Control.h"
 
 #include <string>
 #include <string_view>
@@ -15,10 +15,10 @@ class Text;
 
 enum class InputContent
 {
-    Standard,      ///< any text
-    IntegerNumber, ///< digits with an optional leading '-'
-    DecimalNumber, ///< digits, an optional leading '-' and one '.'
-    Alphanumeric,  ///< letters and digits
+    Standard,     ///< any text
+    Integer,      ///< digits with an optional leading '-'
+    Decimal,      ///< digits, an optional leading '-' and one '.'
+    Alphanumeric, ///< letters and digits
 };
 const EnumInfo& DescribeEnum(InputContent);
 
@@ -28,13 +28,13 @@ const EnumInfo& DescribeEnum(InputContent);
 ///
 /// While editing, this frame's key presses type: letters (capitals with Shift), digits, Space, and Backspace to
 /// delete the last character. The text shows in the text component; the placeholder shows while it is empty.
-class InputField final : public Selectable,
+class InputField final : public Control,
                          public PointerClickHandler,
                          public SelectHandler,
                          public DeselectHandler,
                          public KeyboardHandler
 {
-    ENGINE_COMPONENT(InputField, Selectable)
+    ENGINE_COMPONENT(InputField, Control)
 public:
     /// Raised with the new text after each change.
     Event<const std::string&> onValueChanged;
@@ -44,26 +44,26 @@ public:
     const std::string& GetText() const { return m_text; }
     /// Sets the text (fitted to the content type and limit), raising the value-changed event on a change.
     void SetText(std::string_view text);
-    void SetTextWithoutNotify(std::string_view text);
+    void SetTextSilently(std::string_view text);
 
     InputContent ContentType() const { return m_contentType; }
     void SetContentType(InputContent type);
     /// Most characters (code points) kept; 0: no limit.
-    int CharacterLimit() const { return m_characterLimit; }
-    void SetCharacterLimit(int limit);
+    int MaxLength() const { return m_maxLength; }
+    void SetMaxLength(int limit);
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
-    Text* TextComponent() const;
-    void SetTextComponent(Text* text);
+    Text* TextView() const;
+    void SetTextView(Text* text);
     Graphic* Placeholder() const;
     void SetPlaceholder(Graphic* placeholder);
 
     bool IsFocused() const { return m_focused; }
     /// Starts editing (when interactable and not read-only).
-    void ActivateInputField();
+    void Focus();
     /// Ends editing, raising the end-of-edit event.
-    void DeactivateInputField();
+    void Unfocus();
     /// Types `characters` at the end, as the keyboard would ('\b' deletes the last character).
     void Type(std::string_view characters);
 
@@ -85,9 +85,9 @@ private:
 
     std::string m_text;
     InputContent m_contentType = InputContent::Standard;
-    int m_characterLimit = 0;
+    int m_maxLength = 0;
     bool m_readOnly = false;
-    Ref<Text> m_textComponent;
+    Ref<Text> m_textView;
     Ref<Graphic> m_placeholder;
     bool m_focused = false;
 };

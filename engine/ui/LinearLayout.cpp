@@ -7,15 +7,15 @@ namespace engine
 {
 LayoutSizes LinearLayout::ChildSizes(const UIRect& child, int axis) const
 {
-    bool control = axis == 0 ? m_childControlWidth : m_childControlHeight;
-    bool expand = axis == 0 ? m_childForceExpandWidth : m_childForceExpandHeight;
+    bool control = axis == 0 ? m_sizesChildWidth : m_sizesChildHeight;
+    bool expand = axis == 0 ? m_stretchesChildWidth : m_stretchesChildHeight;
     LayoutSizes sizes;
     if (control)
         sizes = LayoutSizes::Of(*child.GetSceneObject(), axis);
     else
-        sizes.min = sizes.preferred = child.SizeDelta()[axis];
+        sizes.min = sizes.preferred = child.SizeOffset()[axis];
     if (expand)
-        sizes.flexible = Mathf::Max(sizes.flexible, 1.0f);
+        sizes.flexible = Scalar::Max(sizes.flexible, 1.0f);
     return sizes;
 }
 
@@ -29,9 +29,9 @@ LayoutSizes LinearLayout::Totals(const std::vector<UIRect*>& children, int axis)
         LayoutSizes s = ChildSizes(*child, axis);
         if (across)
         {
-            total.min = Mathf::Max(total.min, s.min + padding);
-            total.preferred = Mathf::Max(total.preferred, s.preferred + padding);
-            total.flexible = Mathf::Max(total.flexible, s.flexible);
+            total.min = Scalar::Max(total.min, s.min + padding);
+            total.preferred = Scalar::Max(total.preferred, s.preferred + padding);
+            total.flexible = Scalar::Max(total.flexible, s.flexible);
         }
         else
         {
@@ -45,7 +45,7 @@ LayoutSizes LinearLayout::Totals(const std::vector<UIRect*>& children, int axis)
         total.min -= m_spacing;
         total.preferred -= m_spacing;
     }
-    total.preferred = Mathf::Max(total.preferred, total.min);
+    total.preferred = Scalar::Max(total.preferred, total.min);
     return total;
 }
 
@@ -56,7 +56,7 @@ LayoutSizes LinearLayout::SizesAlong(int axis) const
 
 void LinearLayout::ArrangeAlong(const std::vector<UIRect*>& children, int axis) const
 {
-    bool control = axis == 0 ? m_childControlWidth : m_childControlHeight;
+    bool control = axis == 0 ? m_sizesChildWidth : m_sizesChildHeight;
     float size = OwnSize()[axis];
     float padding = static_cast<float>(axis == 0 ? Padding().Horizontal() : Padding().Vertical());
     float alignment = AlignmentOnAxis(axis);
@@ -67,12 +67,12 @@ void LinearLayout::ArrangeAlong(const std::vector<UIRect*>& children, int axis) 
         for (UIRect* child : children)
         {
             LayoutSizes s = ChildSizes(*child, axis);
-            float space = Mathf::Clamp(inner, s.min, s.flexible > 0 ? size : s.preferred);
+            float space = Scalar::Clamp(inner, s.min, s.flexible > 0 ? size : s.preferred);
             float start = StartOffset(axis, space);
             if (control)
-                SetChildAlongAxis(*child, axis, start, space);
+                PlaceChild(*child, axis, start, space);
             else
-                SetChildPositionAlongAxis(*child, axis, start + (space - child->SizeDelta()[axis]) * alignment);
+                MoveChild(*child, axis, start + (space - child->SizeOffset()[axis]) * alignment);
         }
         return;
     }
@@ -89,16 +89,16 @@ void LinearLayout::ArrangeAlong(const std::vector<UIRect*>& children, int axis) 
     }
     float minToPreferred = 0;
     if (total.min != total.preferred)
-        minToPreferred = Mathf::Clamp01((size - total.min) / (total.preferred - total.min));
+        minToPreferred = Scalar::Saturate((size - total.min) / (total.preferred - total.min));
     for (std::size_t k = 0; k < children.size(); ++k)
     {
-        UIRect* child = children[m_reverseArrangement ? children.size() - 1 - k : k];
+        UIRect* child = children[m_reversed ? children.size() - 1 - k : k];
         LayoutSizes s = ChildSizes(*child, axis);
-        float childSize = Mathf::Lerp(s.min, s.preferred, minToPreferred) + s.flexible * perFlexible;
+        float childSize = Scalar::Lerp(s.min, s.preferred, minToPreferred) + s.flexible * perFlexible;
         if (control)
-            SetChildAlongAxis(*child, axis, position, childSize);
+            PlaceChild(*child, axis, position, childSize);
         else
-            SetChildPositionAlongAxis(*child, axis, position + (childSize - child->SizeDelta()[axis]) * alignment);
+            MoveChild(*child, axis, position + (childSize - child->SizeOffset()[axis]) * alignment);
         position += childSize + m_spacing;
     }
 }
@@ -115,10 +115,10 @@ void LinearLayout::Arrange() const
 void LinearLayout::DeclareFields(FieldList<LinearLayout>& f)
 {
     f.Add<&LinearLayout::m_spacing>("spacing");
-    f.Add<&LinearLayout::m_childControlWidth>("childControlWidth");
-    f.Add<&LinearLayout::m_childControlHeight>("childControlHeight");
-    f.Add<&LinearLayout::m_childForceExpandWidth>("childForceExpandWidth");
-    f.Add<&LinearLayout::m_childForceExpandHeight>("childForceExpandHeight");
-    f.Add<&LinearLayout::m_reverseArrangement>("reverseArrangement");
+    f.Add<&LinearLayout::m_sizesChildWidth>("sizesChildWidth");
+    f.Add<&LinearLayout::m_sizesChildHeight>("sizesChildHeight");
+    f.Add<&LinearLayout::m_stretchesChildWidth>("stretchesChildWidth");
+    f.Add<&LinearLayout::m_stretchesChildHeight>("stretchesChildHeight");
+    f.Add<&LinearLayout::m_reversed>("reversed");
 }
 } // namespace engine

@@ -1,30 +1,30 @@
 #pragma once
 
-#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Layout.h"
 
 namespace engine
 {
 /// Places the children one after another in a row or a column, with a gap between them. Along each axis a layout
 /// either sizes its children (from their min, preferred and flexible sizes, sharing spare room among the flexible
 /// ones) or leaves their sizes and only places them; "force expand" makes every child flexible.
-class LinearLayout : public LayoutGroup
+class LinearLayout : public Layout
 {
-    ENGINE_COMPONENT(LinearLayout, LayoutGroup)
+    ENGINE_COMPONENT(LinearLayout, Layout)
 public:
     /// Gap between neighbours, reference pixels.
     float Spacing() const { return m_spacing; }
     void SetSpacing(float spacing) { m_spacing = spacing; }
-    bool ChildControlWidth() const { return m_childControlWidth; }
-    void SetChildControlWidth(bool control) { m_childControlWidth = control; }
-    bool ChildControlHeight() const { return m_childControlHeight; }
-    void SetChildControlHeight(bool control) { m_childControlHeight = control; }
-    bool ChildForceExpandWidth() const { return m_childForceExpandWidth; }
-    void SetChildForceExpandWidth(bool expand) { m_childForceExpandWidth = expand; }
-    bool ChildForceExpandHeight() const { return m_childForceExpandHeight; }
-    void SetChildForceExpandHeight(bool expand) { m_childForceExpandHeight = expand; }
+    bool SizesChildWidth() const { return m_sizesChildWidth; }
+    void SetSizesChildWidth(bool control) { m_sizesChildWidth = control; }
+    bool SizesChildHeight() const { return m_sizesChildHeight; }
+    void SetSizesChildHeight(bool control) { m_sizesChildHeight = control; }
+    bool StretchesChildWidth() const { return m_stretchesChildWidth; }
+    void SetStretchesChildWidth(bool expand) { m_stretchesChildWidth = expand; }
+    bool StretchesChildHeight() const { return m_stretchesChildHeight; }
+    void SetStretchesChildHeight(bool expand) { m_stretchesChildHeight = expand; }
     /// Places the last child first.
-    bool ReverseArrangement() const { return m_reverseArrangement; }
-    void SetReverseArrangement(bool reverse) { m_reverseArrangement = reverse; }
+    bool Reversed() const { return m_reversed; }
+    void SetReversed(bool reverse) { m_reversed = reverse; }
 
     /// True for a column, false for a row.
     virtual bool IsVertical() const = 0;
@@ -40,11 +40,11 @@ private:
     void ArrangeAlong(const std::vector<UIRect*>& children, int axis) const;
 
     float m_spacing = 0;
-    bool m_childControlWidth = false;
-    bool m_childControlHeight = false;
-    bool m_childForceExpandWidth = false;
-    bool m_childForceExpandHeight = false;
-    bool m_reverseArrangement = false;
+    bool m_sizesChildWidth = false;
+    bool m_sizesChildHeight = false;
+    bool m_stretchesChildWidth = false;
+    bool m_stretchesChildHeight = false;
+    bool m_reversed = false;
 };
 
 /// A row, left to right.

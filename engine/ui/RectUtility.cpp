@@ -5,7 +5,7 @@
 
 namespace engine
 {
-bool RectUtility::ScreenPointToLocalPoint(const UIRect& rect, Vector2 screen, const Camera*, Vector2& local)
+bool RectUtility::ScreenToLocal(const UIRect& rect, Vector2 screen, const Camera*, Vector2& local)
 {
     const UIFrame& frame = rect.Frame();
     if (frame.toScreen.Determinant() == 0)
@@ -25,6 +25,6 @@ Vector2 RectUtility::WorldToScreenPoint(const Camera* camera, const Vector3& wor
 bool RectUtility::ContainsScreenPoint(const UIRect& rect, Vector2 screen, const Camera* camera)
 {
     Vector2 local;
-    return ScreenPointToLocalPoint(rect, screen, camera, local) && rect.GetRect().Contains(local);
+    return ScreenToLocal(rect, screen, camera, local) && rect.GetRect().Contains(local);
 }
 } // namespace engine

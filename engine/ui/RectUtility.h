@@ -18,7 +18,7 @@ class RectUtility
 public:
     /// The screen point `screen` (pixels) in the rectangle's own space (reference pixels, origin at its pivot).
     /// False when the rectangle has collapsed to a line or point; `local` is then left alone.
-    static bool ScreenPointToLocalPoint(const UIRect& rect, Vector2 screen, const Camera* camera, Vector2& local);
+    static bool ScreenToLocal(const UIRect& rect, Vector2 screen, const Camera* camera, Vector2& local);
     /// The screen position (pixels) of a world point seen by `camera`; without a camera the point's x and y.
     static Vector2 WorldToScreenPoint(const Camera* camera, const Vector3& world);
     /// Whether the rectangle (rotated and scaled as it is) holds the screen point.

@@ -7,21 +7,21 @@
 #include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/ClipRect.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/FitToContent.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutHints.h"
 #include "engine/ui/LinearLayout.h"
-#include "engine/ui/RectMask.h"
-#include "engine/ui/ScrollRect.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIEvents.h"
+#include "engine/ui/UIGroup.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIRect.h"
 
@@ -30,7 +30,7 @@ namespace engine
 namespace
 {
 /// A `rect` of a scene file creates the object's UIRect (or adjusts the one a template copy brings). Left-out
-/// members keep the UIRect's defaults, except the size delta, which is 0: a rectangle written in a file spans its
+/// members keep the UIRect's defaults, except the size offset, which is 0: a rectangle written in a file spans its
 /// anchors unless it says otherwise.
 void ApplySceneRect(SceneObject& object, const SceneFileRect& file)
 {
@@ -38,7 +38,7 @@ void ApplySceneRect(SceneObject& object, const SceneFileRect& file)
     if (!rect)
     {
         rect = static_cast<UIRect*>(ObjectLifecycle::AddComponentDetached(object, std::make_unique<UIRect>()));
-        rect->SetSizeDelta({0, 0});
+        rect->SetSizeOffset({0, 0});
     }
     if (file.anchorMin)
         rect->SetAnchorMin(*file.anchorMin);
@@ -46,17 +46,17 @@ void ApplySceneRect(SceneObject& object, const SceneFileRect& file)
         rect->SetAnchorMax(*file.anchorMax);
     if (file.pivot)
         rect->SetPivot(*file.pivot);
-    if (file.anchoredPosition)
-        rect->SetAnchoredPosition(*file.anchoredPosition);
-    if (file.sizeDelta)
-        rect->SetSizeDelta(*file.sizeDelta);
+    if (file.anchorOffset)
+        rect->SetAnchorOffset(*file.anchorOffset);
+    if (file.sizeOffset)
+        rect->SetSizeOffset(*file.sizeOffset);
 }
 
 /// The centre of an active UI object's rectangle on the screen, for input scripts' clicks.
 std::optional<Vector2> ScreenCentreOf(const std::string& path)
 {
     SceneObject* object = FindByPath(path);
-    if (!object || !object->ActiveInHierarchy())
+    if (!object || !object->ActiveInTree())
         return std::nullopt;
     UILayout::EnsureCurrent();
     UIFrame frame = UIRect::FrameOf(*object);
@@ -94,28 +94,28 @@ void RegisterUiTypes()
     TypeRegistry::Register<UIComponent>();
     TypeRegistry::Register<UIRect>();
     TypeRegistry::Register<Canvas>();
-    TypeRegistry::Register<CanvasGroup>();
-    TypeRegistry::Register<RectMask>();
+    TypeRegistry::Register<UIGroup>();
+    TypeRegistry::Register<ClipRect>();
     TypeRegistry::Register<Graphic>();
     TypeRegistry::Register<Image>();
     TypeRegistry::Register<Text>();
-    TypeRegistry::Register<Selectable>();
+    TypeRegistry::Register<Control>();
     TypeRegistry::Register<Button>();
     TypeRegistry::Register<Toggle>();
     TypeRegistry::Register<ToggleGroup>();
     TypeRegistry::Register<Slider>();
     TypeRegistry::Register<Dropdown>();
     TypeRegistry::Register<DropdownItem>();
-    TypeRegistry::Register<DropdownBlocker>();
+    TypeRegistry::Register<DropdownShield>();
     TypeRegistry::Register<InputField>();
-    TypeRegistry::Register<ScrollRect>();
-    TypeRegistry::Register<LayoutGroup>();
+    TypeRegistry::Register<ScrollView>();
+    TypeRegistry::Register<Layout>();
     TypeRegistry::Register<GridLayout>();
     TypeRegistry::Register<LinearLayout>();
     TypeRegistry::Register<HorizontalLayout>();
     TypeRegistry::Register<VerticalLayout>();
-    TypeRegistry::Register<ContentSizeFitter>();
-    TypeRegistry::Register<LayoutElement>();
+    TypeRegistry::Register<FitToContent>();
+    TypeRegistry::Register<LayoutHints>();
     TypeRegistry::Register<Sprite>();
     Assets::RegisterLoader<Sprite>(&Sprite::Load, &Sprite::List);
 

@@ -15,10 +15,10 @@ const EnumInfo& DescribeEnum(SliderDirection)
 
 float Slider::Clamp(float value) const
 {
-    float lo = Mathf::Min(m_minValue, m_maxValue);
-    float hi = Mathf::Max(m_minValue, m_maxValue);
-    float v = Mathf::Clamp(value, lo, hi);
-    return m_wholeNumbers ? std::round(v) : v;
+    float lo = Scalar::Min(m_minValue, m_maxValue);
+    float hi = Scalar::Max(m_minValue, m_maxValue);
+    float v = Scalar::Clamp(value, lo, hi);
+    return m_integerSteps ? std::round(v) : v;
 }
 
 void Slider::Set(float value, bool notify)
@@ -37,7 +37,7 @@ void Slider::SetValue(float value)
     Set(value, true);
 }
 
-void Slider::SetValueWithoutNotify(float value)
+void Slider::SetValueSilently(float value)
 {
     Set(value, false);
 }
@@ -46,12 +46,12 @@ float Slider::NormalizedValue() const
 {
     if (m_minValue == m_maxValue)
         return 0;
-    return Mathf::InverseLerp(m_minValue, m_maxValue, m_value);
+    return Scalar::InverseLerp(m_minValue, m_maxValue, m_value);
 }
 
 void Slider::SetNormalizedValue(float value)
 {
-    SetValue(Mathf::Lerp(m_minValue, m_maxValue, value));
+    SetValue(Scalar::Lerp(m_minValue, m_maxValue, value));
 }
 
 void Slider::SetMinValue(float value)
@@ -68,9 +68,9 @@ void Slider::SetMaxValue(float value)
     ShowValue();
 }
 
-void Slider::SetWholeNumbers(bool whole)
+void Slider::SetIntegerSteps(bool whole)
 {
-    m_wholeNumbers = whole;
+    m_integerSteps = whole;
     Set(m_value, true);
     ShowValue();
 }
@@ -81,25 +81,25 @@ void Slider::SetDirection(SliderDirection direction)
     ShowValue();
 }
 
-UIRect* Slider::FillRect() const
+UIRect* Slider::FillArea() const
 {
-    return m_fillRect.Get();
+    return m_fillArea.Get();
 }
 
-void Slider::SetFillRect(UIRect* rect)
+void Slider::SetFillArea(UIRect* rect)
 {
-    m_fillRect = rect;
+    m_fillArea = rect;
     ShowValue();
 }
 
-UIRect* Slider::HandleRect() const
+UIRect* Slider::Knob() const
 {
-    return m_handleRect.Get();
+    return m_knob.Get();
 }
 
-void Slider::SetHandleRect(UIRect* rect)
+void Slider::SetKnob(UIRect* rect)
 {
-    m_handleRect = rect;
+    m_knob = rect;
     ShowValue();
 }
 
@@ -117,14 +117,14 @@ void Slider::ShowValue() const
 {
     int axis = Axis();
     float t = NormalizedValue();
-    if (UIRect* fill = m_fillRect.Get())
+    if (UIRect* fill = m_fillArea.Get())
     {
         Vector2 min = fill->AnchorMin(), max = fill->AnchorMax();
         min[axis] = Reversed() ? 1 - t : 0;
         max[axis] = Reversed() ? 1 : t;
         fill->SetAnchors(min, max);
     }
-    if (UIRect* handle = m_handleRect.Get())
+    if (UIRect* handle = m_knob.Get())
     {
         Vector2 min = handle->AnchorMin(), max = handle->AnchorMax();
         min[axis] = max[axis] = Reversed() ? 1 - t : t;
@@ -136,7 +136,7 @@ void Slider::FollowPointer(Vector2 screen)
 {
     // The track is the rectangle the handle (or the fill) moves in.
     const UIRect* track = nullptr;
-    for (const UIRect* part : {m_handleRect.Get(), m_fillRect.Get()})
+    for (const UIRect* part : {m_knob.Get(), m_fillArea.Get()})
         if (part && part->GetSceneObject()->Parent())
             if ((track = part->GetSceneObject()->Parent()->GetComponent<UIRect>()))
                 break;
@@ -150,13 +150,13 @@ void Slider::FollowPointer(Vector2 screen)
     float length = frame.local.Size()[axis];
     if (length <= 0)
         return;
-    float t = Mathf::Clamp01((local[axis] - frame.local.Position()[axis]) / length);
+    float t = Scalar::Saturate((local[axis] - frame.local.Position()[axis]) / length);
     SetNormalizedValue(Reversed() ? 1 - t : t);
 }
 
 void Slider::OnPointerDown(const PointerEvent& event)
 {
-    Selectable::OnPointerDown(event);
+    Control::OnPointerDown(event);
     if (IsInteractable())
         FollowPointer(event.position);
 }
@@ -182,10 +182,10 @@ void Slider::DeclareFields(FieldList<Slider>& f)
 {
     f.Add<&Slider::m_minValue>("minValue");
     f.Add<&Slider::m_maxValue>("maxValue");
-    f.Add<&Slider::m_wholeNumbers>("wholeNumbers");
+    f.Add<&Slider::m_integerSteps>("integerSteps");
     f.Add<&Slider::m_value>("value");
     f.Add<&Slider::m_direction>("direction");
-    f.Add<&Slider::m_fillRect>("fillRect");
-    f.Add<&Slider::m_handleRect>("handleRect");
+    f.Add<&Slider::m_fillArea>("fillArea");
+    f.Add<&Slider::m_knob>("knob");
 }
 } // namespace engine

@@ -2,7 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Control.h"
 
 namespace engine
 {
@@ -21,16 +21,16 @@ const EnumInfo& DescribeEnum(SliderDirection);
 /// A value between a minimum and a maximum, set by code or by pressing and dragging along the slider. The value is
 /// always clamped to [min, max] (and rounded to whole numbers when asked); the value-changed event is raised only
 /// when the value changes. The fill rectangle's anchors span the value, the handle's anchors sit at it.
-class Slider final : public Selectable, public DragHandler
+class Slider final : public Control, public DragHandler
 {
-    ENGINE_COMPONENT(Slider, Selectable)
+    ENGINE_COMPONENT(Slider, Control)
 public:
     /// Raised with the new value, only on a change.
     Event<float> onValueChanged;
 
     float Value() const { return m_value; }
     void SetValue(float value);
-    void SetValueWithoutNotify(float value);
+    void SetValueSilently(float value);
     /// The value as a fraction of [min, max], 0..1 (0 when min equals max).
     float NormalizedValue() const;
     void SetNormalizedValue(float value);
@@ -40,15 +40,15 @@ public:
     void SetMinValue(float value);
     float MaxValue() const { return m_maxValue; }
     void SetMaxValue(float value);
-    bool WholeNumbers() const { return m_wholeNumbers; }
-    void SetWholeNumbers(bool whole);
+    bool IntegerSteps() const { return m_integerSteps; }
+    void SetIntegerSteps(bool whole);
     SliderDirection Direction() const { return m_direction; }
     void SetDirection(SliderDirection direction);
 
-    UIRect* FillRect() const;
-    void SetFillRect(UIRect* rect);
-    UIRect* HandleRect() const;
-    void SetHandleRect(UIRect* rect);
+    UIRect* FillArea() const;
+    void SetFillArea(UIRect* rect);
+    UIRect* Knob() const;
+    void SetKnob(UIRect* rect);
 
     void OnPointerDown(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;
@@ -67,10 +67,10 @@ private:
 
     float m_minValue = 0;
     float m_maxValue = 1;
-    bool m_wholeNumbers = false;
+    bool m_integerSteps = false;
     float m_value = 0;
     SliderDirection m_direction = SliderDirection::LeftToRight;
-    Ref<UIRect> m_fillRect;
-    Ref<UIRect> m_handleRect;
+    Ref<UIRect> m_fillArea;
+    Ref<UIRect> m_knob;
 };
 } // namespace engine

@@ -63,17 +63,17 @@ bool IsWide(char32_t cp)
 }
 } // namespace
 
-const EnumInfo& DescribeEnum(TextAnchor)
+const EnumInfo& DescribeEnum(Align9)
 {
-    static const EnumInfo info{{{"UpperLeft", 0},
-                                {"UpperCenter", 1},
-                                {"UpperRight", 2},
-                                {"MiddleLeft", 3},
-                                {"MiddleCenter", 4},
-                                {"MiddleRight", 5},
-                                {"LowerLeft", 6},
-                                {"LowerCenter", 7},
-                                {"LowerRight", 8}}};
+    static const EnumInfo info{{{"TopLeft", 0},
+                                {"Top", 1},
+                                {"TopRight", 2},
+                                {"Left", 3},
+                                {"Center", 4},
+                                {"Right", 5},
+                                {"BottomLeft", 6},
+                                {"Bottom", 7},
+                                {"BottomRight", 8}}};
     return info;
 }
 
@@ -105,7 +105,7 @@ Vector2 Text::EstimateSize(std::string_view shown, int fontSize, float lineSpaci
         char32_t cp = NextCodePoint(shown, i);
         if (cp == U'\n')
         {
-            widest = Mathf::Max(widest, line);
+            widest = Scalar::Max(widest, line);
             line = 0;
             ++lines;
             continue;
@@ -114,7 +114,7 @@ Vector2 Text::EstimateSize(std::string_view shown, int fontSize, float lineSpaci
             continue;
         line += IsWide(cp) ? em : em * 0.5f;
     }
-    widest = Mathf::Max(widest, line);
+    widest = Scalar::Max(widest, line);
     return {widest, lineHeight * static_cast<float>(lines)};
 }
 

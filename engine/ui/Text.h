@@ -10,19 +10,19 @@ namespace engine
 struct EnumInfo;
 
 /// Where text sits in its rectangle.
-enum class TextAnchor
+enum class Align9
 {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
+    TopLeft,
+    Top,
+    TopRight,
+    Left,
+    Center,
+    Right,
+    BottomLeft,
+    Bottom,
+    BottomRight,
 };
-const EnumInfo& DescribeEnum(TextAnchor);
+const EnumInfo& DescribeEnum(Align9);
 
 /// A text drawn in the rectangle. The text is kept exactly as set, rich-text tags included; with rich text on, the
 /// tags <b>, <i>, <size=…>, <color=…>, <material=…>, <quad …> and their closing forms take no room.
@@ -39,8 +39,8 @@ public:
     /// Font size in reference pixels (>= 1).
     int FontSize() const { return m_fontSize; }
     void SetFontSize(int size) { m_fontSize = size < 1 ? 1 : size; }
-    TextAnchor Alignment() const { return m_alignment; }
-    void SetAlignment(TextAnchor alignment) { m_alignment = alignment; }
+    Align9 Alignment() const { return m_alignment; }
+    void SetAlignment(Align9 alignment) { m_alignment = alignment; }
     bool RichText() const { return m_richText; }
     void SetRichText(bool rich) { m_richText = rich; }
     /// Line height as a multiple of the font size (> 0).
@@ -63,7 +63,7 @@ public:
 private:
     std::string m_text;
     int m_fontSize = 14;
-    TextAnchor m_alignment = TextAnchor::UpperLeft;
+    Align9 m_alignment = Align9::TopLeft;
     bool m_richText = true;
     float m_lineSpacing = 1.0f;
 };

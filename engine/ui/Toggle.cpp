@@ -6,12 +6,12 @@
 
 namespace engine
 {
-void Toggle::SetIsOn(bool on)
+void Toggle::SetChecked(bool on)
 {
     Set(on, true);
 }
 
-void Toggle::SetIsOnWithoutNotify(bool on)
+void Toggle::SetCheckedSilently(bool on)
 {
     Set(on, false);
 }
@@ -20,28 +20,28 @@ void Toggle::Set(bool on, bool notify)
 {
     ToggleGroup* group = m_registeredIn.Get();
     // In a group that must keep one toggle on, the one that is on cannot be turned off by itself.
-    if (!on && group && m_isOn && !group->AllowSwitchOff() && IsActiveAndEnabled())
+    if (!on && group && m_checked && !group->AllowNone() && IsLive())
     {
         bool otherOn = false;
         for (Toggle* t : group->Toggles())
-            otherOn = otherOn || (t != this && t->m_isOn);
+            otherOn = otherOn || (t != this && t->m_checked);
         if (!otherOn)
             return;
     }
-    if (on == m_isOn)
+    if (on == m_checked)
         return;
-    m_isOn = on;
+    m_checked = on;
     ShowState();
     if (on && group)
-        group->NotifyToggleOn(*this, notify);
+        group->NoteChecked(*this, notify);
     if (notify)
-        onValueChanged.Invoke(m_isOn);
+        onValueChanged.Invoke(m_checked);
 }
 
 void Toggle::ShowState() const
 {
     if (Graphic* g = m_graphic.Get())
-        g->SetEnabled(m_isOn);
+        g->SetEnabled(m_checked);
 }
 
 ToggleGroup* Toggle::Group() const
@@ -54,11 +54,11 @@ void Toggle::SetGroup(ToggleGroup* group)
     if (m_registeredIn)
         m_registeredIn->Unregister(*this);
     m_group = group;
-    if (group && IsActiveAndEnabled())
+    if (group && IsLive())
     {
         group->Register(*this);
-        if (m_isOn)
-            group->NotifyToggleOn(*this);
+        if (m_checked)
+            group->NoteChecked(*this);
     }
 }
 
@@ -76,7 +76,7 @@ void Toggle::SetCheckGraphic(Graphic* graphic)
 void Toggle::OnPointerClick(const PointerEvent&)
 {
     if (IsInteractable())
-        SetIsOn(!m_isOn);
+        SetChecked(!m_checked);
 }
 
 void Toggle::OnUIEnable()
@@ -85,58 +85,58 @@ void Toggle::OnUIEnable()
     {
         group->Register(*this);
         // A second toggle that starts on hands the group's on state to itself, as a click would.
-        if (m_isOn)
-            group->NotifyToggleOn(*this, false);
+        if (m_checked)
+            group->NoteChecked(*this, false);
     }
     ShowState();
 }
 
 void Toggle::OnUIDisable()
 {
-    Selectable::OnUIDisable();
+    Control::OnUIDisable();
     if (m_registeredIn)
         m_registeredIn->Unregister(*this);
 }
 
 void Toggle::DeclareFields(FieldList<Toggle>& f)
 {
-    f.Add<&Toggle::m_isOn>("isOn");
+    f.Add<&Toggle::m_checked>("checked");
     f.Add<&Toggle::m_group>("group");
     f.Add<&Toggle::m_graphic>("graphic");
 }
 
-bool ToggleGroup::AnyTogglesOn() const
+bool ToggleGroup::AnyChecked() const
 {
-    return std::any_of(m_toggles.begin(), m_toggles.end(), [](const Toggle* t) { return t->IsOn(); });
+    return std::any_of(m_toggles.begin(), m_toggles.end(), [](const Toggle* t) { return t->Checked(); });
 }
 
-std::vector<Toggle*> ToggleGroup::ActiveToggles() const
+std::vector<Toggle*> ToggleGroup::CheckedToggles() const
 {
     std::vector<Toggle*> out;
     for (Toggle* t : m_toggles)
-        if (t->IsOn())
+        if (t->Checked())
             out.push_back(t);
     return out;
 }
 
-void ToggleGroup::SetAllTogglesOff(bool notify)
+void ToggleGroup::UncheckAll(bool notify)
 {
-    bool allow = m_allowSwitchOff;
-    m_allowSwitchOff = true;
+    bool allow = m_allowNone;
+    m_allowNone = true;
     std::vector<Toggle*> members = m_toggles;
     for (Toggle* t : members)
         t->Set(false, notify);
-    m_allowSwitchOff = allow;
+    m_allowNone = allow;
 }
 
-void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool notify)
+void ToggleGroup::NoteChecked(Toggle& toggle, bool notify)
 {
     // A copy: a listener may move toggles between groups.
     std::vector<Toggle*> members = m_toggles;
     for (Toggle* t : members)
-        if (t != &toggle && t->m_isOn)
+        if (t != &toggle && t->m_checked)
         {
-            t->m_isOn = false;
+            t->m_checked = false;
             t->ShowState();
             if (notify)
                 t->onValueChanged.Invoke(false);
@@ -169,6 +169,6 @@ void ToggleGroup::OnUIDestroy()
 
 void ToggleGroup::DeclareFields(FieldList<ToggleGroup>& f)
 {
-    f.Add<&ToggleGroup::m_allowSwitchOff>("allowSwitchOff");
+    f.Add<&ToggleGroup::m_allowNone>("allowNone");
 }
 } // namespace engine

@@ -2,7 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Control.h"
 
 #include <vector>
 
@@ -14,16 +14,16 @@ class ToggleGroup;
 /// An on/off control: a click flips it. In a toggle group at most one member is on, and, unless the group allows
 /// all off, the member that is on stays on when clicked. The value-changed event is raised only when the value
 /// changes. The check graphic is enabled while the toggle is on.
-class Toggle final : public Selectable, public PointerClickHandler
+class Toggle final : public Control, public PointerClickHandler
 {
-    ENGINE_COMPONENT(Toggle, Selectable)
+    ENGINE_COMPONENT(Toggle, Control)
 public:
     /// Raised with the new value, only on a change.
     Event<bool> onValueChanged;
 
-    bool IsOn() const { return m_isOn; }
-    void SetIsOn(bool on);
-    void SetIsOnWithoutNotify(bool on);
+    bool Checked() const { return m_checked; }
+    void SetChecked(bool on);
+    void SetCheckedSilently(bool on);
 
     ToggleGroup* Group() const;
     /// Moves the toggle into `group` (null: none).
@@ -43,7 +43,7 @@ private:
     void Set(bool on, bool notify);
     void ShowState() const;
 
-    bool m_isOn = false;
+    bool m_checked = false;
     Ref<ToggleGroup> m_group;
     Ref<Graphic> m_graphic;
     Ref<ToggleGroup> m_registeredIn;
@@ -55,16 +55,16 @@ class ToggleGroup final : public UIComponent
     ENGINE_COMPONENT(ToggleGroup, UIComponent)
 public:
     /// Whether clicking the one toggle that is on may turn it off.
-    bool AllowSwitchOff() const { return m_allowSwitchOff; }
-    void SetAllowSwitchOff(bool allow) { m_allowSwitchOff = allow; }
+    bool AllowNone() const { return m_allowNone; }
+    void SetAllowNone(bool allow) { m_allowNone = allow; }
 
-    bool AnyTogglesOn() const;
+    bool AnyChecked() const;
     /// The members that are on (at most one, unless values were set directly).
-    std::vector<Toggle*> ActiveToggles() const;
+    std::vector<Toggle*> CheckedToggles() const;
     /// Turns every member off (notifying those that change), even when switching off is not allowed.
-    void SetAllTogglesOff(bool notify = true);
+    void UncheckAll(bool notify = true);
     /// Turns the other members off after `toggle` was turned on.
-    void NotifyToggleOn(Toggle& toggle, bool notify = true);
+    void NoteChecked(Toggle& toggle, bool notify = true);
     const std::vector<Toggle*>& Toggles() const { return m_toggles; }
 
     static void DeclareFields(FieldList<ToggleGroup>& f);
@@ -75,7 +75,7 @@ private:
     void Unregister(Toggle& toggle);
     void OnUIDestroy() override;
 
-    bool m_allowSwitchOff = false;
+    bool m_allowNone = false;
     std::vector<Toggle*> m_toggles;
 };
 } // namespace engine

@@ -88,7 +88,7 @@ void UpdateHover(PointerState& p, SceneObject* target)
     for (std::size_t i = 0; i < p.hovered.size();)
     {
         SceneObject* o = p.hovered[i].Get();
-        if (o && target && IsAncestorOrSelf(o, target) && o->ActiveInHierarchy())
+        if (o && target && IsAncestorOrSelf(o, target) && o->ActiveInTree())
         {
             ++i;
             continue;
@@ -119,9 +119,9 @@ void Press(PointerState& p)
     e.pressPosition = e.position;
     e.pressHit = e.currentHit;
 
-    SceneObject* selectable = UIEvents::FindHandler<SelectHandler>(over);
-    if (selectable != UIEvents::Selected())
-        UIEvents::SetSelected(selectable);
+    SceneObject* control = UIEvents::FindHandler<SelectHandler>(over);
+    if (control != UIEvents::Selected())
+        UIEvents::SetSelected(control);
 
     SceneObject* pressed =
         UIEvents::ExecuteUp<PointerDownHandler>(over, [&](PointerDownHandler& h) { h.OnPointerDown(e); });
@@ -194,8 +194,8 @@ void DropInactive(PointerState& p)
     PointerEvent& e = p.event;
     SceneObject* pressed = e.pressObject.Get();
     SceneObject* drag = e.dragObject.Get();
-    bool pressLost = pressed && !pressed->ActiveInHierarchy();
-    bool dragLost = drag && !drag->ActiveInHierarchy();
+    bool pressLost = pressed && !pressed->ActiveInTree();
+    bool dragLost = drag && !drag->ActiveInTree();
     if (pressLost)
     {
         UIEvents::Execute<PointerUpHandler>(
@@ -215,7 +215,7 @@ void DropInactive(PointerState& p)
     for (std::size_t i = 0; i < p.hovered.size();)
     {
         SceneObject* o = p.hovered[i].Get();
-        if (o && o->ActiveInHierarchy())
+        if (o && o->ActiveInTree())
         {
             ++i;
             continue;
@@ -225,7 +225,7 @@ void DropInactive(PointerState& p)
             UIEvents::Execute<PointerExitHandler>(
                 o, [&](PointerExitHandler& h) { h.OnPointerExit(e); }, true);
     }
-    if (e.enterObject.Get() && !e.enterObject->ActiveInHierarchy())
+    if (e.enterObject.Get() && !e.enterObject->ActiveInTree())
         e.enterObject = nullptr;
 }
 
@@ -234,7 +234,7 @@ void Hit(PointerState& p, Vector2 position, Vector2 delta)
     p.seen = true;
     p.event.position = position;
     p.event.delta = delta;
-    p.event.currentHit = UILayout::RaycastTop(position);
+    p.event.currentHit = UILayout::HitTestTop(position);
 }
 
 void RouteTouch(const Touch& touch)
@@ -244,7 +244,7 @@ void RouteTouch(const Touch& touch)
     PointerState& p = FindOrAdd(touch.fingerId);
     if (began && p.event.pressed)
         Release(p, true); // the finger was lifted and put down again between two frames
-    Hit(p, touch.position, began ? Vector2{} : touch.deltaPosition);
+    Hit(p, touch.position, began ? Vector2{} : touch.delta);
     UpdateHover(p, p.event.currentHit.Object());
     if (began)
         Press(p);
@@ -263,20 +263,19 @@ void RouteMouse()
     RoutingState& s = State();
     Vector2 position = Input::MousePosition();
     if (!s.mouseSeen)
-        s.mouseSeen = Input::MouseDelta().LengthSquared() > 0 || Input::GetMouseButton(0) ||
-                      Input::GetMouseButtonUp(0) || Input::MouseScrollDelta().LengthSquared() > 0 ||
-                      position.LengthSquared() > 0;
+        s.mouseSeen = Input::MouseDelta().LengthSquared() > 0 || Input::ButtonHeld(0) || Input::ButtonReleased(0) ||
+                      Input::ScrollDelta().LengthSquared() > 0 || position.LengthSquared() > 0;
     if (!s.mouseSeen)
         return;
     PointerState& p = FindOrAdd(PointerEvent::MouseId);
     Hit(p, position, Input::MouseDelta());
-    p.event.scrollDelta = Input::MouseScrollDelta();
+    p.event.scrollDelta = Input::ScrollDelta();
     UpdateHover(p, p.event.currentHit.Object());
-    if (Input::GetMouseButtonDown(0))
+    if (Input::ButtonPressed(0))
         Press(p);
-    else if (Input::GetMouseButton(0) && p.event.pressed)
+    else if (Input::ButtonHeld(0) && p.event.pressed)
         Move(p);
-    if (Input::GetMouseButtonUp(0) && p.event.pressed)
+    if (Input::ButtonReleased(0) && p.event.pressed)
         Release(p, false);
     if (p.event.scrollDelta.LengthSquared() > 0)
     {
@@ -316,7 +315,7 @@ void UIEvents::Route()
     s.routing = false;
 }
 
-bool UIEvents::IsPointerOverUi(int pointerId)
+bool UIEvents::PointerOverUi(int pointerId)
 {
     const PointerState* p = Find(pointerId);
     return p && p->event.enterObject.Get() != nullptr;
@@ -328,14 +327,14 @@ const PointerEvent* UIEvents::Pointer(int pointerId)
     return p ? &p->event : nullptr;
 }
 
-void UIEvents::RaycastAll(Vector2 screen, std::vector<UIHit>& out)
+void UIEvents::HitTestAll(Vector2 screen, std::vector<UIHit>& out)
 {
-    UILayout::RaycastAll(screen, out);
+    UILayout::HitTestAll(screen, out);
 }
 
 SceneObject* UIEvents::ObjectAt(Vector2 screen)
 {
-    return UILayout::RaycastTop(screen).Object();
+    return UILayout::HitTestTop(screen).Object();
 }
 
 SceneObject* UIEvents::Selected()

@@ -33,11 +33,11 @@ public:
 
     /// Whether the pointer with that id (a finger id, or PointerEvent::MouseId) was over a UI object when it was
     /// last routed; false for a pointer that is not down (fingers) or never seen.
-    static bool IsPointerOverUi(int pointerId = PointerEvent::MouseId);
+    static bool PointerOverUi(int pointerId = PointerEvent::MouseId);
     /// The routed state of a pointer, or null; valid until the next routing.
     static const PointerEvent* Pointer(int pointerId);
     /// Every UI graphic under `screen`, topmost first.
-    static void RaycastAll(Vector2 screen, std::vector<UIHit>& out);
+    static void HitTestAll(Vector2 screen, std::vector<UIHit>& out);
     /// The topmost UI object under `screen`, or null.
     static SceneObject* ObjectAt(Vector2 screen);
 
@@ -74,7 +74,7 @@ SceneObject* UIEvents::FindHandler(SceneObject* start)
         for (std::size_t i = 0; i < o->ComponentCount(); ++i)
         {
             Component* c = o->ComponentAt(i);
-            if (!c->IsDestroyed() && dynamic_cast<H*>(c) && c->IsActiveAndEnabled())
+            if (!c->IsDestroyed() && dynamic_cast<H*>(c) && c->IsLive())
                 return o;
         }
     }
@@ -91,7 +91,7 @@ bool UIEvents::Execute(SceneObject* target, F&& call, bool includeInactive)
     for (std::size_t i = 0; i < target->ComponentCount(); ++i)
     {
         Component* c = target->ComponentAt(i);
-        if (c->IsDestroyed() || (!includeInactive && !c->IsActiveAndEnabled()))
+        if (c->IsDestroyed() || (!includeInactive && !c->IsLive()))
             continue;
         if (H* handler = dynamic_cast<H*>(c))
         {

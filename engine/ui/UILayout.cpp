@@ -2,12 +2,12 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/ClipRect.h"
+#include "engine/ui/FitToContent.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/LayoutGroup.h"
-#include "engine/ui/RectMask.h"
-#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/UIGroup.h"
 #include "engine/ui/UIRect.h"
 
 #include <algorithm>
@@ -29,7 +29,7 @@ struct LayoutState
 {
     std::vector<UIDrawItem> items;
     std::vector<Canvas*> roots;
-    std::vector<ScrollRect*> scrolls;
+    std::vector<ScrollView*> scrolls;
     std::uint64_t builtStamp = 0;
     std::uint64_t passes = 0;
     bool running = false;
@@ -43,11 +43,11 @@ LayoutState& State()
 
 Rect Intersect(const Rect& a, const Rect& b)
 {
-    float xmin = Mathf::Max(a.XMin(), b.XMin());
-    float ymin = Mathf::Max(a.YMin(), b.YMin());
-    float xmax = Mathf::Max(xmin, Mathf::Min(a.XMax(), b.XMax()));
-    float ymax = Mathf::Max(ymin, Mathf::Min(a.YMax(), b.YMax()));
-    return Rect::MinMax(xmin, ymin, xmax, ymax);
+    float xmin = Scalar::Max(a.XMin(), b.XMin());
+    float ymin = Scalar::Max(a.YMin(), b.YMin());
+    float xmax = Scalar::Max(xmin, Scalar::Min(a.XMax(), b.XMax()));
+    float ymax = Scalar::Max(ymin, Scalar::Min(a.YMax(), b.YMax()));
+    return Rect::FromCorners(xmin, ymin, xmax, ymax);
 }
 
 /// The object's UIRect, found by its exact type (cheaper than a cast per component).
@@ -63,16 +63,16 @@ UIRect* FindRect(const SceneObject& object)
     return nullptr;
 }
 
-void ApplyGroup(const CanvasGroup& group, WalkState& state)
+void ApplyGroup(const UIGroup& group, WalkState& state)
 {
-    if (group.IgnoreParentGroups())
+    if (group.IgnoresOuterGroups())
     {
         state.alpha = group.Alpha();
-        state.blocks = group.BlocksRaycasts();
+        state.blocks = group.BlocksPointer();
         return;
     }
     state.alpha *= group.Alpha();
-    state.blocks = state.blocks && group.BlocksRaycasts();
+    state.blocks = state.blocks && group.BlocksPointer();
 }
 
 void ListGraphic(Graphic& graphic, SceneObject& object, const UIFrame& frame, const WalkState& state)
@@ -85,14 +85,14 @@ void ListGraphic(Graphic& graphic, SceneObject& object, const UIFrame& frame, co
     item.local = frame.local;
     item.clip = state.clip;
     item.clipped = state.clipped;
-    item.hitTestable = graphic.RaycastTarget() && state.blocks;
+    item.hitTestable = graphic.HitTestable() && state.blocks;
     item.alpha = state.alpha * graphic.GetColor().a;
     State().items.push_back(item);
 }
 
 void Walk(SceneObject& object, const UIFrame& parent, WalkState state, const Canvas* root)
 {
-    if (object.IsDestroyed() || !object.ActiveInHierarchy())
+    if (object.IsDestroyed() || !object.ActiveInTree())
         return;
     UIRect* rect = FindRect(object);
     UIParts parts = rect ? rect->Parts() : UIParts::Of(object);
@@ -145,7 +145,7 @@ void Pass()
         state.canvas = canvas;
         Walk(*canvas->GetSceneObject(), UIFrame{}, state, canvas);
     }
-    for (ScrollRect* scroll : s.scrolls)
+    for (ScrollView* scroll : s.scrolls)
         scroll->Settle();
 }
 } // namespace
@@ -214,7 +214,7 @@ UIHit HitOf(const UIDrawItem& item, Vector2 screen, std::size_t depth)
 }
 } // namespace
 
-void UILayout::RaycastAll(Vector2 screen, std::vector<UIHit>& out)
+void UILayout::HitTestAll(Vector2 screen, std::vector<UIHit>& out)
 {
     out.clear();
     const std::vector<UIDrawItem>& items = DrawList();
@@ -223,7 +223,7 @@ void UILayout::RaycastAll(Vector2 screen, std::vector<UIHit>& out)
             out.push_back(HitOf(items[i], screen, i));
 }
 
-UIHit UILayout::RaycastTop(Vector2 screen)
+UIHit UILayout::HitTestTop(Vector2 screen)
 {
     const std::vector<UIDrawItem>& items = DrawList();
     for (std::size_t i = items.size(); i-- > 0;)

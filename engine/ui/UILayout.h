@@ -26,9 +26,9 @@ struct UIDrawItem
     /// The screen area the masks above it leave visible (when `clipped`).
     Rect clip;
     bool clipped = false;
-    /// A hit-test target under no canvas group that lets the pointer through.
+    /// A hit-test target under no UI group that lets the pointer through.
     bool hitTestable = false;
-    /// Opacity from the canvas groups above it, times the graphic's own alpha.
+    /// Opacity from the UI groups above it, times the graphic's own alpha.
     float alpha = 1;
 };
 
@@ -36,8 +36,8 @@ struct UIDrawItem
 ///
 /// The pass visits every root canvas in draw order (camera canvases below overlay canvases, then ascending sort
 /// order, then the order the canvases became active), and in each the active objects in hierarchy pre-order. At
-/// each object it sizes the rectangle by its ContentSizeFitter, places the rectangle in its parent's, lets its
-/// layout group place the children, combines canvas groups and masks, and lists its graphic. A pass repeats (at
+/// each object it sizes the rectangle by its FitToContent, places the rectangle in its parent's, lets its
+/// layout place the children, combines UI groups and masks, and lists its graphic. A pass repeats (at
 /// most three times) while it still changes rectangles, so nested fitters and layouts settle in one frame.
 ///
 /// The engine runs a pass in the layout step of each frame and at the start of pointer routing. Queries run a
@@ -56,9 +56,9 @@ public:
     static const std::vector<UIDrawItem>& DrawList();
 
     /// Every hit-testable graphic under `screen`, topmost first, into `out` (cleared first).
-    static void RaycastAll(Vector2 screen, std::vector<UIHit>& out);
+    static void HitTestAll(Vector2 screen, std::vector<UIHit>& out);
     /// The topmost hit-testable graphic under `screen` (an invalid hit when none).
-    static UIHit RaycastTop(Vector2 screen);
+    static UIHit HitTestTop(Vector2 screen);
     /// Whether the draw item would be hit at `screen`.
     static bool Hits(const UIDrawItem& item, Vector2 screen);
 

@@ -4,13 +4,13 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/ClipRect.h"
+#include "engine/ui/FitToContent.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/LayoutElement.h"
-#include "engine/ui/LayoutGroup.h"
-#include "engine/ui/RectMask.h"
-#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutHints.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/UIGroup.h"
 
 namespace engine
 {
@@ -84,19 +84,19 @@ void UIRect::SetPivot(Vector2 v)
     Changed();
 }
 
-void UIRect::SetAnchoredPosition(Vector2 v)
+void UIRect::SetAnchorOffset(Vector2 v)
 {
-    if (v == m_anchoredPosition)
+    if (v == m_anchorOffset)
         return;
-    m_anchoredPosition = v;
+    m_anchorOffset = v;
     Changed();
 }
 
-void UIRect::SetSizeDelta(Vector2 v)
+void UIRect::SetSizeOffset(Vector2 v)
 {
-    if (v == m_sizeDelta)
+    if (v == m_sizeOffset)
         return;
-    m_sizeDelta = v;
+    m_sizeOffset = v;
     Changed();
 }
 
@@ -109,9 +109,9 @@ void UIRect::SetSize(Vector2 size)
 void UIRect::SetSizeAlongAxis(int axis, float size)
 {
     Vector2 parentSize = ParentFrame().local.Size();
-    Vector2 delta = m_sizeDelta;
+    Vector2 delta = m_sizeOffset;
     delta[axis] = size - parentSize[axis] * (m_anchorMax[axis] - m_anchorMin[axis]);
-    SetSizeDelta(delta);
+    SetSizeOffset(delta);
 }
 
 std::array<Vector2, 4> UIRect::ScreenCorners() const
@@ -142,15 +142,15 @@ Affine2 UIRect::RotationScale() const
     return Affine2::FromAxes({x.x * s.x, x.y * s.x}, {y.x * s.y, y.y * s.y}, {0, 0});
 }
 
-UIFrame UIRect::Place(const UIFrame& parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
-                      Vector2 anchoredPosition, Vector2 sizeDelta, const Affine2& rotationScale)
+UIFrame UIRect::Place(const UIFrame& parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchorOffset,
+                      Vector2 sizeOffset, const Affine2& rotationScale)
 {
     Vector2 parentSize = parent.local.Size();
     Vector2 span{anchorMax.x - anchorMin.x, anchorMax.y - anchorMin.y};
-    Vector2 size{span.x * parentSize.x + sizeDelta.x, span.y * parentSize.y + sizeDelta.y};
+    Vector2 size{span.x * parentSize.x + sizeOffset.x, span.y * parentSize.y + sizeOffset.y};
     Vector2 anchorPoint{parent.local.x + (anchorMin.x + span.x * pivot.x) * parentSize.x,
                         parent.local.y + (anchorMin.y + span.y * pivot.y) * parentSize.y};
-    Vector2 pivotPosition = anchorPoint + anchoredPosition;
+    Vector2 pivotPosition = anchorPoint + anchorOffset;
     UIFrame frame;
     frame.local = Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
     frame.toScreen = parent.toScreen * Affine2::Translate(pivotPosition) * rotationScale;
@@ -189,7 +189,7 @@ const UIFrame& UIRect::Frame() const
         m_frame = canvas->RootFrame();
     else
         m_frame =
-            Place(ParentFrame(), m_anchorMin, m_anchorMax, m_pivot, m_anchoredPosition, m_sizeDelta, RotationScale());
+            Place(ParentFrame(), m_anchorMin, m_anchorMax, m_pivot, m_anchorOffset, m_sizeOffset, RotationScale());
     if (t)
         (void)t->LocalToWorld(); // a clean transform passes later changes above it on to its change count
     m_frameStamp = UIStamp::Layout();
@@ -199,7 +199,7 @@ const UIFrame& UIRect::Frame() const
 
 const UIFrame& UIRect::PlaceIn(const UIFrame& parent) const
 {
-    StoreFrame(Place(parent, m_anchorMin, m_anchorMax, m_pivot, m_anchoredPosition, m_sizeDelta, RotationScale()));
+    StoreFrame(Place(parent, m_anchorMin, m_anchorMax, m_pivot, m_anchorOffset, m_sizeOffset, RotationScale()));
     return m_frame;
 }
 
@@ -237,7 +237,7 @@ void UIRect::DeclareFields(FieldList<UIRect>& f)
     f.Add<&UIRect::m_anchorMin>("anchorMin");
     f.Add<&UIRect::m_anchorMax>("anchorMax");
     f.Add<&UIRect::m_pivot>("pivot");
-    f.Add<&UIRect::m_anchoredPosition>("anchoredPosition");
-    f.Add<&UIRect::m_sizeDelta>("sizeDelta");
+    f.Add<&UIRect::m_anchorOffset>("anchorOffset");
+    f.Add<&UIRect::m_sizeOffset>("sizeOffset");
 }
 } // namespace engine

@@ -11,13 +11,13 @@
 namespace engine
 {
 class Canvas;
-class CanvasGroup;
-class ContentSizeFitter;
+class UIGroup;
+class FitToContent;
 class Graphic;
-class LayoutElement;
-class LayoutGroup;
-class RectMask;
-class ScrollRect;
+class LayoutHints;
+class Layout;
+class ClipRect;
+class ScrollView;
 
 /// Where a rectangle sits: the map from its own space to screen pixels, and the rectangle in its own space (units
 /// of the canvas's reference pixels, origin at the pivot).
@@ -31,13 +31,13 @@ struct UIFrame
 struct UIParts
 {
     Canvas* canvas = nullptr;
-    CanvasGroup* group = nullptr;
+    UIGroup* group = nullptr;
     Graphic* graphic = nullptr;
-    RectMask* mask = nullptr;
-    LayoutGroup* layout = nullptr;
-    ContentSizeFitter* fitter = nullptr;
-    LayoutElement* element = nullptr;
-    ScrollRect* scroll = nullptr;
+    ClipRect* mask = nullptr;
+    Layout* layout = nullptr;
+    FitToContent* fitter = nullptr;
+    LayoutHints* element = nullptr;
+    ScrollView* scroll = nullptr;
 
     /// Scans the object's components.
     static UIParts Of(const SceneObject& object);
@@ -45,8 +45,8 @@ struct UIParts
 
 /// The rectangle of a UI object, placed relative to its parent's rectangle. The anchors are fractions of the
 /// parent's rectangle (0..1 on each axis): equal anchors pin a point, different anchors stretch. The pivot is a
-/// fraction of this rectangle (0..1) around which it is placed, rotated and scaled. The anchored position is the
-/// pivot's offset from the anchor point and the size delta is the size beyond the anchors' span, both in reference
+/// fraction of this rectangle (0..1) around which it is placed, rotated and scaled. The anchor offset is the
+/// pivot's offset from the anchor point and the size offset is the size beyond the anchors' span, both in reference
 /// pixels.
 ///
 /// The parent's rectangle is that of the nearest ancestor with a UIRect; an object without one passes its parent's
@@ -55,11 +55,11 @@ struct UIParts
 /// its local position is not used.
 ///
 /// A UIRect added in code starts 100 x 100 with centred anchors and pivot; one made from a scene file's `rect`
-/// keeps those defaults for the members the file leaves out, except the size delta, which is then 0 (the
+/// keeps those defaults for the members the file leaves out, except the size offset, which is then 0 (the
 /// rectangle spans its anchors).
 ///
 /// Reads are always current: the rectangle is recomputed when this object, a parent, the canvas or the screen has
-/// changed. Layout groups and fitters set anchors, positions and sizes of the rectangles they drive during the
+/// changed. Layouts and fitters set anchors, positions and sizes of the rectangles they drive during the
 /// layout pass (UILayout).
 class UIRect final : public UIComponent
 {
@@ -73,17 +73,17 @@ public:
     Vector2 Pivot() const { return m_pivot; }
     void SetPivot(Vector2 v);
     /// The pivot's offset from the anchor point, reference pixels.
-    Vector2 AnchoredPosition() const { return m_anchoredPosition; }
-    void SetAnchoredPosition(Vector2 v);
+    Vector2 AnchorOffset() const { return m_anchorOffset; }
+    void SetAnchorOffset(Vector2 v);
     /// The size beyond the span of the anchors, reference pixels (the whole size when the anchors are equal).
-    Vector2 SizeDelta() const { return m_sizeDelta; }
-    void SetSizeDelta(Vector2 v);
+    Vector2 SizeOffset() const { return m_sizeOffset; }
+    void SetSizeOffset(Vector2 v);
 
     /// The rectangle in its own space: origin at the pivot, reference pixels.
     Rect GetRect() const { return Frame().local; }
     /// Width and height, reference pixels.
     Vector2 Size() const { return Frame().local.Size(); }
-    /// Sets the size delta so that the size becomes `size` with the current anchors.
+    /// Sets the size offset so that the size becomes `size` with the current anchors.
     void SetSize(Vector2 size);
     /// The same along one axis (0: x, 1: y).
     void SetSizeAlongAxis(int axis, float size);
@@ -104,7 +104,7 @@ public:
     static UIFrame FrameOf(const SceneObject& object);
     /// Places a rectangle with the given settings in `parent`: the pure layout rule.
     static UIFrame Place(const UIFrame& parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
-                         Vector2 anchoredPosition, Vector2 sizeDelta, const Affine2& rotationScale);
+                         Vector2 anchorOffset, Vector2 sizeOffset, const Affine2& rotationScale);
 
     static void DeclareFields(FieldList<UIRect>& f);
 
@@ -124,8 +124,8 @@ private:
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};
     Vector2 m_pivot{0.5f, 0.5f};
-    Vector2 m_anchoredPosition{0, 0};
-    Vector2 m_sizeDelta{100, 100};
+    Vector2 m_anchorOffset{0, 0};
+    Vector2 m_sizeOffset{100, 100};
 
     mutable UIFrame m_frame;
     mutable std::uint64_t m_frameStamp = 0;

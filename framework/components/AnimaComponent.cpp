@@ -10,7 +10,7 @@ void AnimaComponent::ComponentOnAwake()
 {
     WorldEntity* owner = entity.Get();
     engine::SceneObject* object = owner ? owner->GetSceneObject() : nullptr;
-    animator = object ? object->GetComponentInChildren<engine::Animator>(true) : nullptr;
+    animator = object ? object->FindBelow<engine::Animator>(true) : nullptr;
 }
 
 AnimaEvent* AnimaComponent::AddEvent(const std::string& animaName, int layer, float startTime, float endTime,
@@ -67,7 +67,7 @@ bool AnimaComponent::PlayEnd(const std::string& name, int layer) const
     engine::Animator* a = animator.Get();
     if (!a)
         return false;
-    engine::AnimatorStateInfo state = a->CurrentState(layer);
+    engine::AnimatorStateStatus state = a->CurrentState(layer);
     return state.IsName(name) && state.normalizedTime >= 1 && !a->InTransition(layer);
 }
 
@@ -76,7 +76,7 @@ float AnimaComponent::PlayTime(const std::string& name, int layer) const
     engine::Animator* a = animator.Get();
     if (!a)
         return -1;
-    engine::AnimatorStateInfo state = a->CurrentState(layer);
+    engine::AnimatorStateStatus state = a->CurrentState(layer);
     return state.IsName(name) ? state.normalizedTime : -1;
 }
 
@@ -85,7 +85,7 @@ bool AnimaComponent::StateTime(const AnimaEvent& e, float& normalizedTime) const
     engine::Animator* a = animator.Get();
     if (!a)
         return false;
-    engine::AnimatorStateInfo state = a->CurrentState(e.layer);
+    engine::AnimatorStateStatus state = a->CurrentState(e.layer);
     if (!state.IsName(e.animaName))
         return false;
     normalizedTime = state.normalizedTime;

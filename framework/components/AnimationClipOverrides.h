@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/animation/AnimationClip.h"
-#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorGraph.h"
 
 #include <cstddef>
 #include <string>

@@ -6,9 +6,9 @@ namespace
 {
 /// The override layers made by live OverrideAnimators: a copy of a live object starts from the authored controller
 /// rather than from its original's layer, which goes with the original.
-std::unordered_set<const engine::AnimatorController*>& MadeLayers()
+std::unordered_set<const engine::AnimatorGraph*>& MadeLayers()
 {
-    static std::unordered_set<const engine::AnimatorController*> made;
+    static std::unordered_set<const engine::AnimatorGraph*> made;
     return made;
 }
 } // namespace
@@ -26,10 +26,9 @@ void OverrideAnimator::OnAwake()
     _animator = animator;
     if (!animator || !animator->Controller())
         return;
-    engine::AnimatorController* authored = animator->Controller();
+    engine::AnimatorGraph* authored = animator->Controller();
     if (MadeLayers().contains(authored))
-        authored =
-            const_cast<engine::AnimatorController*>(static_cast<engine::ClipOverrideController*>(authored)->Base());
+        authored = const_cast<engine::AnimatorGraph*>(static_cast<engine::ClipOverrideController*>(authored)->Base());
     _runtimeAnimatorController = authored;
     _animatorOverrideController = std::make_unique<engine::ClipOverrideController>(authored);
     MadeLayers().insert(_animatorOverrideController.get());

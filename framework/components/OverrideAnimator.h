@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorGraph.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "framework/components/AnimationClipOverrides.h"
@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-/// Puts a clip-override layer over its object's animator controller when it wakes, so that clips can be swapped by
+/// Puts a clip-override layer over its object's animator graph when it wakes, so that clips can be swapped by
 /// name at run time. A scene component driven by the engine (not a framework entity). When it is destroyed while
 /// its animator still plays the override, the animator goes back to the authored controller.
 class OverrideAnimator : public engine::Component
@@ -21,7 +21,7 @@ public:
 
     engine::Ref<engine::Animator> _animator;
     /// The animator's controller as authored.
-    engine::AnimatorController* _runtimeAnimatorController = nullptr;
+    engine::AnimatorGraph* _runtimeAnimatorController = nullptr;
     /// The override layer made at creation, played by the animator.
     std::unique_ptr<engine::ClipOverrideController> _animatorOverrideController;
     AnimationClipOverrides _clipOverrides;

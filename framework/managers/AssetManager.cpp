@@ -1,7 +1,7 @@
 #include "framework/managers/AssetManager.h"
 
 #include "engine/animation/AnimationClip.h"
-#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorGraph.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -63,9 +63,9 @@ void AssetManager::RegisterBundleReaders()
         [](const std::string& data, const std::string& path, const std::string& place)
         { return engine::AnimationClip::FromJsonText(data, path, place); });
     // A controller file.
-    engine::Bundle::RegisterReader<engine::AnimatorController>(
+    engine::Bundle::RegisterReader<engine::AnimatorGraph>(
         [](const std::string& data, const std::string& path, const std::string&)
-        { return engine::AnimatorController::FromJsonText(data, path); });
+        { return engine::AnimatorGraph::FromJsonText(data, path); });
     // {"sprite": {"width": 64, "height": 32}}
     engine::Bundle::RegisterReader<engine::Sprite>(
         [](const std::string& data, const std::string&, const std::string& place)
@@ -88,14 +88,14 @@ void AssetManager::LoadABPackage(const std::string& abName)
     if (!_mianABManifest)
     {
         std::unique_ptr<engine::Bundle> main = LoadFile(_mainABName());
-        auto* manifest = main->LoadAsset<engine::BundleManifest>(ManifestAsset);
+        auto* manifest = main->Get<engine::BundleManifest>(ManifestAsset);
         if (!manifest)
             throw engine::FormatError(main->File().string() + ": the main bundle has no manifest \"" +
                                       std::string(ManifestAsset) + "\"");
         _mianAB = std::move(main);
         _mianABManifest = manifest;
     }
-    for (const std::string& dependency : _mianABManifest->GetAllDependencies(abName))
+    for (const std::string& dependency : _mianABManifest->DependenciesOf(abName))
     {
         if (_abCache.contains(dependency))
             continue;
@@ -118,7 +118,7 @@ void AssetManager::UnLoad(const std::string& key)
     auto it = _abCache.find(key);
     if (it == _abCache.end())
         return;
-    it->second->Unload(true);
+    it->second->Close(true);
     _abCache.erase(it);
 }
 
@@ -162,7 +162,7 @@ Task<> AssetManager::LoadPackageAsync(engine::Ref<AssetManager> self, std::strin
             if (!Alive(self)._mianAB)
                 Alive(self)._mianAB = std::move(main);
         }
-        auto request = Alive(self)._mianAB->LoadAssetAsync(ManifestAsset, engine::TypeOf<engine::BundleManifest>());
+        auto request = Alive(self)._mianAB->GetAsync(ManifestAsset, engine::TypeOf<engine::BundleManifest>());
         co_await AsyncExtend::GetAwaiter(request);
         if (request->Failure())
             std::rethrow_exception(request->Failure());
@@ -172,7 +172,7 @@ Task<> AssetManager::LoadPackageAsync(engine::Ref<AssetManager> self, std::strin
                                       std::string(ManifestAsset) + "\"");
         Alive(self)._mianABManifest = manifest;
     }
-    std::vector<std::string> names = Alive(self)._mianABManifest->GetAllDependencies(abName);
+    std::vector<std::string> names = Alive(self)._mianABManifest->DependenciesOf(abName);
     names.push_back(abName);
     for (const std::string& name : names)
     {
@@ -193,7 +193,7 @@ Task<std::shared_ptr<engine::BundleAssetRequest>> AssetManager::RequestAssets(en
     if (!Alive(self)._abCache.contains(abName))
         co_await LoadPackageAsync(self, abName);
     engine::Bundle& bundle = *Alive(self)._abCache.at(abName);
-    auto request = all ? bundle.LoadAllAssetsAsync(type) : bundle.LoadAssetAsync(objName, *type);
+    auto request = all ? bundle.GetAllAsync(type) : bundle.GetAsync(objName, *type);
     co_await AsyncExtend::GetAwaiter(request);
     if (request->Failure())
         std::rethrow_exception(request->Failure());

@@ -64,13 +64,13 @@ public:
     template <class T>
     T* Load(const std::string& abName, const std::string& objName)
     {
-        return Cached(abName).LoadAsset<T>(objName);
+        return Cached(abName).Get<T>(objName);
     }
     /// Every asset of type T of bundle `abName`, in the bundle's order.
     template <class T>
     std::vector<T*> LoadAll(const std::string& abName)
     {
-        return Cached(abName).LoadAllAssets<T>();
+        return Cached(abName).GetAll<T>();
     }
     /// As Load, awaiting the bundle load (when not cached) and then the asset request.
     template <class T>

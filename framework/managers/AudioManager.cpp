@@ -29,7 +29,7 @@ void AudioManager::EntityOnStart()
 void AudioManager::PlayOne2D(engine::AudioClip* audioClip, float vol)
 {
     if (engine::AudioSource* source = _audioSource.Get())
-        source->PlayOneShot(audioClip, vol);
+        source->PlayOverlay(audioClip, vol);
 }
 
 void AudioManager::PlayOne3D(engine::AudioClip* audioClip, engine::Vector3 target)
@@ -67,7 +67,7 @@ void AudioManager::PlayLoop3D(engine::AudioClip* audioClip, engine::Component* c
         source = com->GetSceneObject()->AddComponent<engine::AudioSource>();
         source->SetPlayOnEnable(false);
         source->SetLoop(true);
-        source->SetSpatialBlend(1);
+        source->SetSpatiality(1);
         source->SetMaxDistance(100);
     }
     if (source->Clip())
@@ -100,7 +100,7 @@ void AudioManager::EntityOnUpdate()
         engine::AudioSource* source = info.audioSource.Get();
         if (!source) // the emitter went away while it waited
             continue;
-        source->PlayOneShot(info.clip);
+        source->PlayOverlay(info.clip);
         StartRoutine(Recycle(info.clip ? info.clip->Length() : 0.0f, source->GetSceneObject()));
     }
 }

@@ -11,10 +11,10 @@
 #include <memory>
 #include <queue>
 
-/// The game's incidental sounds: two-dimensional one-shots on a source of its own, positioned one-shots on pooled
+/// The game's incidental sounds: two-dimensional overlays on a source of its own, positioned overlays on pooled
 /// emitters that go back to the pool when their clip has finished, and loops on a source of a given object.
 ///
-/// At most six positioned one-shots wait to be played at once; further requests are dropped. The queue is played
+/// At most six positioned overlays wait to be played at once; further requests are dropped. The queue is played
 /// in the manager's per-frame step, so while the world is paused requests wait. The emitters hang under the
 /// manager's object; those idle at a scene change are destroyed (emitters still playing then come back to the pool
 /// when their clip ends), so emitters never pile up over scene changes.
@@ -34,7 +34,7 @@ public:
     /// loop is neither restarted nor replaced). A source added here does not play at creation, loops, is fully
     /// spatial and fades out at 100 units.
     void PlayLoop3D(engine::AudioClip* audioClip, engine::Component* com);
-    /// Stops the manager's own source, cutting every two-dimensional one-shot still sounding.
+    /// Stops the manager's own source, cutting every two-dimensional overlay still sounding.
     void Stop();
     /// Clears the clip of the source of `com`'s object and stops it, so that the next PlayLoop3D starts again.
     void StopLoop(engine::Component* com);
@@ -51,7 +51,7 @@ public:
     /// The routine that gives an emitter back after `time` seconds of game time: deactivated, then pushed.
     engine::Routine Recycle(float time, engine::Ref<engine::SceneObject> sound);
 
-    /// Positioned one-shots waiting (tests and the host).
+    /// Positioned overlays waiting (tests and the host).
     std::size_t WaitingCount() const { return _audioInfos ? _audioInfos->size() : 0; }
     /// The idle emitters.
     const Pool<>* EmitterPool() const { return _audioPool.get(); }

@@ -248,6 +248,6 @@ void FileManager::SetSaveKeyAction(OnVoid<> action)
 
 void FileManager::EntityOnUpdate()
 {
-    if (engine::Input::GetKeyDown(engine::Key::U) && g_saveKeyAction)
+    if (engine::Input::KeyPressed(engine::Key::U) && g_saveKeyAction)
         g_saveKeyAction();
 }

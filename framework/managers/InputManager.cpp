@@ -17,7 +17,7 @@ bool InputManager::IsClickUI(engine::Vector2& pos, int& index) const
 {
     std::span<const engine::Touch> touches = engine::Input::Touches();
     for (std::size_t i = 0; i < touches.size(); ++i)
-        if (touches[i].phase == engine::TouchPhase::Began && engine::UIEvents::IsPointerOverUi(touches[i].fingerId))
+        if (touches[i].phase == engine::TouchPhase::Began && engine::UIEvents::PointerOverUi(touches[i].fingerId))
         {
             pos = touches[i].position;
             index = static_cast<int>(i);
@@ -35,14 +35,14 @@ bool InputManager::IsClickUI(int index) const
         return false;
     if (index < 0 || index >= count)
         throw engine::IndexOutOfRangeError("InputManager::IsClickUI: there is no touch " + std::to_string(index));
-    return engine::UIEvents::IsPointerOverUi(engine::Input::GetTouch(index).fingerId);
+    return engine::UIEvents::PointerOverUi(engine::Input::TouchAt(index).fingerId);
 }
 
 std::optional<engine::PointerEvent> InputManager::GetPointerEventData(engine::Vector2 pos) const
 {
     static std::vector<engine::UIHit> hits; // reused: a query per touch per frame should not allocate
     hits.clear();
-    engine::UIEvents::RaycastAll(pos, hits);
+    engine::UIEvents::HitTestAll(pos, hits);
     if (hits.empty())
         return std::nullopt;
     engine::PointerEvent record;

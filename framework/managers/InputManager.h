@@ -9,7 +9,7 @@
 #include <optional>
 
 /// Touch questions against the UI, over the current frame's touches in the order the platform lists them. A touch
-/// lies over the UI when the UI's pointer routing found it over a UI object (UIEvents::IsPointerOverUi of its
+/// lies over the UI when the UI's pointer routing found it over a UI object (UIEvents::PointerOverUi of its
 /// finger id).
 class InputManager : public SingletonManager<InputManager>
 {

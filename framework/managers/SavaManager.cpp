@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-SavaManager::SavaManager() : _dirPath(engine::App::PersistentDataPath() + "/Data/") {}
+SavaManager::SavaManager() : _dirPath(engine::App::PersistentFolder() + "/Data/") {}
 
 std::optional<std::string> SavaManager::ReadText(const std::string& fileName) const
 {

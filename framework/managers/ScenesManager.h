@@ -46,7 +46,7 @@ public:
     void EntityOnUpdate() override {}
 
     /// The handle of the last background load (null before the first, and after a refused one).
-    const std::shared_ptr<engine::SceneOperation>& AsyncOperation() const { return _asyncOperation; }
+    const std::shared_ptr<engine::SceneOperation>& PendingLoad() const { return _asyncOperation; }
 
 private:
     std::shared_ptr<engine::SceneOperation> _asyncOperation;

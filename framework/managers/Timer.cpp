@@ -2,7 +2,7 @@
 
 #include "engine/core/Exception.h"
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "framework/managers/TimerManager.h"
 
 #include <algorithm>
@@ -25,7 +25,7 @@ void Timer::Start()
 
 bool Timer::Calculation()
 {
-    _cur = engine::Mathf::StepToward(_cur, _target, engine::Time::DeltaTime());
+    _cur = engine::Scalar::StepToward(_cur, _target, engine::Time::DeltaTime());
     if (_cur != _target)
         return false;
     if (_callback)

@@ -92,8 +92,8 @@ bool MonoUITree::ReadTemplate()
     if (!m_templateRead)
         offsetY = rowRect->Size().y;
     m_templateRead = true;
-    m_iconPosition = icon->AnchoredPosition();
-    m_labelPosition = label->AnchoredPosition();
+    m_iconPosition = icon->AnchorOffset();
+    m_labelPosition = label->AnchorOffset();
     return true;
 }
 
@@ -148,11 +148,11 @@ float MonoUITree::Compute(std::vector<UITreeNode>& nodes, int layer, float y)
         if (!rect)
             continue;
         rect->GetSceneObject()->SetActive(true);
-        rect->SetAnchoredPosition({0, -y});
+        rect->SetAnchorOffset({0, -y});
         if (engine::Image* icon = node.image.Get())
-            icon->GetUIRect()->SetAnchoredPosition(m_iconPosition + indent);
+            icon->GetUIRect()->SetAnchorOffset(m_iconPosition + indent);
         if (engine::Text* label = node.text.Get())
-            label->GetUIRect()->SetAnchoredPosition(m_labelPosition + indent);
+            label->GetUIRect()->SetAnchorOffset(m_labelPosition + indent);
         y += offsetY;
         const bool open = node.isShow && !node.childNodes.empty();
         if (engine::Image* icon = node.image.Get())
@@ -187,7 +187,7 @@ MonoUITree::UITreeNode* MonoUITree::FindRow(std::vector<UITreeNode>& nodes, cons
     for (UITreeNode& node : nodes)
     {
         engine::UIRect* rect = node.rect.Get();
-        if (!rect || !rect->GetSceneObject()->ActiveInHierarchy())
+        if (!rect || !rect->GetSceneObject()->ActiveInTree())
             continue;
         const engine::Image* icon = node.image.Get();
         const engine::Text* label = node.text.Get();

@@ -1,7 +1,7 @@
 #include "framework/util/ScopeDetection.h"
 
 #include "engine/core/Transform.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +29,7 @@ bool ScopeDetection::Umbrella(const engine::Transform* self, const engine::Trans
         return false;
     // Rounding can put the dot product of two unit vectors just past ±1, where the arc cosine has no value.
     float dot = std::clamp(engine::Vector3::Dot(Direction(v), self->Forward()), -1.0f, 1.0f);
-    return std::acos(dot) * engine::Mathf::Rad2Deg < angle / 2;
+    return std::acos(dot) * engine::Scalar::RadToDeg < angle / 2;
 }
 
 bool ScopeDetection::Rectangle(const engine::Transform* Player, const engine::Transform* target, float rectangleWide,

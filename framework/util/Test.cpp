@@ -38,7 +38,7 @@ std::string Test::AnglesText() const
     if (!cube || !cube1 || !cube2)
         throw engine::InvalidOperationError("Test on \"" + (GetSceneObject() ? GetSceneObject()->Path() : "") +
                                             "\": cube, cube1 and cube2 must be set");
-    engine::Quaternion look = engine::Quaternion::LookRotation(cube2->Position() - cube->Position(), cube1->Forward());
+    engine::Quaternion look = engine::Quaternion::Facing(cube2->Position() - cube->Position(), cube1->Forward());
     engine::Vector3 euler = look.ToEuler();
     return Shortest(Wrap(euler.x)) + "-" + Shortest(Wrap(euler.y));
 }

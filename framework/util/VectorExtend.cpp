@@ -1,6 +1,6 @@
 #include "framework/util/VectorExtend.h"
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 
 #include <cmath>
 
@@ -29,7 +29,7 @@ float VectorExtend::UnsignedAngle(engine::Vector3 a, engine::Vector3 b)
     const float m = std::sqrt(a.LengthSquared() * b.LengthSquared());
     if (m < 1e-15f)
         return 0;
-    const float k = engine::Mathf::Clamp(engine::Vector3::Dot(a, b) / m, -1.0f, 1.0f);
+    const float k = engine::Scalar::Clamp(engine::Vector3::Dot(a, b) / m, -1.0f, 1.0f);
     return static_cast<float>(std::acos(static_cast<double>(k))) * 57.29578f;
 }
 

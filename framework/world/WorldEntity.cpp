@@ -203,9 +203,9 @@ void WorldEntity::EntityRemoveComponent(const ComponentBase* component)
         _components.erase(it);
 }
 
-WorldEntity* WorldEntity::EntityInstantiate(const engine::SceneObject* prefab, engine::SceneObject* parent)
+WorldEntity* WorldEntity::EntityInstantiate(const engine::SceneObject* original, engine::SceneObject* parent)
 {
-    engine::SceneObject* copy = engine::Instantiate(prefab, parent);
+    engine::SceneObject* copy = engine::Instantiate(original, parent);
     if (!copy)
         return nullptr;
     auto* entity = copy->GetComponent<WorldEntity>();

@@ -110,9 +110,9 @@ public:
                       [](const std::shared_ptr<ComponentBase>& c) { return dynamic_cast<T*>(c.get()) != nullptr; });
     }
 
-    /// Copies `prefab` (a template root or a live object), under `parent` when given. When the copy's root carries
+    /// Copies `original` (a template root or a live object), under `parent` when given. When the copy's root carries
     /// a WorldEntity, runs its IsInit (whatever its `active` flag) and returns it; otherwise null.
-    static WorldEntity* EntityInstantiate(const engine::SceneObject* prefab, engine::SceneObject* parent = nullptr);
+    static WorldEntity* EntityInstantiate(const engine::SceneObject* original, engine::SceneObject* parent = nullptr);
     /// Drops `entity` from the world's entity and screen lists (not the manager list), then destroys its whole
     /// scene object when `destroyObj` is set, else only the entity.
     static void EntityDestroy(WorldEntity* entity, bool destroyObj);

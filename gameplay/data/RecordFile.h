@@ -59,7 +59,7 @@ public:
     template <class T>
     static T Load(T& record, const std::string& fileName, const std::function<void()>& firstRun)
     {
-        const std::string& persistent = engine::App::PersistentDataPath();
+        const std::string& persistent = engine::App::PersistentFolder();
         record._savaDirPath = persistent + "/Data";
         record._savaDataPath = persistent + "/Data/" + fileName;
         if (Missing(record._savaDirPath, record._savaDataPath))

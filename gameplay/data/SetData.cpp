@@ -6,7 +6,7 @@
 
 void SetData::Read()
 {
-    FwDebug::Log(engine::App::PersistentDataPath());
+    FwDebug::Log(engine::App::PersistentFolder());
     SetData loaded = RecordFile::Load(*this, "set.dat", [this] { Sava(); });
     // Everything from `language` on; the paths always name the current folder, and the version written is ours.
     loaded.bundleVersion = bundleVersion;

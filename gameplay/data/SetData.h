@@ -60,7 +60,7 @@ public:
     std::int32_t gyroY = 1;
     /// Gyroscope look factor.
     float gyroSpeed = 0.5f;
-    // The touch-control layout in screen-canvas units: anchored positions, then size deltas.
+    // The touch-control layout in screen-canvas units: anchor offsets, then size offsets.
     Vector2 movePos{-700, 200};
     Vector2 rightFirePos{700, 200};
     Vector2 leftFirePos{-801, 470};

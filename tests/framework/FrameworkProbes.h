@@ -68,13 +68,13 @@ class WorldProbe : public WorldEntity
 public:
     std::string label = "e";
     int number = 0;
-    engine::Ref<engine::SceneObject> prefab;
+    engine::Ref<engine::SceneObject> templateRoot;
     Actions<WorldProbe> actions;
     static void DeclareFields(engine::FieldList<WorldProbe>& f)
     {
         f.Add<&WorldProbe::label>("label");
         f.Add<&WorldProbe::number>("number");
-        f.Add<&WorldProbe::prefab>("prefab");
+        f.Add<&WorldProbe::templateRoot>("templateRoot");
     }
     PROBE_HOOKS(WorldEntity)
 };

@@ -9,7 +9,7 @@
 //
 // "root" is a folder relative to SPEC; "assets" lists files under it (all its files when left out). An asset's
 // type is a class name of the engine (SceneObject for templates, the default for .json files; DataAsset, the
-// default for other files; AudioClip, AnimationClip, AnimatorController, Sprite), its path the file's path without
+// default for other files; AudioClip, AnimationClip, AnimatorGraph, Sprite), its path the file's path without
 // extension and its name the last segment of the path, unless the entry gives "type", "path" or "name".
 // Each bundle becomes the zip archive OUTDIR/<name> holding "bundle.json" and the files; the main bundle
 // OUTDIR/<main> holds the asset "AssetBundleManifest" listing every bundle with all the bundles it needs, directly

@@ -47,7 +47,7 @@ void UIError::HandleLog(const std::string&, const std::string& stackTrace, engin
     engine::SceneObject* panel = parent.Get();
     if (!panel)
         return;
-    if (!panel->ActiveSelf())
+    if (!panel->OwnActive())
         timeScale = engine::Time::TimeScale();
     engine::Time::SetTimeScale(0);
     if (engine::Text* text = content.Get())

@@ -1,6 +1,6 @@
 // The state machine without the scene graph: controller set-ups driven frame by frame.
 #include "engine/animation/AnimatorPlayback.h"
-#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorGraph.h"
 #include "engine/core/Exception.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ const char* const Humanoid = R"({
                         "duration": 0}]},
       {"name": "Die", "clip": "Die"},
       {"name": "Armed", "clip": "Idle", "transitions": [
-        {"to": "Idle", "conditions": [{"parameter": "Gun", "mode": "ifNot"}, {"parameter": "Kind", "mode": "equals",
+        {"to": "Idle", "conditions": [{"parameter": "Gun", "mode": "isClear"}, {"parameter": "Kind", "mode": "equals",
          "threshold": 2}], "duration": 0}]}
     ], "anyState": [{"to": "Die", "conditions": [{"parameter": "Die"}], "duration": 0}]},
     {"name": "Arms", "weight": 0.5, "default": "Empty", "states": [
@@ -86,9 +86,9 @@ void Apply(AnimatorPlayback& p, const Line& line, AnimationEventBuffer& events)
     if (line.op == "step")
         p.Step(line.value, events);
     else if (line.op == "trigger")
-        p.SetTrigger(param);
+        p.RaiseTrigger(param);
     else if (line.op == "reset")
-        p.ResetTrigger(param);
+        p.ClearTrigger(param);
     else if (line.op == "bool")
         p.SetBool(param, line.value != 0);
     else if (line.op == "float")
@@ -192,7 +192,7 @@ const std::vector<Case>& Cases()
 
 TEST(AnimatorPlayback, controller_setups_against_frame_sequences)
 {
-    auto controller = AnimatorController::FromJsonText(Humanoid, "Test/Humanoid");
+    auto controller = AnimatorGraph::FromJsonText(Humanoid, "Test/Humanoid");
     for (const Case& c : Cases())
     {
         SCOPED_TRACE(c.title);
@@ -203,7 +203,7 @@ TEST(AnimatorPlayback, controller_setups_against_frame_sequences)
             const Line& line = c.lines[i];
             SCOPED_TRACE("line " + std::to_string(i) + ": " + line.op + " " + line.name);
             Apply(p, line, events);
-            const AnimatorStateInfo current = p.CurrentState(line.layer);
+            const AnimatorStateStatus current = p.CurrentState(line.layer);
             EXPECT_EQ(current.Name(), line.current);
             if (!std::isnan(line.time))
             {
@@ -217,12 +217,12 @@ TEST(AnimatorPlayback, controller_setups_against_frame_sequences)
 
 TEST(AnimatorPlayback, triggers_are_cleared_once_used_and_bools_stay)
 {
-    auto controller = AnimatorController::FromJsonText(Humanoid, "Test/Humanoid");
+    auto controller = AnimatorGraph::FromJsonText(Humanoid, "Test/Humanoid");
     AnimatorPlayback p(controller.get());
     AnimationEventBuffer events;
     const int jump = p.FindParameter("Jump");
     const int gun = p.FindParameter("Gun");
-    p.SetTrigger(jump);
+    p.RaiseTrigger(jump);
     p.SetBool(gun, true);
     EXPECT_TRUE(p.GetBool(jump));
     p.Step(0.01f, events);
@@ -233,7 +233,7 @@ TEST(AnimatorPlayback, triggers_are_cleared_once_used_and_bools_stay)
 
 TEST(AnimatorPlayback, parameters_of_another_kind_or_unknown_are_ignored)
 {
-    auto controller = AnimatorController::FromJsonText(Humanoid, "Test/Humanoid");
+    auto controller = AnimatorGraph::FromJsonText(Humanoid, "Test/Humanoid");
     AnimatorPlayback p(controller.get());
     EXPECT_FALSE(p.SetFloat(p.FindParameter("Gun"), 1));
     EXPECT_FALSE(p.SetBool(p.FindParameter("Nope"), true));
@@ -245,7 +245,7 @@ TEST(AnimatorPlayback, parameters_of_another_kind_or_unknown_are_ignored)
 
 TEST(AnimatorPlayback, play_without_a_layer_finds_the_first_layer_with_the_state)
 {
-    auto controller = AnimatorController::FromJsonText(Humanoid, "Test/Humanoid");
+    auto controller = AnimatorGraph::FromJsonText(Humanoid, "Test/Humanoid");
     AnimatorPlayback p(controller.get());
     EXPECT_TRUE(p.Play("Down"));
     EXPECT_EQ(p.CurrentState(1).Name(), "Down");
@@ -255,7 +255,7 @@ TEST(AnimatorPlayback, play_without_a_layer_finds_the_first_layer_with_the_state
 
 TEST(AnimatorPlayback, current_clips_carry_blend_and_cross_fade_weights)
 {
-    auto controller = AnimatorController::FromJsonText(Humanoid, "Test/Humanoid");
+    auto controller = AnimatorGraph::FromJsonText(Humanoid, "Test/Humanoid");
     AnimatorPlayback p(controller.get());
     AnimationEventBuffer events;
     p.Play("Move");
@@ -282,7 +282,7 @@ TEST(AnimatorPlayback, current_clips_carry_blend_and_cross_fade_weights)
 
 TEST(AnimatorPlayback, layer_weights_are_clamped_and_the_first_layer_counts_as_one)
 {
-    auto controller = AnimatorController::FromJsonText(Humanoid, "Test/Humanoid");
+    auto controller = AnimatorGraph::FromJsonText(Humanoid, "Test/Humanoid");
     AnimatorPlayback p(controller.get());
     EXPECT_FLOAT_EQ(p.LayerWeight(1), 0.5f);
     p.SetLayerWeight(1, 3);
@@ -296,7 +296,7 @@ TEST(AnimatorPlayback, layer_weights_are_clamped_and_the_first_layer_counts_as_o
 
 TEST(ClipOverrides, a_swapped_clip_changes_the_state_length_and_keeps_the_graph)
 {
-    auto base = AnimatorController::FromJsonText(Humanoid, "Test/Humanoid");
+    auto base = AnimatorGraph::FromJsonText(Humanoid, "Test/Humanoid");
     ClipOverrideController overrides(base.get());
     AnimationClip longWalk("Walk", 4, true);
     AnimatorPlayback p(&overrides);
@@ -316,7 +316,7 @@ TEST(ClipOverrides, a_swapped_clip_changes_the_state_length_and_keeps_the_graph)
 
 TEST(ClipOverrides, pairs_list_each_authored_clip_once_and_a_new_list_applies_by_clip)
 {
-    auto base = AnimatorController::FromJsonText(Humanoid, "Test/Humanoid");
+    auto base = AnimatorGraph::FromJsonText(Humanoid, "Test/Humanoid");
     ClipOverrideController overrides(base.get());
     // "Idle" plays in two states but is one pair.
     EXPECT_EQ(overrides.OverridesCount(), 8);
@@ -366,8 +366,8 @@ TEST(AnimatorControllerFile, damaged_files_name_the_place)
         {R"({"layers": [{"states": [{"name": "S", "transitions": [{"to": "S"}]}]}]})",
          "needs an \"exitTime\" or at least one condition"},
         {R"({"parameters": [{"name": "F", "type": "float"}], "layers": [{"states": [{"name": "S", "transitions":
-           [{"to": "S", "conditions": [{"parameter": "F", "mode": "if"}]}]}]}]})",
-         "mode \"if\" does not apply to a float parameter"},
+           [{"to": "S", "conditions": [{"parameter": "F", "mode": "isSet"}]}]}]}]})",
+         "mode \"isSet\" does not apply to a float parameter"},
         {R"({"parameters": [{"name": "F", "type": "float"}], "layers": [{"states": [{"name": "S", "transitions":
            [{"to": "S", "conditions": [{"parameter": "F", "mode": "equals"}]}]}]}]})",
          "apply to int parameters only"},
@@ -388,7 +388,7 @@ TEST(AnimatorControllerFile, damaged_files_name_the_place)
         SCOPED_TRACE(bad.json);
         try
         {
-            AnimatorController::FromJsonText(bad.json, "Test/Bad");
+            AnimatorGraph::FromJsonText(bad.json, "Test/Bad");
             ADD_FAILURE() << "no error";
         }
         catch (const FormatError& e)
@@ -400,16 +400,16 @@ TEST(AnimatorControllerFile, damaged_files_name_the_place)
 
 TEST(AnimatorControllerFile, reads_defaults_speeds_loops_and_events)
 {
-    auto c = AnimatorController::FromJsonText(R"({
+    auto c = AnimatorGraph::FromJsonText(R"({
       "parameters": [{"name": "Rate", "type": "float", "default": 2}, {"name": "On", "type": "bool", "default": true}],
       "clips": [{"name": "A", "length": 1, "loop": true, "events": [{"time": 0.5, "function": "F", "argument": 3},
                  {"time": 0.25, "function": "G", "argument": "x"}]}],
       "layers": [{"states": [{"name": "S", "clip": "A", "speed": 0.5, "speedParameter": "Rate", "loop": false}]}]
     })",
-                                              "Test/Ok");
+                                         "Test/Ok");
     AnimatorPlayback p(c.get());
     EXPECT_TRUE(p.GetBool(p.FindParameter("On")));
-    AnimatorStateInfo s = p.CurrentState(0);
+    AnimatorStateStatus s = p.CurrentState(0);
     EXPECT_FALSE(s.loop);
     EXPECT_FLOAT_EQ(s.speed, 1);
     const AnimationClip* clip = c->AnimationClips().at(0);

@@ -1,7 +1,7 @@
 // The animator component on the frame: clip events as messages, scene files, overrides, time and lifecycle.
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimationSystem.h"
-#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorGraph.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Find.h"
 #include "engine/core/SceneManager.h"
@@ -71,7 +71,7 @@ Rig MakeRig(EngineHarness& harness)
     probe->Listen("Foot");
     probe->Listen("Bang");
     auto* animator = o->AddComponent<Animator>();
-    animator->SetController(Assets::Load<AnimatorController>("Anim/Soldier"));
+    animator->SetController(Assets::Load<AnimatorGraph>("Anim/Soldier"));
     return {o, animator, probe};
 }
 } // namespace
@@ -108,7 +108,7 @@ TEST(Animator, a_trigger_plays_a_one_shot_state_that_returns_at_its_exit_time)
 {
     EngineHarness harness;
     Rig rig = MakeRig(harness);
-    rig.animator->SetTrigger("Shoot");
+    rig.animator->RaiseTrigger("Shoot");
     harness.Frame(1.0f / 64);
     EXPECT_TRUE(rig.animator->CurrentState(0).IsName("Fire"));
     EXPECT_FALSE(rig.animator->GetBool("Shoot"));
@@ -205,8 +205,8 @@ TEST(Animator, damaged_controller_files_are_reported_with_their_place)
     Assets::RegisterText("Anim/LoopA.json", R"({"base": "Anim/LoopB"})");
     Assets::RegisterText("Anim/LoopB.json", R"({"base": "Anim/LoopA"})");
     Assets::RegisterText("Anim/BadList/animations.json", R"([{"name": "A", "length": 1}, {"name": "A", "length": 2}])");
-    EXPECT_EQ(Assets::Load<AnimatorController>("Anim/Broken"), nullptr);
-    EXPECT_EQ(Assets::Load<AnimatorController>("Anim/LoopA"), nullptr);
+    EXPECT_EQ(Assets::Load<AnimatorGraph>("Anim/Broken"), nullptr);
+    EXPECT_EQ(Assets::Load<AnimatorGraph>("Anim/LoopA"), nullptr);
     EXPECT_EQ(Assets::Load<AnimationClip>("Anim/BadList/A"), nullptr);
     std::string all;
     for (const LogEntry& e : Log::Recent())

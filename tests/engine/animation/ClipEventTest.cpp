@@ -1,5 +1,5 @@
 // Which clip events a step passes over, in which order.
-#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorGraph.h"
 #include "engine/animation/AnimatorPlayback.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +81,7 @@ TEST(ClipEvents, every_event_passed_over_fires_once_in_time_order)
          true},
         {"during a cross-fade both states fire", "Walk", {{0.0625f, {}}, {0.3125f, {"0:Begin", "0:Step1"}}}, true},
     };
-    auto controller = AnimatorController::FromJsonText(Clips, "Test/Clips");
+    auto controller = AnimatorGraph::FromJsonText(Clips, "Test/Clips");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.title);
@@ -91,7 +91,7 @@ TEST(ClipEvents, every_event_passed_over_fires_once_in_time_order)
         if (c.upper)
             p.Play("Wave", 1);
         if (c.go)
-            p.SetTrigger(p.FindParameter("Go"));
+            p.RaiseTrigger(p.FindParameter("Go"));
         for (std::size_t i = 0; i < c.steps.size(); ++i)
         {
             SCOPED_TRACE("step " + std::to_string(i));
@@ -105,7 +105,7 @@ TEST(ClipEvents, every_event_passed_over_fires_once_in_time_order)
 
 TEST(ClipEvents, an_event_added_at_run_time_reaches_every_animator_of_the_clip)
 {
-    auto controller = AnimatorController::FromJsonText(Clips, "Test/Clips");
+    auto controller = AnimatorGraph::FromJsonText(Clips, "Test/Clips");
     AnimatorPlayback a(controller.get()), b(controller.get());
     AnimationEventBuffer ea, eb;
     a.Step(0.25f, ea);
@@ -123,7 +123,7 @@ TEST(ClipEvents, an_event_added_at_run_time_reaches_every_animator_of_the_clip)
 
 TEST(ClipEvents, a_zero_step_fires_an_event_at_the_entry_time_once)
 {
-    auto controller = AnimatorController::FromJsonText(Clips, "Test/Clips");
+    auto controller = AnimatorGraph::FromJsonText(Clips, "Test/Clips");
     AnimatorPlayback p(controller.get());
     AnimationEventBuffer events;
     p.Play("Shot", 0);

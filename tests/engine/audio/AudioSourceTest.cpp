@@ -37,8 +37,8 @@ TEST(AudioSource, playing_follows_game_time_and_ends_after_the_clip_unless_loopi
         bool playing;
     };
     const Case cases[] = {
-        {"a one-shot still sounds before its length", 1.0f, 1, false, true, 3, true},
-        {"a one-shot ends after its length", 1.0f, 1, false, true, 4, false},
+        {"a overlay still sounds before its length", 1.0f, 1, false, true, 3, true},
+        {"a overlay ends after its length", 1.0f, 1, false, true, 4, false},
         {"a played clip ends after its length", 0.5f, 1, false, false, 2, false},
         {"a looping clip goes on", 0.5f, 1, true, false, 40, true},
         {"pitch 2 ends it in half the time", 1.0f, 2, false, false, 2, false},
@@ -53,7 +53,7 @@ TEST(AudioSource, playing_follows_game_time_and_ends_after_the_clip_unless_loopi
         source->SetPitch(c.pitch);
         source->SetLoop(c.loop);
         if (c.oneShot)
-            source->PlayOneShot(&clip);
+            source->PlayOverlay(&clip);
         else
         {
             source->SetClip(&clip);
@@ -70,7 +70,7 @@ TEST(AudioSource, time_scale_zero_and_the_listener_pause_hold_playback)
     EngineHarness harness;
     AudioClip clip("clip", 0.5f);
     AudioSource* source = MakeSource(harness);
-    source->PlayOneShot(&clip);
+    source->PlayOverlay(&clip);
     Time::SetTimeScale(0);
     harness.Frames(8, 0.25f);
     EXPECT_TRUE(source->IsPlaying());
@@ -88,8 +88,8 @@ TEST(AudioSource, stop_cuts_every_one_shot_and_play_restarts)
     EngineHarness harness;
     AudioClip shot("shot", 1), loop("loop", 2);
     AudioSource* source = MakeSource(harness);
-    source->PlayOneShot(&shot);
-    source->PlayOneShot(&shot, 0.5f);
+    source->PlayOverlay(&shot);
+    source->PlayOverlay(&shot, 0.5f);
     EXPECT_EQ(source->OneShotCount(), 2u);
     source->Stop();
     EXPECT_FALSE(source->IsPlaying());
@@ -117,7 +117,7 @@ TEST(AudioSource, a_disabled_source_does_not_play_and_disabling_stops_it)
     source->SetLoop(true);
     source->SetEnabled(false);
     source->Play();
-    source->PlayOneShot(&clip);
+    source->PlayOverlay(&clip);
     EXPECT_FALSE(source->IsPlaying());
     source->SetPlayOnEnable(true);
     source->SetEnabled(true);
@@ -134,7 +134,7 @@ TEST(AudioSource, every_start_is_recorded_with_clip_volume_position_and_time)
     AudioSource* source = MakeSource(harness);
     source->GetTransform()->SetPosition({3, 0, 4});
     source->SetVolume(0.8f);
-    source->PlayOneShot(&clip, 0.5f);
+    source->PlayOverlay(&clip, 0.5f);
     int raised = 0;
     AudioSystem::Played().Add([&](const AudioPlayRecord&) { ++raised; });
     source->SetClip(&clip);
@@ -173,7 +173,7 @@ TEST(AudioSource, spatial_sources_fade_with_distance_from_the_listener)
         harness.Create("Ears")->AddComponent<AudioListener>();
         AudioSource* source = MakeSource(harness);
         source->SetRolloff(c.rolloff);
-        source->SetSpatialBlend(c.blend);
+        source->SetSpatiality(c.blend);
         source->SetMinDistance(1);
         source->SetMaxDistance(10);
         source->GetTransform()->SetPosition({0, 0, c.distance});
@@ -208,7 +208,7 @@ TEST(AudioSource, comes_from_a_scene_file_and_plays_when_enabled)
     Assets::RegisterText("Sound/Base/clips.json", R"([{"name": "hum", "length": 3}])");
     SceneManager::RegisterSceneText("Hall", R"({"format": 1, "objects": [{"name": "Fan", "components": [
       {"type": "AudioSource", "clip": {"asset": "Sound/Base/hum"}, "volume": 0.25, "pitch": 1.5, "loop": true,
-       "playOnEnable": true, "priority": 1, "spatialBlend": 1, "rolloff": "linear", "minDistance": 2,
+       "playOnEnable": true, "priority": 1, "spatiality": 1, "rolloff": "linear", "minDistance": 2,
        "maxDistance": 100}]}]})");
     SceneManager::LoadNow("Hall");
     auto* fan = FindByPath("Fan")->GetComponent<AudioSource>();

@@ -26,7 +26,7 @@ class CameraRigTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SceneObject* main = harness.Create("Main Camera");
+        SceneObject* main = harness.Create("Camera");
         main->SetTag("MainCamera");
         camera = main->AddComponent<Camera>();
         rig = main->AddComponent<CameraRig>();
@@ -120,7 +120,7 @@ TEST(CameraSceneFileTest, virtual_cameras_and_the_rig_come_from_scene_files)
 {
     EngineHarness harness("");
     SceneManager::RegisterSceneText("RigScene", R"({"format": 1, "objects": [
-      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "CameraRig"}]},
+      {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "CameraRig"}]},
       {"name": "Player", "position": [4, 0, 0], "children": [{"name": "Eyes", "position": [0, 2, 0]}]},
       {"name": "Follow", "components": [{"type": "VirtualCamera", "follow": {"ref": "Player/Eyes"},
         "followOffset": [0, 0, -1], "fieldOfView": 70, "roll": 0, "priority": 12}]}]})");

@@ -143,7 +143,7 @@ TEST_F(AssetsTest, templates_load_once_as_prototypes_that_nothing_runs_on)
     EXPECT_EQ(Assets::LoadTemplate("Gun/ump"), ump);
     EXPECT_EQ(Assets::Load<SceneObject>("Gun/ump"), ump);
     EXPECT_TRUE(ump->IsPrototype());
-    EXPECT_FALSE(ump->ActiveInHierarchy());
+    EXPECT_FALSE(ump->ActiveInTree());
     EXPECT_EQ(ump->GetScene(), nullptr);
     EXPECT_EQ(FindFirst<AsWatch>(true), nullptr);
     Destroy(ump);

@@ -159,7 +159,7 @@ TEST_F(InstantiateTest, copy_of_a_live_object_keeps_flags_and_external_reference
     EXPECT_EQ(copied->scratch, 0) << "run-time fields are not copied";
     ASSERT_EQ(copy->ChildCount(), 1u) << "destroyed children are not copied";
     SceneObject* offCopy = copy->Child(0);
-    EXPECT_FALSE(offCopy->ActiveSelf());
+    EXPECT_FALSE(offCopy->OwnActive());
     EXPECT_FALSE(offCopy->GetComponent<InLink>()->Enabled());
     ASSERT_EQ(copied->members.size(), 2u);
     EXPECT_EQ(copied->members[0].Get(), offCopy);
@@ -169,7 +169,7 @@ TEST_F(InstantiateTest, copy_of_a_live_object_keeps_flags_and_external_reference
     holder->SetActive(false);
     g_events.clear();
     SceneObject* inactiveCopy = Instantiate(holder);
-    EXPECT_FALSE(inactiveCopy->ActiveSelf());
+    EXPECT_FALSE(inactiveCopy->OwnActive());
     EXPECT_TRUE(g_events.empty()) << "an inactive copy does not wake";
     inactiveCopy->SetActive(true);
     EXPECT_EQ(g_events, (std::vector<std::string>{"Holder.Awake"}));

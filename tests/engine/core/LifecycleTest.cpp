@@ -86,7 +86,7 @@ TEST_F(LifecycleTest, deactivating_parent_disables_children_and_reactivation_doe
     harness.Frame();
     g_calls.clear();
     parent->SetActive(false);
-    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_FALSE(child->ActiveInTree());
     EXPECT_EQ(g_calls, (std::vector<std::string>{"c.Disable"}));
     harness.Frame();
     parent->SetActive(true);
@@ -238,7 +238,7 @@ TEST_F(LifecycleTest, objects_of_a_tree_are_active_before_the_first_awake_of_tha
     Recorder* p = AddRecorder(parent, "p");
     AddRecorder(child, "c");
     bool childActiveDuringParentUpdate = false;
-    p->onUpdate = [&](Recorder&) { childActiveDuringParentUpdate = child->ActiveInHierarchy(); };
+    p->onUpdate = [&](Recorder&) { childActiveDuringParentUpdate = child->ActiveInTree(); };
     g_calls.clear();
     parent->SetActive(true);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Awake", "p.Enable", "c.Awake", "c.Enable"}));

@@ -103,16 +103,16 @@ public:
     float match = 0;
     static void DeclareFields(FieldList<SfCanvas>& f)
     {
-        f.Add<&SfCanvas::referenceResolution>("referenceResolution").Add<&SfCanvas::match>("match");
+        f.Add<&SfCanvas::referenceResolution>("referenceResolution").Add<&SfCanvas::match>("widthHeightBalance");
     }
 };
 
-class SfCanvasGroup : public Component
+class SfUIGroup : public Component
 {
-    ENGINE_COMPONENT(SfCanvasGroup, Component)
+    ENGINE_COMPONENT(SfUIGroup, Component)
 public:
     float alpha = 1;
-    static void DeclareFields(FieldList<SfCanvasGroup>& f) { f.Add<&SfCanvasGroup::alpha>("alpha"); }
+    static void DeclareFields(FieldList<SfUIGroup>& f) { f.Add<&SfUIGroup::alpha>("alpha"); }
 };
 
 class SfButton : public Component
@@ -124,7 +124,7 @@ class SfGameOver : public Script
 {
     ENGINE_COMPONENT(SfGameOver, Script)
 public:
-    Ref<SfCanvasGroup> canvasGroup;
+    Ref<SfUIGroup> canvasGroup;
     Ref<SfButton> quitButton;
     static void DeclareFields(FieldList<SfGameOver>& f)
     {
@@ -246,7 +246,7 @@ protected:
         TypeRegistry::Register<SfLight>();
         TypeRegistry::Register<SfMap>();
         TypeRegistry::Register<SfCanvas>();
-        TypeRegistry::Register<SfCanvasGroup>();
+        TypeRegistry::Register<SfUIGroup>();
         TypeRegistry::Register<SfButton>();
         TypeRegistry::Register<SfGameOver>();
         TypeRegistry::Register<SfImage>();
@@ -296,7 +296,7 @@ TEST_F(SceneFileTest, sample_scene_builds_objects_transforms_components_and_refe
     EXPECT_NE(scene->SettingsJson().find("\"agentRadius\":0.5"), std::string::npos) << scene->SettingsJson();
 
     SceneObject* camera = scene->Root(0);
-    EXPECT_EQ(camera->Name(), "Main Camera");
+    EXPECT_EQ(camera->Name(), "Camera");
     EXPECT_EQ(FindByTag("MainCamera"), camera);
     EXPECT_EQ(camera->GetTransform()->LocalPosition(), (Vector3{0, 12, -14}));
     EXPECT_NEAR(camera->GetTransform()->LocalEulerAngles().x, 35, 1e-3);
@@ -304,7 +304,7 @@ TEST_F(SceneFileTest, sample_scene_builds_objects_transforms_components_and_refe
     EXPECT_FLOAT_EQ(camera->GetComponent<SfCamera>()->farPlane, 2000);
 
     SceneObject* ground = scene->Root(1);
-    EXPECT_EQ(ground->Tag(), "Untagged");
+    EXPECT_EQ(ground->Tag(), "");
     EXPECT_EQ(ground->Layer(), 19);
     EXPECT_EQ(ground->GetTransform()->LocalScale(), (Vector3{3000, 1, 3000}));
     EXPECT_EQ(ground->GetComponent<SfBoxCollider>()->center, (Vector3{0, -0.5f, 0}));
@@ -331,10 +331,10 @@ TEST_F(SceneFileTest, sample_scene_builds_objects_transforms_components_and_refe
     EXPECT_EQ(house->FindChild("Door")->GetComponent<SfDoor>()->house.Get(), house) << "remapped into the copy";
 
     SceneObject* gameOver = scene->Root(5)->FindChild("GameOver");
-    EXPECT_FALSE(gameOver->ActiveSelf());
-    EXPECT_FALSE(gameOver->FindChild("Quit")->ActiveInHierarchy());
+    EXPECT_FALSE(gameOver->OwnActive());
+    EXPECT_FALSE(gameOver->FindChild("Quit")->ActiveInTree());
     auto* ui = gameOver->GetComponent<SfGameOver>();
-    EXPECT_EQ(ui->canvasGroup.Get(), gameOver->GetComponent<SfCanvasGroup>());
+    EXPECT_EQ(ui->canvasGroup.Get(), gameOver->GetComponent<SfUIGroup>());
     EXPECT_EQ(ui->quitButton.Get(), gameOver->FindChild("Quit")->GetComponent<SfButton>());
     auto* image = gameOver->FindChild("Quit")->GetComponent<SfImage>();
     ASSERT_NE(image->sprite, nullptr);
@@ -344,11 +344,11 @@ TEST_F(SceneFileTest, sample_scene_builds_objects_transforms_components_and_refe
     EXPECT_EQ(scene->Root(5)->GetComponent<SfCanvas>()->referenceResolution, (Vector2{1920, 1080}));
 
     ASSERT_EQ(rects.size(), 3u);
-    EXPECT_EQ(rects["Canvas/GameOver/Quit"].sizeDelta, (Vector2{300, 90}));
+    EXPECT_EQ(rects["Canvas/GameOver/Quit"].sizeOffset, (Vector2{300, 90}));
     EXPECT_EQ(rects["Canvas/GameOver/Quit"].anchorMin, (Vector2{0.5f, 0}));
     EXPECT_FALSE(rects["Canvas/GameOver/Quit"].pivot.has_value());
     EXPECT_EQ(rects["Canvas/GameOver/Quit/Text"].anchorMax, (Vector2{1, 1}));
-    EXPECT_FALSE(rects["Canvas/GameOver/Quit/Text"].sizeDelta.has_value()) << "left for the UI module's default";
+    EXPECT_FALSE(rects["Canvas/GameOver/Quit/Text"].sizeOffset.has_value()) << "left for the UI module's default";
 }
 
 TEST_F(SceneFileTest, every_field_kind_reads_its_json_form_and_omitted_fields_keep_defaults)
@@ -401,7 +401,7 @@ TEST_F(SceneFileTest, components_keep_order_and_the_transform_stays_first)
     EXPECT_EQ(root->ComponentAt(0), root->GetTransform());
     EXPECT_EQ(root->ComponentAt(2)->Type().name, "SfText");
     EXPECT_FALSE(root->ComponentAt(2)->Enabled());
-    EXPECT_FALSE(root->ActiveInHierarchy()) << "detached: nothing is live yet";
+    EXPECT_FALSE(root->ActiveInTree()) << "detached: nothing is live yet";
 }
 
 TEST_F(SceneFileTest, template_entry_overrides_only_its_root)
@@ -411,13 +411,13 @@ TEST_F(SceneFileTest, template_entry_overrides_only_its_root)
         "components": [{"type": "SfAllKinds", "self": {"ref": "Town/Inn/Door"}}]})");
     SceneObject* inn = root->Child(0);
     EXPECT_EQ(inn->Name(), "Inn");
-    EXPECT_FALSE(inn->ActiveSelf());
+    EXPECT_FALSE(inn->OwnActive());
     EXPECT_EQ(inn->GetTransform()->LocalScale(), (Vector3{2, 2, 2}));
     EXPECT_EQ(inn->FindChild("Door")->GetTransform()->LocalPosition(), (Vector3{0, 0, 2}));
     EXPECT_EQ(root->GetComponent<SfAllKinds>()->self.Get(), inn->FindChild("Door")) << "a path into the copy";
     SceneObject* prototype = Assets::LoadTemplate("House/House01");
     EXPECT_EQ(prototype->Name(), "House");
-    EXPECT_TRUE(prototype->ActiveSelf()) << "the template itself is untouched";
+    EXPECT_TRUE(prototype->OwnActive()) << "the template itself is untouched";
 }
 
 TEST_F(SceneFileTest, malformed_files_give_errors_naming_file_and_place)
@@ -470,7 +470,7 @@ TEST_F(SceneFileTest, malformed_files_give_errors_naming_file_and_place)
          {"field \"directionalLight\"", "no SfLight component"}},
         {"reference of the wrong type",
          R"({"objects": [{"name": "A", "components": [{"type": "SfButton", "id": "b"}, {"type": "SfGameOver", "canvasGroup": {"ref": "#b"}}]}]})",
-         {"field \"canvasGroup\"", "SfButton", "SfCanvasGroup"}},
+         {"field \"canvasGroup\"", "SfButton", "SfUIGroup"}},
         {"duplicate id",
          R"({"objects": [{"name": "A", "components": [{"type": "SfButton", "id": "b"}, {"type": "SfButton", "id": "b"}]}]})",
          {"object \"A\"", "\"b\" is used twice"}},

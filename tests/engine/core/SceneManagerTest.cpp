@@ -88,7 +88,7 @@ protected:
         TypeRegistry::Register<SmProbe>();
         SceneManager::RegisterSceneText("A", R"({"objects": [
             {"name": "Keeper", "components": [{"type": "SmProbe"}], "children": [{"name": "Bag"}]},
-            {"name": "Plain", "tag": "Respawn", "components": [{"type": "SmProbe"}]}]})");
+            {"name": "Plain", "tag": "Checkpoint", "components": [{"type": "SmProbe"}]}]})");
         SceneManager::RegisterSceneText("B", ManyRoots(12));
         m_unloaded = SceneManager::SceneUnloaded().Add([](Scene& s) { g_events.push_back("unloaded " + s.Name()); });
         m_loaded = SceneManager::SceneLoaded().Add([](Scene& s) { g_events.push_back("loaded " + s.Name()); });
@@ -180,7 +180,7 @@ TEST_F(SceneManagerTest, direct_load_takes_effect_at_the_end_of_the_frame)
     harness.Frame();
     ExpectInOrder({"Plain.Late", "unloaded A", "loaded B"}); // the old scene finishes its frame
     EXPECT_EQ(SceneManager::ActiveScene()->Name(), "B");
-    EXPECT_EQ(FindByTag("Respawn"), nullptr);
+    EXPECT_EQ(FindByTag("Checkpoint"), nullptr);
 }
 
 TEST_F(SceneManagerTest, every_root_is_in_the_scene_before_the_first_awake)

@@ -92,16 +92,16 @@ TEST_F(InputScriptTest, EventsFireInTheFrameTheirTimeIsReached)
     auto script = Script(R"({"time": 1, "keyUp": "W"}, {"time": 0.5, "key": "B"}, {"time": 0.25, "keyDown": "W"})");
     EXPECT_EQ(script->EventCount(), 3u);
     Frame(*script); // 0.25
-    EXPECT_TRUE(Input::GetKeyDown(Key::W));
-    EXPECT_FALSE(Input::GetKey(Key::B));
+    EXPECT_TRUE(Input::KeyPressed(Key::W));
+    EXPECT_FALSE(Input::KeyHeld(Key::B));
     Frame(*script); // 0.5
-    EXPECT_TRUE(Input::GetKeyDown(Key::B));
-    EXPECT_TRUE(Input::GetKey(Key::W));
+    EXPECT_TRUE(Input::KeyPressed(Key::B));
+    EXPECT_TRUE(Input::KeyHeld(Key::W));
     Frame(*script); // 0.75: the press of B ends
-    EXPECT_TRUE(Input::GetKeyUp(Key::B));
+    EXPECT_TRUE(Input::KeyReleased(Key::B));
     EXPECT_FALSE(script->Finished());
     Frame(*script); // 1.0
-    EXPECT_TRUE(Input::GetKeyUp(Key::W));
+    EXPECT_TRUE(Input::KeyReleased(Key::W));
     EXPECT_TRUE(script->Finished());
     EXPECT_DOUBLE_EQ(script->Clock(), 1.0);
 }
@@ -125,9 +125,9 @@ TEST_F(InputScriptTest, DragMovesEachFrameAndLiftsAtItsEnd)
     {
         Frame(*script);
         ASSERT_EQ(Input::TouchCount(), 1);
-        EXPECT_EQ(Input::GetTouch(0).fingerId, 2);
-        EXPECT_EQ(Input::GetTouch(0).phase, f.phase);
-        EXPECT_EQ(Input::GetTouch(0).position, f.position);
+        EXPECT_EQ(Input::TouchAt(0).fingerId, 2);
+        EXPECT_EQ(Input::TouchAt(0).phase, f.phase);
+        EXPECT_EQ(Input::TouchAt(0).position, f.position);
     }
     EXPECT_TRUE(script->Finished());
     Frame(*script);
@@ -136,10 +136,10 @@ TEST_F(InputScriptTest, DragMovesEachFrameAndLiftsAtItsEnd)
     // Without "to" and "duration" a touch is a tap.
     auto tap = Script(R"({"time": 0, "touch": {"from": [7, 8]}})");
     Frame(*tap);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Began);
     Frame(*tap);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
-    EXPECT_EQ(Input::GetTouch(0).position, (Vector2{7, 8}));
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::TouchAt(0).position, (Vector2{7, 8}));
 }
 
 TEST_F(InputScriptTest, ClicksTapTheResolvedCentreAndLogUnknownPaths)
@@ -162,13 +162,13 @@ TEST_F(InputScriptTest, ClicksTapTheResolvedCentreAndLogUnknownPaths)
     Frame(*script); // 0.75
     Frame(*script); // 1.0
     ASSERT_EQ(Input::TouchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
-    EXPECT_EQ(Input::GetTouch(0).position, (Vector2{960, 540}));
+    EXPECT_EQ(Input::TouchAt(0).fingerId, 3);
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::TouchAt(0).position, (Vector2{960, 540}));
     Frame(*script);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Ended);
     Frame(*script); // 1.5: the script went on past the failed clicks
-    EXPECT_TRUE(Input::GetKeyDown(Key::E));
+    EXPECT_TRUE(Input::KeyPressed(Key::E));
 }
 
 TEST_F(InputScriptTest, MouseScrollAndAxisEventsFeedTheirState)
@@ -177,11 +177,11 @@ TEST_F(InputScriptTest, MouseScrollAndAxisEventsFeedTheirState)
                             {"time": 0, "axis": "Vertical", "value": -0.5}, {"time": 0.25, "mouseUp": 0})");
     Frame(*script);
     EXPECT_EQ(Input::MousePosition(), (Vector2{10, 20}));
-    EXPECT_TRUE(Input::GetMouseButtonDown(0));
-    EXPECT_EQ(Input::MouseScrollDelta(), (Vector2{0, -1}));
-    EXPECT_EQ(Input::GetAxis("Vertical"), -0.5f);
+    EXPECT_TRUE(Input::ButtonPressed(0));
+    EXPECT_EQ(Input::ScrollDelta(), (Vector2{0, -1}));
+    EXPECT_EQ(Input::AxisValue("Vertical"), -0.5f);
     Frame(*script);
-    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_TRUE(Input::ButtonReleased(0));
 }
 
 // Through the engine: the script feeds the frame's first step, ahead of the input state, by unscaled time.
@@ -196,14 +196,14 @@ TEST_F(InputScriptTest, EngineFramesAdvanceThePlayingScript)
     InputScript::PlayFile(path);
     ASSERT_NE(InputScript::Active(), nullptr);
     Engine::Frame(0.25f);
-    EXPECT_FALSE(Input::GetKey(Key::K));
+    EXPECT_FALSE(Input::KeyHeld(Key::K));
     Engine::Frame(0.25f);
-    EXPECT_TRUE(Input::GetKeyDown(Key::K));
+    EXPECT_TRUE(Input::KeyPressed(Key::K));
     Engine::Frame(0.25f);
-    EXPECT_TRUE(Input::GetKey(Key::K));
-    EXPECT_FALSE(Input::GetKeyDown(Key::K));
+    EXPECT_TRUE(Input::KeyHeld(Key::K));
+    EXPECT_FALSE(Input::KeyPressed(Key::K));
     Engine::Shutdown();
     EXPECT_EQ(InputScript::Active(), nullptr);
-    EXPECT_FALSE(Input::GetKey(Key::K));
+    EXPECT_FALSE(Input::KeyHeld(Key::K));
 }
 } // namespace

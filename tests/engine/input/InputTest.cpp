@@ -24,13 +24,13 @@ protected:
 
     static std::string KeyState(Key k)
     {
-        return std::string(Input::GetKeyDown(k) ? "down " : "") + (Input::GetKey(k) ? "held " : "") +
-               (Input::GetKeyUp(k) ? "up " : "");
+        return std::string(Input::KeyPressed(k) ? "down " : "") + (Input::KeyHeld(k) ? "held " : "") +
+               (Input::KeyReleased(k) ? "up " : "");
     }
     static std::string ButtonState(int b)
     {
-        return std::string(Input::GetMouseButtonDown(b) ? "down " : "") + (Input::GetMouseButton(b) ? "held " : "") +
-               (Input::GetMouseButtonUp(b) ? "up " : "");
+        return std::string(Input::ButtonPressed(b) ? "down " : "") + (Input::ButtonHeld(b) ? "held " : "") +
+               (Input::ButtonReleased(b) ? "up " : "");
     }
 };
 
@@ -78,17 +78,17 @@ TEST_F(InputTest, FastFeedingBuildsNoLag)
         Input::BeginTouch(0, {static_cast<float>(f), 0});
         Input::EndTouch(0);
         Input::BeginFrame();
-        framesDown += Input::GetKeyDown(Key::Space) ? 1 : 0;
+        framesDown += Input::KeyPressed(Key::Space) ? 1 : 0;
     }
     EXPECT_GT(framesDown, 25);
     int settle = 0;
-    while ((Input::GetKey(Key::Space) || Input::GetKeyUp(Key::Space) || Input::TouchCount() > 0) && settle < 100)
+    while ((Input::KeyHeld(Key::Space) || Input::KeyReleased(Key::Space) || Input::TouchCount() > 0) && settle < 100)
     {
         Input::BeginFrame();
         ++settle;
     }
     EXPECT_LE(settle, 6);
-    EXPECT_FALSE(Input::GetKey(Key::Space));
+    EXPECT_FALSE(Input::KeyHeld(Key::Space));
     EXPECT_EQ(Input::TouchCount(), 0);
 }
 
@@ -98,19 +98,19 @@ TEST_F(InputTest, KeysAndMouseButtonsAreIndependent)
     Input::PressMouseButton(1);
     Input::PressMouseButton(7);
     Input::BeginFrame();
-    EXPECT_TRUE(Input::GetKeyDown(Key::W));
-    EXPECT_FALSE(Input::GetKeyDown(Key::S));
+    EXPECT_TRUE(Input::KeyPressed(Key::W));
+    EXPECT_FALSE(Input::KeyPressed(Key::S));
     EXPECT_EQ(ButtonState(1), "down held ");
     EXPECT_EQ(ButtonState(0), "");
-    EXPECT_FALSE(Input::GetMouseButton(7));
-    EXPECT_FALSE(Input::GetMouseButton(-1));
-    EXPECT_TRUE(Input::AnyKeyDown());
+    EXPECT_FALSE(Input::ButtonHeld(7));
+    EXPECT_FALSE(Input::ButtonHeld(-1));
+    EXPECT_TRUE(Input::AnyPressed());
     Input::ReleaseMouseButton(1);
     Input::PressMouseButton(1);
     Input::BeginFrame();
     EXPECT_EQ(ButtonState(1), "up ");
-    EXPECT_TRUE(Input::AnyKey());
-    EXPECT_FALSE(Input::AnyKeyDown());
+    EXPECT_TRUE(Input::AnyHeld());
+    EXPECT_FALSE(Input::AnyPressed());
     Input::BeginFrame();
     EXPECT_EQ(ButtonState(1), "down held ");
 }
@@ -120,32 +120,32 @@ TEST_F(InputTest, TouchGoesThroughItsPhasesAndLeavesAfterEnding)
     Input::BeginTouch(4, {100, 200});
     Input::BeginFrame();
     ASSERT_EQ(Input::TouchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).fingerId, 4);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
-    EXPECT_EQ(Input::GetTouch(0).tapCount, 1);
+    EXPECT_EQ(Input::TouchAt(0).fingerId, 4);
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::TouchAt(0).tapCount, 1);
 
     Input::BeginFrame();
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Stationary);
 
     Input::MoveTouch(4, {110, 200});
     Input::MoveTouch(4, {130, 190});
     Input::BeginFrame();
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
-    EXPECT_EQ(Input::GetTouch(0).position, (Vector2{130, 190}));
-    EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vector2{30, -10}));
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::TouchAt(0).position, (Vector2{130, 190}));
+    EXPECT_EQ(Input::TouchAt(0).delta, (Vector2{30, -10}));
 
     Input::MoveTouch(4, {130, 190});
     Input::BeginFrame();
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
-    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2::Zero());
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(Input::TouchAt(0).delta, Vector2::Zero());
 
     Input::EndTouch(4, {140, 190});
     Input::BeginFrame();
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
-    EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vector2{10, 0}));
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::TouchAt(0).delta, (Vector2{10, 0}));
     Input::BeginFrame();
     EXPECT_EQ(Input::TouchCount(), 0);
-    EXPECT_ERROR_TEXT(Input::GetTouch(0), "index 0 with 0 touches");
+    EXPECT_ERROR_TEXT(Input::TouchAt(0), "index 0 with 0 touches");
 }
 
 TEST_F(InputTest, QuickTouchesAreSeenInTwoFrames)
@@ -155,10 +155,10 @@ TEST_F(InputTest, QuickTouchesAreSeenInTwoFrames)
     Input::EndTouch(0);
     Input::BeginFrame();
     ASSERT_EQ(Input::TouchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Began);
     Input::BeginFrame();
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
-    EXPECT_EQ(Input::GetTouch(0).position, (Vector2{5, 5}));
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::TouchAt(0).position, (Vector2{5, 5}));
     Input::BeginFrame();
     EXPECT_EQ(Input::TouchCount(), 0);
 
@@ -168,12 +168,12 @@ TEST_F(InputTest, QuickTouchesAreSeenInTwoFrames)
     Input::BeginTouch(2, {50, 60});
     Input::BeginFrame();
     ASSERT_EQ(Input::TouchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
-    EXPECT_EQ(Input::GetTouch(0).position, (Vector2{1, 1}));
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::TouchAt(0).position, (Vector2{1, 1}));
     Input::BeginFrame();
     ASSERT_EQ(Input::TouchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
-    EXPECT_EQ(Input::GetTouch(0).position, (Vector2{50, 60}));
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::TouchAt(0).position, (Vector2{50, 60}));
 }
 
 TEST_F(InputTest, TouchesKeepTheirOrderAndTheLimit)
@@ -186,8 +186,8 @@ TEST_F(InputTest, TouchesKeepTheirOrderAndTheLimit)
     Input::BeginFrame();
     Input::BeginFrame();
     ASSERT_EQ(Input::TouchCount(), 2);
-    EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
-    EXPECT_EQ(Input::GetTouch(1).fingerId, 2);
+    EXPECT_EQ(Input::TouchAt(0).fingerId, 3);
+    EXPECT_EQ(Input::TouchAt(1).fingerId, 2);
 
     for (int finger = 10; finger < 20; ++finger)
         Input::BeginTouch(finger, {0, 0});
@@ -215,34 +215,34 @@ TEST_F(InputTest, MouseMovementAndScrollLastOneFrame)
     Input::BeginFrame();
     EXPECT_EQ(Input::MousePosition(), (Vector2{130, 80}));
     EXPECT_EQ(Input::MouseDelta(), (Vector2{30, -20}));
-    EXPECT_EQ(Input::MouseScrollDelta(), (Vector2{0, 3}));
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 3);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -2);
+    EXPECT_EQ(Input::ScrollDelta(), (Vector2{0, 3}));
+    EXPECT_FLOAT_EQ(Input::AxisValue("Mouse X"), 3);
+    EXPECT_FLOAT_EQ(Input::AxisValue("Mouse Y"), -2);
     Input::BeginFrame();
     EXPECT_EQ(Input::MousePosition(), (Vector2{130, 80}));
     EXPECT_EQ(Input::MouseDelta(), Vector2::Zero());
-    EXPECT_EQ(Input::MouseScrollDelta(), Vector2::Zero());
-    EXPECT_EQ(Input::GetAxis("Mouse X"), 0);
+    EXPECT_EQ(Input::ScrollDelta(), Vector2::Zero());
+    EXPECT_EQ(Input::AxisValue("Mouse X"), 0);
 }
 
 TEST_F(InputTest, AxesCombineTheirValueWithKeys)
 {
-    EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
-    EXPECT_ERROR_TEXT(Input::GetAxis("Fire1"), "Input axis \"Fire1\" is not defined");
+    EXPECT_EQ(Input::AxisValue("Horizontal"), 0);
+    EXPECT_ERROR_TEXT(Input::AxisValue("Fire1"), "Input axis \"Fire1\" is not defined");
     Input::SetAxis("Fire1", 0.25f);
     Input::SetAxis("Horizontal", 0.5f);
-    EXPECT_EQ(Input::GetAxis("Horizontal"), 0); // not before the frame
+    EXPECT_EQ(Input::AxisValue("Horizontal"), 0); // not before the frame
     Input::BeginFrame();
-    EXPECT_EQ(Input::GetAxis("Fire1"), 0.25f);
-    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.5f);
+    EXPECT_EQ(Input::AxisValue("Fire1"), 0.25f);
+    EXPECT_EQ(Input::AxisValue("Horizontal"), 0.5f);
     Input::PressKey(Key::D);
     Input::PressKey(Key::UpArrow);
     Input::BeginFrame();
-    EXPECT_EQ(Input::GetAxis("Horizontal"), 1);
-    EXPECT_EQ(Input::GetAxis("Vertical"), 1);
+    EXPECT_EQ(Input::AxisValue("Horizontal"), 1);
+    EXPECT_EQ(Input::AxisValue("Vertical"), 1);
     Input::PressKey(Key::A);
     Input::BeginFrame();
-    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.5f); // both ways cancel
+    EXPECT_EQ(Input::AxisValue("Horizontal"), 0.5f); // both ways cancel
     Input::Reset();
     EXPECT_FALSE(Input::HasAxis("Fire1"));
     EXPECT_TRUE(Input::HasAxis("Mouse Y"));
@@ -253,14 +253,14 @@ TEST_F(InputTest, GyroscopeReportsOnlyWhileEnabled)
     GyroReading reading;
     reading.attitude = Quaternion::AxisAngle(30, Vector3::Up());
     reading.rotationRate = {0.5f, -1, 0};
-    reading.rotationRateUnbiased = {0.4f, -1, 0};
+    reading.rotationRateRaw = {0.4f, -1, 0};
     Input::SetGyroReading(reading);
     Input::BeginFrame();
     EXPECT_FALSE(Input::Gyro().Enabled());
-    EXPECT_EQ(Input::Gyro().RotationRateUnbiased(), Vector3::Zero());
+    EXPECT_EQ(Input::Gyro().RotationRateRaw(), Vector3::Zero());
     EXPECT_EQ(Input::Gyro().Attitude(), Quaternion::Identity());
     Input::Gyro().SetEnabled(true);
-    EXPECT_EQ(Input::Gyro().RotationRateUnbiased(), (Vector3{0.4f, -1, 0}));
+    EXPECT_EQ(Input::Gyro().RotationRateRaw(), (Vector3{0.4f, -1, 0}));
     EXPECT_EQ(Input::Gyro().Attitude(), reading.attitude);
     Input::Reset();
     EXPECT_FALSE(Input::Gyro().Enabled());

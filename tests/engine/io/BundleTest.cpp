@@ -71,30 +71,30 @@ TEST_F(BundleTest, a_folder_bundle_gives_its_assets_by_name_or_path_and_class)
     EXPECT_EQ(bundle->Dependencies(), (std::vector<std::string>{"common"}));
     EXPECT_EQ(bundle->AssetNames(), (std::vector<std::string>{"ump", "notes", "AssetBundleManifest"}));
 
-    SceneObject* ump = bundle->LoadAsset<SceneObject>("ump");
+    SceneObject* ump = bundle->Get<SceneObject>("ump");
     ASSERT_NE(ump, nullptr);
     EXPECT_TRUE(ump->IsPrototype());
     EXPECT_EQ(ump->Tag(), "Gun");
     EXPECT_EQ(ump->ChildCount(), 1u);
-    EXPECT_EQ(bundle->LoadAsset<SceneObject>("Gun/ump"), ump); // by path, made once
-    EXPECT_EQ(bundle->LoadAsset<DataAsset>("ump"), nullptr);   // another class
-    EXPECT_EQ(bundle->LoadAsset<SceneObject>("nothing"), nullptr);
+    EXPECT_EQ(bundle->Get<SceneObject>("Gun/ump"), ump); // by path, made once
+    EXPECT_EQ(bundle->Get<DataAsset>("ump"), nullptr);   // another class
+    EXPECT_EQ(bundle->Get<SceneObject>("nothing"), nullptr);
 
-    DataAsset* notes = bundle->LoadAsset<DataAsset>("notes");
+    DataAsset* notes = bundle->Get<DataAsset>("notes");
     ASSERT_NE(notes, nullptr);
     EXPECT_EQ(notes->Text(), "loud");
     EXPECT_EQ(notes->Path(), "notes");
 
-    auto* manifest = bundle->LoadAsset<BundleManifest>("AssetBundleManifest");
+    auto* manifest = bundle->Get<BundleManifest>("AssetBundleManifest");
     ASSERT_NE(manifest, nullptr);
-    EXPECT_EQ(manifest->GetAllBundles(), (std::vector<std::string>{"common", "guns"}));
-    EXPECT_EQ(manifest->GetAllDependencies("guns"), (std::vector<std::string>{"base", "common"}));
-    EXPECT_TRUE(manifest->GetAllDependencies("common").empty());
-    EXPECT_TRUE(manifest->GetAllDependencies("unknown").empty());
+    EXPECT_EQ(manifest->BundleNames(), (std::vector<std::string>{"common", "guns"}));
+    EXPECT_EQ(manifest->DependenciesOf("guns"), (std::vector<std::string>{"base", "common"}));
+    EXPECT_TRUE(manifest->DependenciesOf("common").empty());
+    EXPECT_TRUE(manifest->DependenciesOf("unknown").empty());
 
-    EXPECT_EQ(bundle->LoadAllAssets<engine::Asset>().size(), 2u);
-    EXPECT_EQ(bundle->LoadAllAssets<SceneObject>(), (std::vector<SceneObject*>{ump}));
-    EXPECT_EQ(bundle->LoadAllAssets().size(), 3u);
+    EXPECT_EQ(bundle->GetAll<engine::Asset>().size(), 2u);
+    EXPECT_EQ(bundle->GetAll<SceneObject>(), (std::vector<SceneObject*>{ump}));
+    EXPECT_EQ(bundle->GetAll().size(), 3u);
 }
 
 TEST_F(BundleTest, a_zip_archive_bundle_reads_like_a_folder)
@@ -103,8 +103,8 @@ TEST_F(BundleTest, a_zip_archive_bundle_reads_like_a_folder)
     WriteZip(file,
              {{"bundle.json", GunManifest}, {"Gun/ump.json", UmpTemplate}, {"notes.txt", "loud"}, {"deps.json", Deps}});
     std::unique_ptr<Bundle> bundle = Bundle::LoadFromFile(file);
-    ASSERT_NE(bundle->LoadAsset<SceneObject>("ump"), nullptr);
-    EXPECT_EQ(bundle->LoadAsset<DataAsset>("notes")->Text(), "loud");
+    ASSERT_NE(bundle->Get<SceneObject>("ump"), nullptr);
+    EXPECT_EQ(bundle->Get<DataAsset>("notes")->Text(), "loud");
 }
 
 struct BadBundle
@@ -177,23 +177,23 @@ TEST_F(BundleTest, an_asset_that_cannot_be_read_as_its_class_names_the_bundle_an
     Write(folder / "Gun/ump.json", R"({"format": 1, "objects": [{"name": "a"}, {"name": "b"}]})");
     Write(folder / "deps.json", R"({"bundles": 3})");
     std::unique_ptr<Bundle> bundle = Bundle::LoadFromFile(folder);
-    EXPECT_ERROR_TEXT(bundle->LoadAsset<SceneObject>("ump"), "Gun/ump.json");
-    EXPECT_ERROR_TEXT(bundle->LoadAsset<BundleManifest>("AssetBundleManifest"), "deps.json");
+    EXPECT_ERROR_TEXT(bundle->Get<SceneObject>("ump"), "Gun/ump.json");
+    EXPECT_ERROR_TEXT(bundle->Get<BundleManifest>("AssetBundleManifest"), "deps.json");
 }
 
 TEST_F(BundleTest, unloading_destroys_the_templates_keeps_other_assets_valid_and_refuses_further_loads)
 {
     std::unique_ptr<Bundle> bundle = Bundle::LoadFromFile(Folder(GunManifest));
-    engine::Ref<SceneObject> ump = bundle->LoadAsset<SceneObject>("ump");
-    DataAsset* notes = bundle->LoadAsset<DataAsset>("notes");
-    bundle->Unload(true);
+    engine::Ref<SceneObject> ump = bundle->Get<SceneObject>("ump");
+    DataAsset* notes = bundle->Get<DataAsset>("notes");
+    bundle->Close(true);
     EXPECT_FALSE(ump);
     EXPECT_EQ(notes->Text(), "loud"); // retired, not freed, until shutdown
-    EXPECT_THROW(bundle->LoadAsset<DataAsset>("notes"), engine::InvalidOperationError);
+    EXPECT_THROW(bundle->Get<DataAsset>("notes"), engine::InvalidOperationError);
 
     std::unique_ptr<Bundle> kept = Bundle::LoadFromFile(Folder(GunManifest));
-    engine::Ref<SceneObject> again = kept->LoadAsset<SceneObject>("ump");
-    kept->Unload(false);
+    engine::Ref<SceneObject> again = kept->Get<SceneObject>("ump");
+    kept->Close(false);
     kept.reset();
     EXPECT_TRUE(again); // lives on without its bundle
 }
@@ -213,12 +213,12 @@ TEST_F(BundleTest, asynchronous_loads_complete_on_the_main_loop_once)
     ASSERT_NE(request->GetBundle(), nullptr);
     std::unique_ptr<Bundle> bundle = request->TakeBundle();
 
-    auto asset = bundle->LoadAssetAsync("ump", SceneObject::StaticType());
-    auto all = bundle->LoadAllAssetsAsync();
+    auto asset = bundle->GetAsync("ump", SceneObject::StaticType());
+    auto all = bundle->GetAllAsync();
     EXPECT_FALSE(asset->IsDone());
     harness.Frame();
     EXPECT_TRUE(asset->Error().empty());
-    EXPECT_EQ(asset->GetAsset().As<SceneObject>(), bundle->LoadAsset<SceneObject>("ump"));
+    EXPECT_EQ(asset->GetAsset().As<SceneObject>(), bundle->Get<SceneObject>("ump"));
     EXPECT_EQ(all->AllAssets().size(), 3u);
     harness.Frame();
     EXPECT_EQ(completions, 1);
@@ -234,7 +234,7 @@ TEST_F(BundleTest, a_failed_asynchronous_load_carries_its_error)
     EXPECT_THROW(std::rethrow_exception(request->Failure()), engine::FileNotFoundError);
 
     std::unique_ptr<Bundle> bundle = Bundle::LoadFromFile(Folder(GunManifest));
-    auto asset = bundle->LoadAssetAsync("ump", SceneObject::StaticType());
+    auto asset = bundle->GetAsync("ump", SceneObject::StaticType());
     bundle.reset(); // freed before the request ran
     harness.Frame();
     EXPECT_NE(asset->Error().find("freed"), std::string::npos);

@@ -39,7 +39,7 @@ TEST(Quaternion, ToEulerReturnsTheAnglesInWrappedForm)
         {
             EXPECT_GE(e[i], 0) << in;
             EXPECT_LT(e[i], 360) << in;
-            EXPECT_NEAR(Mathf::AngleDifference(e[i], expected[i]), 0, 5e-3f) << in << " gave " << e;
+            EXPECT_NEAR(Scalar::AngleDifference(e[i], expected[i]), 0, 5e-3f) << in << " gave " << e;
         }
     }
 }
@@ -62,23 +62,23 @@ TEST(Quaternion, EulerRoundTripHoldsNearGimbalLock)
 
 TEST(Quaternion, LookRotationToleratesDegenerateInput)
 {
-    Quaternion q = Quaternion::LookRotation(Vector3::Right());
+    Quaternion q = Quaternion::Facing(Vector3::Right());
     EXPECT_TRUE(Near(q * Vector3::Forward(), Vector3::Right()));
     EXPECT_TRUE(Near(q * Vector3::Up(), Vector3::Up()));
 
     for (Vector3 forward : {Vector3::Up(), Vector3::Down(), Vector3{0, 5, 0}})
     {
-        Quaternion p = Quaternion::LookRotation(forward, Vector3::Up());
+        Quaternion p = Quaternion::Facing(forward, Vector3::Up());
         EXPECT_FALSE(std::isnan(p.w));
         EXPECT_TRUE(Near(p * Vector3::Forward(), forward.Normalized())) << forward;
         EXPECT_NEAR(Quaternion::Dot(p, p), 1, 1e-5f);
     }
-    EXPECT_EQ(Quaternion::LookRotation(Vector3::Zero()), Quaternion::Identity());
-    EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::Back(), Vector3::Zero()) * Vector3::Forward(), Vector3::Back()));
+    EXPECT_EQ(Quaternion::Facing(Vector3::Zero()), Quaternion::Identity());
+    EXPECT_TRUE(Near(Quaternion::Facing(Vector3::Back(), Vector3::Zero()) * Vector3::Forward(), Vector3::Back()));
 
     // An up hint that is not perpendicular: up ends perpendicular to forward, on the hint's side.
     Vector3 forward = Vector3{1, 0, 1}.Normalized();
-    Quaternion r = Quaternion::LookRotation(forward, {0, 1, 0.5f});
+    Quaternion r = Quaternion::Facing(forward, {0, 1, 0.5f});
     EXPECT_TRUE(Near(r * Vector3::Forward(), forward));
     EXPECT_NEAR(Vector3::Dot(r * Vector3::Up(), forward), 0, 1e-5f);
     EXPECT_GT((r * Vector3::Up()).y, 0.9f);
@@ -136,7 +136,7 @@ TEST(Quaternion, SlerpHitsEndpointsAndTakesTheShortWay)
     // -b is the same rotation: the path must still be the short one.
     Quaternion negB{-b.x, -b.y, -b.z, -b.w};
     EXPECT_NEAR(Quaternion::Angle(a, Quaternion::Slerp(a, negB, 0.5f)), full * 0.5f, 1e-2f);
-    EXPECT_NEAR(Quaternion::Angle(a, Quaternion::SlerpUnclamped(a, b, 1.5f)), full * 1.5f, 5e-2f);
+    EXPECT_NEAR(Quaternion::Angle(a, Quaternion::SlerpOpen(a, b, 1.5f)), full * 1.5f, 5e-2f);
     EXPECT_TRUE(SameRotation(Quaternion::Lerp(a, negB, 1), b, 1e-3f));
     // Nearly equal rotations interpolate without NaN.
     Quaternion c = a * Quaternion::AxisAngle(1e-3f, Vector3::Up());

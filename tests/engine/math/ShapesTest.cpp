@@ -23,7 +23,7 @@ TEST(Rect, ContainsMinEdgesButNotMaxEdges)
     EXPECT_FALSE(r.Overlaps(right));
     EXPECT_TRUE(r.Overlaps({39, 59, 5, 5}));
     EXPECT_FALSE(r.Overlaps({0, 0, 5, 5}));
-    EXPECT_EQ(Rect::MinMax(1, 2, 4, 8), (Rect{1, 2, 3, 6}));
+    EXPECT_EQ(Rect::FromCorners(1, 2, 4, 8), (Rect{1, 2, 3, 6}));
 }
 
 TEST(Bounds, EdgesCountAsInside)
@@ -39,8 +39,8 @@ TEST(Bounds, EdgesCountAsInside)
     EXPECT_EQ(b.SqrDistance({0.5f, 0, 0}), 0);
 
     Bounds grown{{0, 0, 0}, {0, 0, 0}};
-    grown.Encapsulate(Vector3{2, -1, 0});
-    grown.Encapsulate(Bounds{{-3, 0, 0}, {1, 1, 1}});
+    grown.Include(Vector3{2, -1, 0});
+    grown.Include(Bounds{{-3, 0, 0}, {1, 1, 1}});
     EXPECT_EQ(grown.Min(), (Vector3{-4, -1, -1}));
     EXPECT_EQ(grown.Max(), (Vector3{2, 1, 1}));
     grown.SetMinMax({0, 0, 0}, {2, 4, 6});
@@ -87,6 +87,6 @@ TEST(Color, LerpClampsAndOperatorsWorkPerChannel)
     EXPECT_EQ(Color::Lerp(Color::Black(), Color::White(), 0.5f), (Color{0.5f, 0.5f, 0.5f, 1}));
     EXPECT_EQ(Color::Lerp(Color::Black(), Color::White(), 4), Color::White());
     EXPECT_EQ(Color::White() * Color::Grey(), Color::Grey());
-    EXPECT_EQ(Color::Clear().a, 0);
+    EXPECT_EQ(Color::Transparent().a, 0);
 }
 } // namespace

@@ -24,7 +24,7 @@ TEST_F(NavAgentTest, WalksAroundTheBlockAndStopsAtTheStoppingDistance)
     NavAgent* agent = MakeAgent("Zombie", {0, 0.3f, -10});
     agent->SetStoppingDistance(1.5f);
     agent->SetSpeed(4);
-    EXPECT_TRUE(agent->IsOnNavMesh());
+    EXPECT_TRUE(agent->IsOnMesh());
     EXPECT_NEAR(At(agent).y, 0.0f, 0.15f) << "placed on the mesh";
     ASSERT_TRUE(agent->SetDestination({0, 0, 10}));
     EXPECT_FALSE(agent->PathPending());
@@ -80,8 +80,8 @@ TEST_F(NavAgentTest, StoppedAgentKeepsItsPathAndResumes)
 TEST_F(NavAgentTest, WithoutUpdatePositionTheObjectStaysButTheAgentAdvances)
 {
     NavAgent* agent = MakeAgent("Soldier", {-10, 0, -10});
-    agent->SetUpdatePosition(false);
-    agent->SetUpdateRotation(false);
+    agent->SetMovesBody(false);
+    agent->SetTurnsBody(false);
     Quaternion facing = agent->GetTransform()->Rotation();
     ASSERT_TRUE(agent->SetDestination({10, 0, -10}));
     harness.Frames(64);
@@ -114,10 +114,10 @@ TEST_F(NavAgentTest, DisabledAgentOrAgentOnInactiveObjectIgnoresCalls)
     NavPath path;
     agent->SetEnabled(false);
     EXPECT_FALSE(agent->SetDestination({10, 0, -10}));
-    EXPECT_FALSE(agent->CalculatePath({10, 0, -10}, path));
+    EXPECT_FALSE(agent->PathTo({10, 0, -10}, path));
     EXPECT_FALSE(agent->SetPath(path));
-    EXPECT_FALSE(agent->Warp({5, 0, 5}));
-    EXPECT_FALSE(agent->IsOnNavMesh());
+    EXPECT_FALSE(agent->Teleport({5, 0, 5}));
+    EXPECT_FALSE(agent->IsOnMesh());
     agent->SetStopped(true);
     agent->ResetPath();
     EXPECT_EQ(agent->RemainingDistance(), 0.0f);
@@ -135,7 +135,7 @@ TEST_F(NavAgentTest, DisabledAgentOrAgentOnInactiveObjectIgnoresCalls)
 TEST_F(NavAgentTest, WarpAndOutsideMovesStartAgainFromTheNewPlace)
 {
     NavAgent* agent = MakeAgent("Zombie", {-10, 0, -10});
-    ASSERT_TRUE(agent->Warp({10, 3, 10}));
+    ASSERT_TRUE(agent->Teleport({10, 3, 10}));
     EXPECT_NEAR(At(agent).x, 10.0f, 1e-3f);
     EXPECT_NEAR(At(agent).y, 0.0f, 0.15f);
     ASSERT_TRUE(agent->SetDestination({10, 0, -10}));
@@ -157,14 +157,14 @@ TEST_F(NavAgentTest, SmallOutsidePushesAreFollowedOverTheSurface)
         EXPECT_FALSE(InsideBlock(At(agent), 0.3f)) << "frame " << frame;
     }
     EXPECT_NEAR(At(agent).x, 10.0f, 0.2f);
-    EXPECT_TRUE(agent->IsOnNavMesh());
+    EXPECT_TRUE(agent->IsOnMesh());
 }
 
 TEST(NavAgentWithoutMesh, FailsQuietly)
 {
     testsupport::EngineHarness harness;
     NavAgent* agent = MakeAgent("Lost", {0, 0, 0});
-    EXPECT_FALSE(agent->IsOnNavMesh());
+    EXPECT_FALSE(agent->IsOnMesh());
     EXPECT_FALSE(agent->SetDestination({5, 0, 5}));
     harness.Frames(4);
     EXPECT_EQ(agent->GetTransform()->Position(), (Vector3{0, 0, 0}));

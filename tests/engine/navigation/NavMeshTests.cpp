@@ -19,12 +19,12 @@ TEST_F(NavMeshTest, SamplesTheFloorAndKeepsClearOfTheBlock)
     NavMesh& mesh = LoadMesh(FloorWithBlock());
     ASSERT_TRUE(mesh.IsLoaded());
     EXPECT_GT(mesh.TileCount(), 4);
-    NavMeshHit hit;
-    ASSERT_TRUE(mesh.SamplePosition({10, 0.5f, 10}, 1, hit));
+    NavPoint hit;
+    ASSERT_TRUE(mesh.NearestPointWithin({10, 0.5f, 10}, 1, hit));
     EXPECT_NEAR(hit.position.y, 0.0f, 0.15f);
     EXPECT_NEAR(hit.position.x, 10.0f, 1e-3f);
-    EXPECT_FALSE(mesh.SamplePosition({0, 1, 0}, 1, hit)) << "inside the block, no mesh within 1";
-    EXPECT_FALSE(mesh.SamplePosition({0, 2.2f, 0}, 0.5f, hit)) << "an obstacle's roof is not walkable";
+    EXPECT_FALSE(mesh.NearestPointWithin({0, 1, 0}, 1, hit)) << "inside the block, no mesh within 1";
+    EXPECT_FALSE(mesh.NearestPointWithin({0, 2.2f, 0}, 0.5f, hit)) << "an obstacle's roof is not walkable";
     ASSERT_TRUE(mesh.ClosestPoint({0, 0, 2}, hit));
     EXPECT_FALSE(InsideBlock(hit.position, 0.4f)) << hit.position.x << ", " << hit.position.z;
     EXPECT_NEAR(hit.position.z, 3.5f, 0.3f) << "the agent radius away from the block's near face";
@@ -35,8 +35,8 @@ TEST_F(NavMeshTest, TheTopOfAnOrdinaryColliderIsWalkable)
     NavBakeGeometry g = FloorWithBlock(false);
     AddBox(g, {0, 1, 0}, {6, 2, 6});
     NavMesh& mesh = LoadMesh(g);
-    NavMeshHit hit;
-    ASSERT_TRUE(mesh.SamplePosition({0, 2.2f, 0}, 0.5f, hit));
+    NavPoint hit;
+    ASSERT_TRUE(mesh.NearestPointWithin({0, 2.2f, 0}, 0.5f, hit));
     EXPECT_NEAR(hit.position.y, 2.0f, 0.15f);
     NavPath path;
     EXPECT_EQ(mesh.FindPath({0, 0, -10}, {0, 2, 0}, path), NavStatus::PartialPath) << "too high to climb onto";
@@ -52,10 +52,10 @@ TEST_F(NavMeshTest, ATallColliderIsSolidInsideAndWalkableOnTop)
     pillar.height = 8;
     g.AddShape(pillar, Matrix4x4::Translate({10, 4, 10}));
     NavMesh& mesh = LoadMesh(g);
-    NavMeshHit hit;
-    EXPECT_FALSE(mesh.SamplePosition({0, 0.2f, 0}, 1, hit)) << "no floor inside the box";
-    EXPECT_FALSE(mesh.SamplePosition({10, 0.2f, 10}, 1.8f, hit)) << "no floor under the capsule and its overhang";
-    ASSERT_TRUE(mesh.SamplePosition({0, 4.2f, 0}, 0.5f, hit));
+    NavPoint hit;
+    EXPECT_FALSE(mesh.NearestPointWithin({0, 0.2f, 0}, 1, hit)) << "no floor inside the box";
+    EXPECT_FALSE(mesh.NearestPointWithin({10, 0.2f, 10}, 1.8f, hit)) << "no floor under the capsule and its overhang";
+    ASSERT_TRUE(mesh.NearestPointWithin({0, 4.2f, 0}, 0.5f, hit));
     EXPECT_NEAR(hit.position.y, 4.0f, 0.15f);
 }
 
@@ -102,10 +102,10 @@ TEST_F(NavMeshTest, QueriesWithoutAMeshFailCleanly)
     NavPath path;
     EXPECT_EQ(mesh.FindPath({0, 0, 0}, {1, 0, 1}, path), NavStatus::NoMesh);
     EXPECT_FALSE(path.IsValid());
-    NavMeshHit hit;
-    EXPECT_FALSE(mesh.SamplePosition({0, 0, 0}, 5, hit));
+    NavPoint hit;
+    EXPECT_FALSE(mesh.NearestPointWithin({0, 0, 0}, 5, hit));
     LoadMesh(FloorWithBlock());
-    EXPECT_EQ(mesh.FindPath({0, 0, -10}, {Mathf::Infinity, 0, 0}, path), NavStatus::InvalidInput);
+    EXPECT_EQ(mesh.FindPath({0, 0, -10}, {Scalar::Infinity, 0, 0}, path), NavStatus::InvalidInput);
     EXPECT_EQ(mesh.FindPath({0, 50, -100}, {0, 0, 0}, path), NavStatus::StartOffMesh);
 }
 

@@ -83,12 +83,12 @@ TEST_F(NavSceneFileTest, ReadsSettingsAndOnlyTheStaticCollidersOfTheChosenLayers
     // the agent radius), straight across from its middle.
     NavMesh mesh;
     mesh.Load(BakeNavMesh(geometry, settings));
-    NavMeshHit hit;
+    NavPoint hit;
     ASSERT_TRUE(mesh.ClosestPoint({5, 0, 0}, hit));
     EXPECT_NEAR(std::abs(hit.position.z), 1.5f, 0.35f) << hit.position.x << " " << hit.position.z;
     EXPECT_NEAR(hit.position.x, 5.0f, 0.35f);
-    EXPECT_FALSE(mesh.SamplePosition({5, 3, 0}, 0.5f, hit)) << "the hut's roof is an obstacle";
-    ASSERT_TRUE(mesh.SamplePosition({-9, 0.3f, -9}, 0.5f, hit));
+    EXPECT_FALSE(mesh.NearestPointWithin({5, 3, 0}, 0.5f, hit)) << "the hut's roof is an obstacle";
+    ASSERT_TRUE(mesh.NearestPointWithin({-9, 0.3f, -9}, 0.5f, hit));
     EXPECT_NEAR(hit.position.y, 0.25f, 0.12f) << "on the ramp";
 }
 
@@ -214,7 +214,7 @@ TEST_F(NavSceneFileTest, MeshLoadsWithItsSceneFromTheBakedFolder)
     SceneManager::LoadNow("NavField");
     auto* agent = FindFirst<NavAgent>();
     ASSERT_NE(agent, nullptr);
-    EXPECT_TRUE(agent->IsOnNavMesh());
+    EXPECT_TRUE(agent->IsOnMesh());
     EXPECT_EQ(agent->Speed(), 6.0f);
     EXPECT_TRUE(agent->SetDestination({15, 0, 15}));
 

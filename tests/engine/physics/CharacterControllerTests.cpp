@@ -142,7 +142,7 @@ TEST_F(CharacterControllerTest, DisabledOrInactiveControllerDoesNotMove)
 TEST_F(CharacterControllerTest, RaysHitTheControllerAndTriggersSeeIt)
 {
     Walk({}, 0.2f);
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 1, -5}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider, controller);
     EXPECT_NEAR(hit.distance, 4.5f, 0.02f);

@@ -97,7 +97,7 @@ TEST_F(PhysicsContactTest, KinematicBodyReportsContactsWithoutMoving)
     // Moving it carries the crate along: it pushes, and is not pushed.
     for (int i = 0; i < 32; ++i)
     {
-        kinematic->MovePosition({0, 0.5f * (i + 1) / 32.0f, 0});
+        kinematic->MoveKinematic({0, 0.5f * (i + 1) / 32.0f, 0});
         harness.Frame();
     }
     EXPECT_NEAR(platform->GetTransform()->Position().y, 0.5f, 1e-4f);
@@ -137,7 +137,7 @@ TEST_F(PhysicsContactTest, StaticTriggerMeetsControllersAndBodiesButNotStatics)
 
 TEST_F(PhysicsContactTest, IgnoredLayerPairsPassThrough)
 {
-    Physics::IgnoreLayerCollision(8, 9);
+    Physics::SetLayersCollide(8, 9, false);
     SceneObject* floor = Place("Floor", {0, -0.5f, 0}, 8);
     AddBox(floor, {10, 1, 10});
     SceneObject* ghost = Place("Ghost", {0, 1, 0}, 9);
@@ -147,9 +147,9 @@ TEST_F(PhysicsContactTest, IgnoredLayerPairsPassThrough)
     harness.Simulate(1);
     EXPECT_LT(ghost->GetTransform()->Position().y, -1.0f);
     EXPECT_TRUE(recorder->log.empty());
-    EXPECT_TRUE(Physics::IsLayerCollisionIgnored(9, 8));
-    Physics::IgnoreLayerCollision(8, 9, false);
-    EXPECT_FALSE(Physics::IsLayerCollisionIgnored(8, 9));
+    EXPECT_FALSE(Physics::LayersCollide(9, 8));
+    Physics::SetLayersCollide(8, 9, true);
+    EXPECT_TRUE(Physics::LayersCollide(8, 9));
 }
 
 TEST_F(PhysicsContactTest, IgnoringLayersDropsTouchesAlreadyMade)
@@ -160,7 +160,7 @@ TEST_F(PhysicsContactTest, IgnoringLayersDropsTouchesAlreadyMade)
     ball->AddComponent<RigidBody>();
     harness.Simulate(0.5f);
     EXPECT_NEAR(ball->GetTransform()->Position().y, 0.5f, 0.02f);
-    Physics::IgnoreLayerCollision(8, 9);
+    Physics::SetLayersCollide(8, 9, false);
     harness.Simulate(0.5f);
     EXPECT_LT(ball->GetTransform()->Position().y, -0.2f);
 }
@@ -207,7 +207,7 @@ TEST_F(PhysicsContactTest, CallbacksMayDestroyBothSides)
     EXPECT_FALSE(first) << "the ball destroyed itself";
     EXPECT_EQ(ContactDestroyer::calls, 1) << "the second script of the destroyed ball is not called";
     harness.Frames(4);
-    RaycastHit hit;
+    RayHit hit;
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit)) << "ground and ball are gone";
     EXPECT_EQ(testsupport::EngineHarness::LogCount(LogKind::Error), 0);
 }

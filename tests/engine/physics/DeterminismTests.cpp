@@ -1,7 +1,7 @@
 #include "PhysicsTestSupport.h"
 
 #include "engine/core/Find.h"
-#include "engine/physics/WheelCollider.h"
+#include "engine/physics/VehicleWheel.h"
 
 #include <gtest/gtest.h>
 
@@ -63,10 +63,10 @@ std::uint64_t RunScene()
     auto* carBody = car->AddComponent<RigidBody>();
     carBody->SetMass(800);
     AddBox(Place("Chassis", {6, 1, -10}, 0, car), {2, 0.6f, 4});
-    std::vector<WheelCollider*> wheels;
+    std::vector<VehicleWheel*> wheels;
     for (Vector3 c :
          {Vector3{5, 0.7f, -8.5f}, Vector3{7, 0.7f, -8.5f}, Vector3{5, 0.7f, -11.5f}, Vector3{7, 0.7f, -11.5f}})
-        wheels.push_back(Place("Wheel", c, 0, car)->AddComponent<WheelCollider>());
+        wheels.push_back(Place("Wheel", c, 0, car)->AddComponent<VehicleWheel>());
 
     for (int frame = 0; frame < 300; ++frame)
     {

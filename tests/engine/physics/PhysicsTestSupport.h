@@ -28,7 +28,7 @@ inline BoxCollider* AddBox(SceneObject* o, Vector3 size, bool trigger = false)
 {
     auto* box = o->AddComponent<BoxCollider>();
     box->SetSize(size);
-    box->SetTrigger(trigger);
+    box->RaiseTrigger(trigger);
     return box;
 }
 
@@ -36,7 +36,7 @@ inline SphereCollider* AddSphere(SceneObject* o, float radius, bool trigger = fa
 {
     auto* sphere = o->AddComponent<SphereCollider>();
     sphere->SetRadius(radius);
-    sphere->SetTrigger(trigger);
+    sphere->RaiseTrigger(trigger);
     return sphere;
 }
 

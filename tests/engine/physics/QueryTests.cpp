@@ -8,7 +8,7 @@ namespace physicstest
 {
 namespace
 {
-constexpr float Unlimited = Mathf::Infinity;
+constexpr float Unlimited = Scalar::Infinity;
 constexpr std::uint32_t Layer(int l)
 {
     return 1u << l;
@@ -58,10 +58,10 @@ protected:
         harness.Frame();
     }
 
-    std::vector<RaycastHit> Run(const QueryCase& c)
+    std::vector<RayHit> Run(const QueryCase& c)
     {
-        std::vector<RaycastHit> hits;
-        RaycastHit hit;
+        std::vector<RayHit> hits;
+        RayHit hit;
         switch (c.query)
         {
         case Query::Ray:
@@ -69,14 +69,14 @@ protected:
                 hits.push_back(hit);
             break;
         case Query::RayAll:
-            hits = Physics::RaycastAll(c.origin, c.direction, c.maxDistance, c.mask, c.triggers);
+            hits = Physics::RaycastEvery(c.origin, c.direction, c.maxDistance, c.mask, c.triggers);
             break;
         case Query::Sphere:
-            if (Physics::SphereCast(c.origin, c.radius, c.direction, hit, c.maxDistance, c.mask, c.triggers))
+            if (Physics::SweepSphere(c.origin, c.radius, c.direction, hit, c.maxDistance, c.mask, c.triggers))
                 hits.push_back(hit);
             break;
         case Query::SphereAll:
-            hits = Physics::SphereCastAll(c.origin, c.radius, c.direction, c.maxDistance, c.mask, c.triggers);
+            hits = Physics::SweepSphereEvery(c.origin, c.radius, c.direction, c.maxDistance, c.mask, c.triggers);
             break;
         }
         return hits;
@@ -88,7 +88,7 @@ protected:
 TEST_P(PhysicsQueryTest, ReportsExpectedHitsInOrder)
 {
     const QueryCase& c = GetParam();
-    std::vector<RaycastHit> hits = Run(c);
+    std::vector<RayHit> hits = Run(c);
     ASSERT_EQ(hits.size(), c.hits.size());
     for (std::size_t i = 0; i < hits.size(); ++i)
     {
@@ -229,14 +229,14 @@ TEST_F(PhysicsOverlapTest, OverlapSphereListsTouchedCollidersInCreationOrder)
         return out;
     };
     using V = std::vector<std::string>;
-    EXPECT_EQ(names(Physics::OverlapSphere({0, 1, 0}, 1.8f)), (V{"Wall", "Rock", "Zone"}));
-    EXPECT_EQ(names(Physics::OverlapSphere({0, 1, 0}, 1.8f, Physics::AllLayers, QueryTriggers::Ignore)),
+    EXPECT_EQ(names(Physics::CollidersInSphere({0, 1, 0}, 1.8f)), (V{"Wall", "Rock", "Zone"}));
+    EXPECT_EQ(names(Physics::CollidersInSphere({0, 1, 0}, 1.8f, Physics::AllLayers, QueryTriggers::Ignore)),
               (V{"Wall", "Rock"}));
-    EXPECT_EQ(names(Physics::OverlapSphere({0, 1, 0}, 1.8f, 1u << 14)), (V{"Rock"}));
-    EXPECT_EQ(names(Physics::OverlapSphere({0, 1, 0}, 0.4f)), (V{}));
-    EXPECT_TRUE(Physics::CheckSphere({0, 1, 0}, 1.8f));
-    EXPECT_FALSE(Physics::CheckSphere({0, 1, 0}, 0.4f));
-    EXPECT_FALSE(Physics::CheckSphere({0, 1, 0}, 1.8f, 1u << 3));
+    EXPECT_EQ(names(Physics::CollidersInSphere({0, 1, 0}, 1.8f, 1u << 14)), (V{"Rock"}));
+    EXPECT_EQ(names(Physics::CollidersInSphere({0, 1, 0}, 0.4f)), (V{}));
+    EXPECT_TRUE(Physics::AnyInSphere({0, 1, 0}, 1.8f));
+    EXPECT_FALSE(Physics::AnyInSphere({0, 1, 0}, 0.4f));
+    EXPECT_FALSE(Physics::AnyInSphere({0, 1, 0}, 1.8f, 1u << 3));
 }
 
 TEST_F(PhysicsOverlapTest, QueriesFollowMovedDisabledAndDestroyedColliders)
@@ -244,7 +244,7 @@ TEST_F(PhysicsOverlapTest, QueriesFollowMovedDisabledAndDestroyedColliders)
     SceneObject* box = Place("Box", {0, 0, 5});
     BoxCollider* collider = AddBox(box, {1, 1, 1});
     harness.Frame();
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
 
@@ -279,7 +279,7 @@ TEST_F(PhysicsOverlapTest, LayerChangeTakesEffectAtTheNextStep)
     harness.Frame();
     box->SetLayer(14);
     harness.Frame();
-    RaycastHit hit;
+    RayHit hit;
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Unlimited, 1u << 0));
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Unlimited, 1u << 14));
 }
@@ -292,7 +292,7 @@ TEST_F(PhysicsOverlapTest, HitsOnBodyChildrenNameTheChildColliderAndTheBody)
     AddBox(Place("Turret", {0, 2, 10}, 14, tank), {1, 1, 1});
     harness.Frame();
 
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 2, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider->GetSceneObject()->Name(), "Turret");
     EXPECT_EQ(hit.rigidBody, tank->GetComponent<RigidBody>());

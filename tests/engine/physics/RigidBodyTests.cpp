@@ -22,7 +22,7 @@ protected:
         auto* body = o->AddComponent<RigidBody>();
         body->SetMass(2);
         body->SetUseGravity(false);
-        body->SetAngularDrag(0);
+        body->SetAngularDamping(0);
         return body;
     }
     testsupport::EngineHarness harness;
@@ -31,7 +31,7 @@ protected:
 struct ForceCase
 {
     const char* name;
-    ForceMode mode;
+    ForceKind mode;
     /// Velocity after one fixed step when pushed by (4, 0, 0) once before it (mass 2, step 1/64).
     float velocity;
 };
@@ -52,10 +52,10 @@ TEST_P(ForceModeTest, OnePushGivesTheExpectedVelocity)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
-                         ::testing::Values(ForceCase{"Force", ForceMode::Force, 4.0f / 2 / 64},
-                                           ForceCase{"Acceleration", ForceMode::Acceleration, 4.0f / 64},
-                                           ForceCase{"Impulse", ForceMode::Impulse, 4.0f / 2},
-                                           ForceCase{"VelocityChange", ForceMode::VelocityChange, 4.0f}),
+                         ::testing::Values(ForceCase{"Newtons", ForceKind::Newtons, 4.0f / 2 / 64},
+                                           ForceCase{"Accel", ForceKind::Accel, 4.0f / 64},
+                                           ForceCase{"Impulse", ForceKind::Impulse, 4.0f / 2},
+                                           ForceCase{"DeltaV", ForceKind::DeltaV, 4.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RigidBodyTest, GravityFallsAndCanBeSwitchedOff)
@@ -74,7 +74,7 @@ TEST_F(RigidBodyTest, GravityFallsAndCanBeSwitchedOff)
 TEST_F(RigidBodyTest, DragSlowsByOnePlusDragTimesStep)
 {
     RigidBody* body = FreeBody();
-    body->SetDrag(2);
+    body->SetLinearDamping(2);
     body->SetVelocity({10, 0, 0});
     harness.Frame();
     EXPECT_NEAR(body->Velocity().x, 10.0f / (1 + 2.0f / 64), 1e-3f);
@@ -83,7 +83,7 @@ TEST_F(RigidBodyTest, DragSlowsByOnePlusDragTimesStep)
 TEST_F(RigidBodyTest, AngularVelocityTurnsForwardTowardRightAboutUp)
 {
     RigidBody* body = FreeBody();
-    body->SetAngularVelocity({0, Mathf::Pi / 2, 0});
+    body->SetAngularVelocity({0, Scalar::Pi / 2, 0});
     harness.Simulate(1);
     Vector3 forward = body->GetTransform()->Forward();
     EXPECT_NEAR(forward.x, 1.0f, 0.02f);
@@ -93,8 +93,8 @@ TEST_F(RigidBodyTest, AngularVelocityTurnsForwardTowardRightAboutUp)
 TEST_F(RigidBodyTest, FrozenAxesDoNotTurn)
 {
     RigidBody* body = FreeBody();
-    body->SetFreezeRotation(true, true, false);
-    body->AddTorque({5, 5, 5}, ForceMode::VelocityChange);
+    body->SetRotationLocks(true, true, false);
+    body->AddTorque({5, 5, 5}, ForceKind::DeltaV);
     EXPECT_EQ(body->AngularVelocity().x, 0.0f);
     EXPECT_EQ(body->AngularVelocity().y, 0.0f);
     EXPECT_EQ(body->AngularVelocity().z, 5.0f);
@@ -103,7 +103,7 @@ TEST_F(RigidBodyTest, FrozenAxesDoNotTurn)
 TEST_F(RigidBodyTest, ForceAtAnOffsetPointAlsoTurns)
 {
     RigidBody* body = FreeBody();
-    body->AddForceAtPosition({0, 0, 1}, {1, 0, 0}, ForceMode::Impulse);
+    body->AddForceAtPoint({0, 0, 1}, {1, 0, 0}, ForceKind::Impulse);
     EXPECT_NEAR(body->Velocity().z, 0.5f, 1e-5f);
     EXPECT_LT(body->AngularVelocity().y, 0.0f) << "pushing +z at +x turns toward -x about up";
 }
@@ -141,7 +141,7 @@ TEST_F(RigidBodyTest, VelocityAndImpulsesBeforeEnablingAreKept)
     auto* body = o->AddComponent<RigidBody>();
     body->SetUseGravity(false);
     body->SetVelocity({0, 0, 3});
-    body->AddForce({0, 0, 2}, ForceMode::VelocityChange);
+    body->AddForce({0, 0, 2}, ForceKind::DeltaV);
     o->SetActive(true);
     harness.Simulate(1);
     EXPECT_NEAR(o->GetTransform()->Position().z, 5.0f, 0.05f);
@@ -157,7 +157,7 @@ TEST_F(RigidBodyTest, SleepsAtRestAndWakesWhenPushed)
     auto* body = o->AddComponent<RigidBody>();
     harness.Simulate(4);
     EXPECT_TRUE(body->IsSleeping());
-    body->AddForce({0, 5, 0}, ForceMode::VelocityChange);
+    body->AddForce({0, 5, 0}, ForceKind::DeltaV);
     EXPECT_FALSE(body->IsSleeping());
     harness.Frame();
     EXPECT_GT(o->GetTransform()->Position().y, 0.55f);
@@ -175,7 +175,7 @@ TEST_F(RigidBodyTest, KeptObjectsSimulateInTheirOwnWorldAndAnswerQueries)
     SceneManager::CreateEmpty("Next");
     harness.Simulate(1);
     EXPECT_NEAR(o->GetTransform()->Position().y, 1.0f, 0.05f);
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(Physics::Raycast({0, o->GetTransform()->Position().y, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.rigidBody, body);
 }

@@ -5,7 +5,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/WheelCollider.h"
+#include "engine/physics/VehicleWheel.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ const char* kScene = R"({
     { "name": "Zone", "position": [0, 1, 10],
       "components": [ { "type": "SphereCollider", "radius": 2, "isTrigger": true } ] },
     { "name": "Crate", "position": [5, 2, 0],
-      "components": [ { "type": "BoxCollider" }, { "type": "RigidBody", "mass": 20, "drag": 0.1 } ] },
+      "components": [ { "type": "BoxCollider" }, { "type": "RigidBody", "mass": 20, "linearDamping": 0.1 } ] },
     { "name": "Player", "position": [0, 0, 0],
       "components": [ { "type": "CharacterController", "center": [0, 1, 0], "radius": 0.4, "height": 1.8,
                         "stepOffset": 0.25, "slopeLimit": 50 } ] },
@@ -37,11 +37,11 @@ const char* kScene = R"({
       "components": [ { "type": "RigidBody", "mass": 500 } ],
       "children": [
         { "name": "Body", "components": [ { "type": "BoxCollider", "size": [2, 0.5, 3] } ] },
-        { "name": "W0", "position": [-1, -0.3, 1], "components": [ { "type": "WheelCollider", "radius": 0.4,
+        { "name": "W0", "position": [-1, -0.3, 1], "components": [ { "type": "VehicleWheel", "radius": 0.4,
           "suspensionDistance": 0.2, "suspensionSpring": { "spring": 20000, "damper": 2000, "targetPosition": 0.5 } } ] },
-        { "name": "W1", "position": [1, -0.3, 1], "components": [ { "type": "WheelCollider", "radius": 0.4 } ] },
-        { "name": "W2", "position": [-1, -0.3, -1], "components": [ { "type": "WheelCollider", "radius": 0.4 } ] },
-        { "name": "W3", "position": [1, -0.3, -1], "components": [ { "type": "WheelCollider", "radius": 0.4 } ] }
+        { "name": "W1", "position": [1, -0.3, 1], "components": [ { "type": "VehicleWheel", "radius": 0.4 } ] },
+        { "name": "W2", "position": [-1, -0.3, -1], "components": [ { "type": "VehicleWheel", "radius": 0.4 } ] },
+        { "name": "W3", "position": [1, -0.3, -1], "components": [ { "type": "VehicleWheel", "radius": 0.4 } ] }
       ] }
   ]
 })";
@@ -68,18 +68,18 @@ TEST_F(PhysicsSceneFileTest, SceneHoldsEveryKindOfPhysicsComponent)
     controller->Move({0, -0.1f, 0});
     EXPECT_TRUE(controller->IsGrounded());
 
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(Physics::Raycast({22, 5, 2}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.collider->GetSceneObject()->Name(), "Ramp");
     EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
     EXPECT_EQ(hit.triangleIndex, 0);
-    ASSERT_TRUE(Physics::Raycast({-5, 1, -5}, {0, 0, 1}, hit, Mathf::Infinity, 1u << 20));
+    ASSERT_TRUE(Physics::Raycast({-5, 1, -5}, {0, 0, 1}, hit, Scalar::Infinity, 1u << 20));
     EXPECT_NEAR(hit.distance, 4.7f, 1e-3f);
-    EXPECT_EQ(Physics::OverlapSphere({0, 1, 10}, 0.5f).size(), 1u);
+    EXPECT_EQ(Physics::CollidersInSphere({0, 1, 10}, 0.5f).size(), 1u);
 
-    auto* wheel = FindByPath("Cart/W0")->GetComponent<WheelCollider>();
+    auto* wheel = FindByPath("Cart/W0")->GetComponent<VehicleWheel>();
     EXPECT_EQ(wheel->SuspensionSpring().spring, 20000.0f);
-    EXPECT_EQ(wheel->AttachedRigidBody(), FindByPath("Cart")->GetComponent<RigidBody>());
+    EXPECT_EQ(wheel->Body(), FindByPath("Cart")->GetComponent<RigidBody>());
     EXPECT_TRUE(wheel->IsGrounded());
     EXPECT_EQ(testsupport::EngineHarness::LogCount(LogKind::Error), 0);
 }
@@ -96,7 +96,7 @@ TEST_F(PhysicsSceneFileTest, MalformedMeshIsReportedAndLeftEmpty)
         reported |= e.kind == LogKind::Error && e.text.find("Broken") != std::string::npos &&
                     e.text.find("index 7") != std::string::npos;
     EXPECT_TRUE(reported);
-    RaycastHit hit;
+    RayHit hit;
     EXPECT_FALSE(Physics::Raycast({0.2f, 1, 0.2f}, {0, -1, 0}, hit));
 }
 
@@ -107,7 +107,7 @@ TEST_F(PhysicsSceneFileTest, SetMeshRefusesBadIndices)
     EXPECT_ERROR_TEXT(mesh->SetMesh({{0, 0, 0}}, {0, 0}), "not a multiple of 3");
     EXPECT_ERROR_TEXT(mesh->SetMesh({{0, 0, 0}}, {0, 0, 1}), "outside its 1 vertices");
     mesh->SetMesh({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, {0, 1, 2});
-    RaycastHit hit;
+    RayHit hit;
     EXPECT_TRUE(Physics::Raycast({0.2f, 1, 0.2f}, {0, -1, 0}, hit));
 }
 
@@ -126,18 +126,18 @@ protected:
 
 TEST_F(PhysicsSettingsTest, ReadsMaskTriggersGravityAndIgnoredPairs)
 {
-    Physics::LoadSettings(Write(R"({"defaultQueryMask": [0, 19], "queriesHitTriggers": false,
+    Physics::LoadSettings(Write(R"({"defaultQueryMask": [0, 19], "queriesSeeTriggers": false,
                                     "gravity": [0, -20, 0], "ignoreLayerCollisions": [[3, 4]]})"));
     EXPECT_EQ(Physics::DefaultMask(), (1u << 0) | (1u << 19));
-    EXPECT_FALSE(Physics::QueriesHitTriggers());
+    EXPECT_FALSE(Physics::QueriesSeeTriggers());
     EXPECT_EQ(Physics::Gravity().y, -20.0f);
-    EXPECT_TRUE(Physics::IsLayerCollisionIgnored(4, 3));
-    EXPECT_FALSE(Physics::IsLayerCollisionIgnored(3, 3));
+    EXPECT_FALSE(Physics::LayersCollide(4, 3));
+    EXPECT_TRUE(Physics::LayersCollide(3, 3));
 
     AddBox(Place("Ignored", {0, 0, 5}, 14), {1, 1, 1});
     AddBox(Place("Seen", {0, 0, 8}, 19), {1, 1, 1});
     harness.Frame();
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider->GetSceneObject()->Name(), "Seen") << "layer 14 is outside the default mask";
 }

@@ -53,8 +53,8 @@ TEST(QualityTest, the_level_caps_the_shadows_lights_cast)
     EngineHarness harness;
     Quality::LoadFromText(ThreeLevels, "test");
     Light* light = harness.Create("Sun")->AddComponent<Light>();
-    light->SetShadows(LightShadows::Soft);
-    const LightShadows expected[] = {LightShadows::None, LightShadows::Hard, LightShadows::Soft};
+    light->SetShadows(ShadowMode::Smooth);
+    const ShadowMode expected[] = {ShadowMode::Off, ShadowMode::Sharp, ShadowMode::Smooth};
     for (int level = 0; level < 3; ++level)
     {
         Quality::SetCurrent(level);

@@ -8,7 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderEnvironment.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/Trail.h"
 #include "engine/render/Vignette.h"
 #include "support/EngineHarness.h"
 
@@ -23,14 +23,14 @@ const char* SceneText = R"({
   "format": 1,
   "settings": {"renderEnvironment": {"ambientColor": [0.5, 0.4, 0.3, 1], "fog": true, "fogDensity": 0.02}},
   "objects": [
-    {"name": "Main Camera", "tag": "MainCamera", "components": [
+    {"name": "Camera", "tag": "MainCamera", "components": [
       {"type": "Camera", "projection": "Orthographic", "fieldOfView": 40, "halfHeight": 8, "near": 0.1, "far": 500,
        "viewport": [0, 0, 0.5, 1], "depth": 2},
       {"type": "FullScreenPass", "material": {"asset": "Effects/distortion"}},
       {"type": "Vignette", "intensity": 0.3, "color": [1, 0, 0, 1], "opacity": 0.5}]},
-    {"name": "Sun", "components": [{"type": "Light", "kind": "Spot", "intensity": 2, "shadows": "Soft", "spotAngle": 45}]},
+    {"name": "Sun", "components": [{"type": "Light", "kind": "Spot", "intensity": 2, "shadows": "Smooth", "spotAngle": 45}]},
     {"name": "Smoke", "components": [{"type": "ParticleSystem", "duration": 0.5, "loop": false}]},
-    {"name": "Tracer", "components": [{"type": "TrailRenderer", "time": 0.25, "minVertexDistance": 0.5,
+    {"name": "Tracer", "components": [{"type": "Trail", "time": 0.25, "minPointSpacing": 0.5,
        "material": {"asset": "Effects/distortion"}}]}
   ]})";
 
@@ -68,7 +68,7 @@ TEST_F(SceneComponentsTest, scene_files_set_every_render_component)
     auto* light = FindFirst<Light>();
     ASSERT_NE(light, nullptr);
     EXPECT_EQ(light->Kind(), LightKind::Spot);
-    EXPECT_EQ(light->Shadows(), LightShadows::Soft);
+    EXPECT_EQ(light->Shadows(), ShadowMode::Smooth);
     EXPECT_FLOAT_EQ(light->SpotAngle(), 45);
 
     EXPECT_EQ(RenderEnvironment::AmbientColor(), (Color{0.5f, 0.4f, 0.3f, 1}));
@@ -77,22 +77,22 @@ TEST_F(SceneComponentsTest, scene_files_set_every_render_component)
 
     auto* pass = camera->GetComponent<FullScreenPass>();
     ASSERT_NE(pass, nullptr);
-    ASSERT_NE(pass->SharedMaterial(), nullptr);
-    EXPECT_EQ(pass->SharedMaterial()->Shader(), "Distortion");
-    EXPECT_EQ(pass->SharedMaterial()->GetColor("_Tint"), (Color{1, 0.5f, 0.25f, 1}));
-    EXPECT_EQ(pass->SharedMaterial()->GetTexture("_Noise"), "Textures/noise");
+    ASSERT_NE(pass->BaseMaterial(), nullptr);
+    EXPECT_EQ(pass->BaseMaterial()->Shader(), "Distortion");
+    EXPECT_EQ(pass->BaseMaterial()->GetColor("_Tint"), (Color{1, 0.5f, 0.25f, 1}));
+    EXPECT_EQ(pass->BaseMaterial()->GetTexture("_Noise"), "Textures/noise");
 }
 
 TEST_F(SceneComponentsTest, own_materials_are_copies_and_passes_run_after_each_rendered_frame)
 {
     Camera* camera = Camera::Main();
     auto* pass = camera->GetComponent<FullScreenPass>();
-    auto* trail = FindFirst<TrailRenderer>();
-    ASSERT_EQ(pass->SharedMaterial(), trail->SharedMaterial());
+    auto* trail = FindFirst<Trail>();
+    ASSERT_EQ(pass->BaseMaterial(), trail->BaseMaterial());
     pass->GetMaterial()->SetFloat("_Degree", 2);
     EXPECT_FLOAT_EQ(pass->GetMaterial()->GetFloat("_Degree"), 2);
     EXPECT_FLOAT_EQ(trail->GetMaterial()->GetFloat("_Degree"), 0.5f);
-    EXPECT_FLOAT_EQ(pass->SharedMaterial()->GetFloat("_Degree"), 0.5f);
+    EXPECT_FLOAT_EQ(pass->BaseMaterial()->GetFloat("_Degree"), 0.5f);
 
     harness.Frames(3);
     EXPECT_EQ(camera->RenderedFrames(), 3u);
@@ -131,14 +131,14 @@ TEST_F(SceneComponentsTest, particles_play_for_their_duration_in_game_time)
 
 TEST_F(SceneComponentsTest, trails_keep_the_recent_path_and_clear_on_demand)
 {
-    auto* trail = FindFirst<TrailRenderer>();
+    auto* trail = FindFirst<Trail>();
     Transform* t = trail->GetTransform();
     for (int i = 0; i < 4; ++i)
     {
         t->SetPosition({static_cast<float>(i), 0, 0});
         harness.Frame(0.125f);
     }
-    t->SetPosition({3.25f, 0, 0}); // closer than minVertexDistance to the last point
+    t->SetPosition({3.25f, 0, 0}); // closer than minPointSpacing to the last point
     harness.Frame(0.125f);
     // Points live 0.25 s: those of the last three frames remain, the short move added none.
     ASSERT_EQ(trail->PointCount(), 2u);

@@ -84,7 +84,7 @@ TEST(AndroidBridgeTest, static_fields_permissions_and_identifiers_follow_the_sim
     EXPECT_EQ(AndroidBridge::GetImei(1), std::string(""));
     EXPECT_EQ(AndroidBridge::GetMeid(0), std::string("A1"));
     EXPECT_EQ(AndroidBridge::GetImei(2), std::nullopt);
-    EXPECT_EQ(AndroidBridge::DeviceUniqueIdentifier(), "unique");
+    EXPECT_EQ(AndroidBridge::PlatformDeviceId(), "unique");
     AndroidBridge::SetStaticInt("android/os/Build$VERSION", "SDK_INT", 30);
     EXPECT_ERROR_TEXT(AndroidBridge::GetDeviceId(0), "API level 29");
 
@@ -168,9 +168,9 @@ TEST(ServiceSettingsTest, running_the_simulators_logs_no_key_or_identifier)
     MediationSdk::Start(s.mediation.androidAppId, s.mediation.androidAppKey, {});
     MediationSdk::AddAutoLoadPlacements({s.mediation.rewardPlacement});
     StoreAdSdk::Init({.mediaKey = s.storeAds.mediaKey, .clientId = s.storeAds.clientId}, nullptr, {});
-    StoreLogin::Init(AndroidBridge::DeviceUniqueIdentifier());
-    AntiAddictionKit::StartUp(AndroidBridge::DeviceUniqueIdentifier()); // warns: not initialised
-    AndroidBridge::OaidGetDeviceId("Missing", "onOAIDRecv");            // warns: no such object
+    StoreLogin::Init(AndroidBridge::PlatformDeviceId());
+    AntiAddictionKit::StartUp(AndroidBridge::PlatformDeviceId()); // warns: not initialised
+    AndroidBridge::OaidGetDeviceId("Missing", "onOAIDRecv");      // warns: no such object
     harness.Simulate(2);
     SdkDispatcher::WaitForWorker();
     ASSERT_GE(EngineHarness::LogCount(LogKind::Warning), 2);

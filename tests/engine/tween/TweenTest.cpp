@@ -2,8 +2,8 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UIGroup.h"
 #include "support/EngineHarness.h"
 
 #include <gtest/gtest.h>
@@ -95,10 +95,10 @@ TEST(Tween, repeats_restart_or_ping_pong)
         bool active;
     };
     const Case cases[] = {
-        {RepeatMode::Restart, 3, 1 + 6, 0.5f, true},    {RepeatMode::Restart, 3, 1 + 12, 1, false},
-        {RepeatMode::PingPong, 2, 1 + 6, 0.5f, true},   {RepeatMode::PingPong, 2, 1 + 7, 0.25f, true},
-        {RepeatMode::PingPong, 2, 1 + 8, 0, false},     {RepeatMode::PingPong, -1, 1 + 42, 0.5f, true},
-        {RepeatMode::PingPong, -1, 1 + 46, 0.5f, true},
+        {RepeatMode::Restart, 3, 1 + 6, 0.5f, true},  {RepeatMode::Restart, 3, 1 + 12, 1, false},
+        {RepeatMode::Bounce, 2, 1 + 6, 0.5f, true},   {RepeatMode::Bounce, 2, 1 + 7, 0.25f, true},
+        {RepeatMode::Bounce, 2, 1 + 8, 0, false},     {RepeatMode::Bounce, -1, 1 + 42, 0.5f, true},
+        {RepeatMode::Bounce, -1, 1 + 46, 0.5f, true},
     };
     for (const Case& c : cases)
     {
@@ -367,7 +367,7 @@ TEST(TweenChain, repeats_rewind_or_play_back)
         Tweens::Chain()
             .Then(Tweens::Property([&] { return b; }, [&](float v) { b = v; }, 1, 0.5f).Easing(Ease::Linear))
             .Then(Tweens::Property([&] { return b; }, [&](float v) { b = v; }, 3, 0.5f).Easing(Ease::Linear))
-            .Repeat(2, RepeatMode::PingPong);
+            .Repeat(2, RepeatMode::Bounce);
     harness.Frame(Quarter);
     harness.Frames(5, Quarter);
     EXPECT_FLOAT_EQ(b, 2);
@@ -398,7 +398,7 @@ TEST(UiTweens, images_and_canvas_groups_fade_and_tint)
 {
     EngineHarness harness;
     SceneObject* panel = harness.Create("Panel");
-    auto* group = panel->AddComponent<CanvasGroup>();
+    auto* group = panel->AddComponent<UIGroup>();
     auto* image = harness.Create("Icon", panel)->AddComponent<Image>();
     group->SetAlpha(0);
     Tweens::Fade(group, 1, 0.5f).Easing(Ease::Linear);

@@ -78,7 +78,7 @@ TEST_F(Sprites, an_image_that_keeps_its_aspect_draws_centred_inside_its_rectangl
     EXPECT_EQ(image->DrawnRect(), (Rect{-50, -50, 100, 100}));
     image->SetPreserveAspect(true);
     EXPECT_EQ(image->DrawnRect(), (Rect{-50, -25, 100, 50}));
-    image->SetNativeSize();
+    image->SizeToSprite();
     EXPECT_EQ(RectOf(o)->Size(), (Vector2{200, 100}));
 }
 

@@ -63,7 +63,7 @@ TEST_F(CameraCanvas, world_points_reach_rectangle_points_through_the_screen)
     EXPECT_NEAR(screen.x, 1440, 1e-3);
     EXPECT_NEAR(screen.y, 540, 1e-3);
     Vector2 local;
-    ASSERT_TRUE(RectUtility::ScreenPointToLocalPoint(*RectOf(panel), screen + Vector2{25, -10}, camera, local));
+    ASSERT_TRUE(RectUtility::ScreenToLocal(*RectOf(panel), screen + Vector2{25, -10}, camera, local));
     EXPECT_NEAR(local.x, 50, 1e-3); // half a reference pixel per screen pixel
     EXPECT_NEAR(local.y, -20, 1e-3);
     EXPECT_TRUE(RectUtility::ContainsScreenPoint(*RectOf(panel), screen + Vector2{49, 24}, camera));
@@ -75,7 +75,7 @@ TEST_F(CameraCanvas, a_collapsed_rectangle_has_no_local_points)
 {
     panel->GetTransform()->SetLocalScale({0, 1, 1});
     Vector2 local{7, 7};
-    EXPECT_FALSE(RectUtility::ScreenPointToLocalPoint(*RectOf(panel), {1440, 540}, camera, local));
+    EXPECT_FALSE(RectUtility::ScreenToLocal(*RectOf(panel), {1440, 540}, camera, local));
     EXPECT_EQ(local, (Vector2{7, 7}));
     EXPECT_EQ(UIEvents::ObjectAt({1440, 540}), nullptr);
 }

@@ -2,13 +2,13 @@
 #include "UiTestSupport.h"
 
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIEvents.h"
+#include "engine/ui/UIGroup.h"
 
 #include <functional>
 #include <sstream>
@@ -96,7 +96,7 @@ TEST_F(Controls, a_button_that_cannot_interact_ignores_clicks)
     button->SetInteractable(false);
     Tap(CentreOf(button));
     button->SetInteractable(true);
-    auto* group = canvasObject->AddComponent<CanvasGroup>();
+    auto* group = canvasObject->AddComponent<UIGroup>();
     group->SetInteractable(false);
     Tap(CentreOf(button));
     EXPECT_TRUE(log.empty());
@@ -114,8 +114,8 @@ TEST_F(Controls, sliders_clamp_and_notify_only_on_a_change)
         {"the same value", [&] { slider->SetValue(0.5f); }, {"0.5"}},
         {"above the maximum", [&] { slider->SetValue(5); }, {"0.5", "1"}},
         {"above the maximum again", [&] { slider->SetValue(7); }, {"0.5", "1"}},
-        {"without notification", [&] { slider->SetValueWithoutNotify(0.25f); }, {"0.5", "1"}},
-        {"whole numbers round", [&] { slider->SetWholeNumbers(true); }, {"0.5", "1", "0"}},
+        {"without notification", [&] { slider->SetValueSilently(0.25f); }, {"0.5", "1"}},
+        {"whole numbers round", [&] { slider->SetIntegerSteps(true); }, {"0.5", "1", "0"}},
         {"a new range clamps",
          [&]
          {
@@ -134,13 +134,13 @@ TEST_F(Controls, toggles_notify_only_on_a_change)
     auto* toggle = Control<Toggle>("Toggle");
     toggle->onValueChanged.Add([&](bool on) { log.push_back(on ? "on" : "off"); });
     const std::vector<Step> steps = {
-        {"on", [&] { toggle->SetIsOn(true); }, {"on"}},
-        {"on again", [&] { toggle->SetIsOn(true); }, {"on"}},
+        {"on", [&] { toggle->SetChecked(true); }, {"on"}},
+        {"on again", [&] { toggle->SetChecked(true); }, {"on"}},
         {"a click", [&] { Tap(CentreOf(toggle)); }, {"on", "off"}},
-        {"without notification", [&] { toggle->SetIsOnWithoutNotify(true); }, {"on", "off"}},
+        {"without notification", [&] { toggle->SetCheckedSilently(true); }, {"on", "off"}},
     };
     RunSteps(steps, log);
-    EXPECT_TRUE(toggle->IsOn());
+    EXPECT_TRUE(toggle->Checked());
 }
 
 TEST_F(Controls, dropdowns_clamp_to_their_options_and_notify_only_on_a_change)
@@ -178,7 +178,7 @@ TEST_F(Controls, a_dropdown_shows_its_choice_and_is_chosen_from_its_list_by_clic
 
     Tap(CentreOf(dropdown));
     ASSERT_TRUE(dropdown->IsExpanded());
-    SceneObject* item = canvasObject->FindChild("Dropdown List/Item 2: High");
+    SceneObject* item = canvasObject->FindChild("Options/Option 2: High");
     ASSERT_NE(item, nullptr);
     Tap(RectOf(item)->ScreenRect().Center());
     EXPECT_FALSE(dropdown->IsExpanded());
@@ -209,20 +209,20 @@ TEST_F(Controls, in_a_toggle_group_one_toggle_is_on)
         {"switching off allowed",
          [&]
          {
-             group->SetAllowSwitchOff(true);
+             group->SetAllowNone(true);
              Tap(CentreOf(second));
          },
          {"first on", "first off", "second on", "second off"}},
     };
     RunSteps(steps, log);
-    EXPECT_FALSE(group->AnyTogglesOn());
+    EXPECT_FALSE(group->AnyChecked());
 }
 
 TEST_F(Controls, a_slider_follows_the_pointer_along_its_track)
 {
     auto* slider = Control<Slider>("Slider", {0, 0}, {400, 40});
     SceneObject* fill = Box("Fill", slider->GetSceneObject(), {0, 0}, {0, 0}, true);
-    slider->SetFillRect(RectOf(fill));
+    slider->SetFillArea(RectOf(fill));
     slider->SetMaxValue(100);
     Input::BeginTouch(0, {760 + 100, 540});
     harness.Frame();
@@ -249,11 +249,11 @@ TEST_F(Controls, an_input_field_keeps_text_that_fits_its_content_and_limit)
     };
     const FitCase cases[] = {
         {InputContent::Standard, 0, "Zombie 7 \xe6\x97\xa5", "Zombie 7 \xe6\x97\xa5"},
-        {InputContent::IntegerNumber, 0, "-12a3-4", "-1234"},
-        {InputContent::DecimalNumber, 0, "3.14.15", "3.1415"},
+        {InputContent::Integer, 0, "-12a3-4", "-1234"},
+        {InputContent::Decimal, 0, "3.14.15", "3.1415"},
         {InputContent::Alphanumeric, 0, "a-b c1", "abc1"},
         {InputContent::Standard, 3, "\xe6\x97\xa5\xe6\x97\xa5xyz", "\xe6\x97\xa5\xe6\x97\xa5x"},
-        {InputContent::IntegerNumber, 4, "123456", "1234"},
+        {InputContent::Integer, 4, "123456", "1234"},
     };
     for (const FitCase& c : cases)
     {
@@ -266,8 +266,8 @@ TEST_F(Controls, an_input_field_is_edited_by_keys_and_ends_its_edit_when_pressed
 {
     auto* field = Control<InputField>("Field");
     auto* shown = Box("Text", field->GetSceneObject(), {0, 0}, {200, 60}, false)->AddComponent<Text>();
-    field->SetTextComponent(shown);
-    field->SetContentType(InputContent::IntegerNumber);
+    field->SetTextView(shown);
+    field->SetContentType(InputContent::Integer);
     field->onValueChanged.Add([&](const std::string& t) { log.push_back("change " + t); });
     field->onEndEdit.Add([&](const std::string& t) { log.push_back("end " + t); });
 

@@ -1,10 +1,10 @@
 // Which graphic the pointer hits: draw order, canvases, groups, activity, hit-test flags and clipping masks.
 #include "UiTestSupport.h"
 
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectMask.h"
+#include "engine/ui/ClipRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEvents.h"
+#include "engine/ui/UIGroup.h"
 #include "engine/ui/UILayout.h"
 
 #include <functional>
@@ -25,7 +25,7 @@ protected:
     std::vector<std::string> NamesAt(Vector2 p)
     {
         std::vector<UIHit> hits;
-        UIEvents::RaycastAll(p, hits);
+        UIEvents::HitTestAll(p, hits);
         std::vector<std::string> names;
         for (const UIHit& h : hits)
             names.push_back(h.Object()->Name());
@@ -47,7 +47,7 @@ TEST_F(HitTest, the_later_sibling_is_on_top_and_all_hits_come_topmost_first)
     EXPECT_TRUE(NamesAt({10, 10}).empty());
     EXPECT_EQ(UIEvents::ObjectAt({10, 10}), nullptr);
 
-    top->SetSiblingIndex(0);
+    top->MoveToIndex(0);
     harness.Frame(); // a new sibling order shows from the next layout pass
     EXPECT_EQ(NamesAt(overlap), (std::vector<std::string>{"Bottom", "Top"}));
 }
@@ -72,13 +72,12 @@ TEST_F(HitTest, a_graphic_drops_out_of_hit_tests_at_once)
         std::function<void(SceneObject*)> drop;
     };
     const DropCase cases[] = {
-        {"group lets the pointer through",
-         [](SceneObject* o) { o->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }},
+        {"group lets the pointer through", [](SceneObject* o) { o->AddComponent<UIGroup>()->SetBlocksPointer(false); }},
         {"object inactive", [](SceneObject* o) { o->SetActive(false); }},
-        {"not a hit-test target", [](SceneObject* o) { o->GetComponent<Image>()->SetRaycastTarget(false); }},
+        {"not a hit-test target", [](SceneObject* o) { o->GetComponent<Image>()->SetHitTestable(false); }},
         {"graphic disabled", [](SceneObject* o) { o->GetComponent<Image>()->SetEnabled(false); }},
         {"parent's group lets the pointer through",
-         [](SceneObject* o) { o->Parent()->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }},
+         [](SceneObject* o) { o->Parent()->AddComponent<UIGroup>()->SetBlocksPointer(false); }},
     };
     for (const DropCase& c : cases)
     {
@@ -95,19 +94,19 @@ TEST_F(HitTest, a_graphic_drops_out_of_hit_tests_at_once)
 
 TEST_F(HitTest, a_group_that_ignores_its_parents_blocks_again)
 {
-    top->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+    top->AddComponent<UIGroup>()->SetBlocksPointer(false);
     SceneObject* child = Box("Child", top, {0, 0}, {100, 100});
     EXPECT_EQ(UIEvents::ObjectAt(overlap), bottom);
-    auto* own = child->AddComponent<CanvasGroup>();
-    own->SetIgnoreParentGroups(true);
+    auto* own = child->AddComponent<UIGroup>();
+    own->SetIgnoresOuterGroups(true);
     EXPECT_EQ(UIEvents::ObjectAt(overlap), child);
 }
 
 TEST_F(HitTest, a_mask_clips_hits_to_its_rectangle)
 {
     SceneObject* viewport = Box("Viewport", nullptr, {0, 0}, {200, 200}, true);
-    viewport->AddComponent<RectMask>();
-    viewport->GetComponent<Image>()->SetRaycastTarget(false);
+    viewport->AddComponent<ClipRect>();
+    viewport->GetComponent<Image>()->SetHitTestable(false);
     SceneObject* content = Box("Content", viewport, {0, 0}, {1000, 1000});
     EXPECT_EQ(UIEvents::ObjectAt({960, 540}), content);
     EXPECT_EQ(UIEvents::ObjectAt({1059, 639}), content);
@@ -118,9 +117,9 @@ TEST_F(HitTest, a_mask_clips_hits_to_its_rectangle)
 TEST_F(HitTest, masks_nest_to_the_overlap_of_their_rectangles)
 {
     SceneObject* outer = Box("Outer", nullptr, {-100, 0}, {400, 400}, false);
-    outer->AddComponent<RectMask>();
+    outer->AddComponent<ClipRect>();
     SceneObject* inner = Box("Inner", outer, {200, 0}, {400, 400}, false);
-    inner->AddComponent<RectMask>();
+    inner->AddComponent<ClipRect>();
     SceneObject* big = Box("Big", inner, {0, 0}, {2000, 2000});
     // Outer spans x 660..1060, inner 860..1260 on screen: only 860..1060 shows.
     EXPECT_EQ(UIEvents::ObjectAt({900, 540}), big);

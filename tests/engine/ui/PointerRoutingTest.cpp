@@ -225,7 +225,7 @@ TEST_F(PointerRouting, the_mouse_is_a_pointer_of_its_own_with_hover)
     b->AddComponent<UiClickRecorder>();
     Input::SetMousePosition(onA);
     harness.Frame();
-    EXPECT_TRUE(UIEvents::IsPointerOverUi());
+    EXPECT_TRUE(UIEvents::PointerOverUi());
     Input::SetMousePosition(onB);
     harness.Frame();
     Input::PressMouseButton(0);
@@ -234,7 +234,7 @@ TEST_F(PointerRouting, the_mouse_is_a_pointer_of_its_own_with_hover)
     harness.Frame();
     Input::SetMousePosition(nowhere);
     harness.Frame();
-    EXPECT_FALSE(UIEvents::IsPointerOverUi());
+    EXPECT_FALSE(UIEvents::PointerOverUi());
     EXPECT_EQ(Events(),
               (Strings{"enter:A:-1", "exit:A:-1", "enter:B:-1", "down:B:-1", "up:B:-1", "click:B:-1", "exit:B:-1"}));
 }
@@ -243,17 +243,17 @@ TEST_F(PointerRouting, a_finger_is_over_the_ui_only_while_it_is_down_on_it)
 {
     Input::BeginTouch(2, onA);
     harness.Frame();
-    EXPECT_TRUE(UIEvents::IsPointerOverUi(2));
-    EXPECT_FALSE(UIEvents::IsPointerOverUi(1));
+    EXPECT_TRUE(UIEvents::PointerOverUi(2));
+    EXPECT_FALSE(UIEvents::PointerOverUi(1));
     Input::MoveTouch(2, nowhere);
     harness.Frame();
-    EXPECT_FALSE(UIEvents::IsPointerOverUi(2));
+    EXPECT_FALSE(UIEvents::PointerOverUi(2));
     Input::MoveTouch(2, onB);
     harness.Frame();
-    EXPECT_TRUE(UIEvents::IsPointerOverUi(2));
+    EXPECT_TRUE(UIEvents::PointerOverUi(2));
     Input::EndTouch(2);
     harness.Frame();
-    EXPECT_FALSE(UIEvents::IsPointerOverUi(2));
+    EXPECT_FALSE(UIEvents::PointerOverUi(2));
 }
 
 TEST_F(PointerRouting, a_throwing_handler_is_logged_and_the_others_still_run)

@@ -12,7 +12,7 @@ namespace
 struct RectCase
 {
     const char* name;
-    Vector2 anchorMin, anchorMax, pivot, position, sizeDelta;
+    Vector2 anchorMin, anchorMax, pivot, position, sizeOffset;
     Rect onFullHd; // screen 1920 x 1080 (scale 1)
     Rect onHalfHd; // screen 960 x 540 (scale 0.5)
 };
@@ -52,7 +52,7 @@ protected:
 
     UIRect* Child(const RectCase& c)
     {
-        SceneObject* o = Box(c.name, panel, c.position, c.sizeDelta);
+        SceneObject* o = Box(c.name, panel, c.position, c.sizeOffset);
         UIRect* r = RectOf(o);
         r->SetAnchors(c.anchorMin, c.anchorMax);
         r->SetPivot(c.pivot);
@@ -87,15 +87,15 @@ TEST_F(RectLayout, scales_the_canvas_to_the_screen_as_the_scaler_says)
         Rect expected; // the centred 200 x 100 child
     };
     const ScaleCase cases[] = {
-        {"wide screen, match width", 3840, 1080, CanvasScaleMode::ScaleWithScreenSize, 0, {1720, 440, 400, 200}},
-        {"wide screen, match height", 3840, 1080, CanvasScaleMode::ScaleWithScreenSize, 1, {1820, 490, 200, 100}},
+        {"wide screen, match width", 3840, 1080, CanvasScaleMode::FitReference, 0, {1720, 440, 400, 200}},
+        {"wide screen, match height", 3840, 1080, CanvasScaleMode::FitReference, 1, {1820, 490, 200, 100}},
         {"wide screen, halfway",
          3840,
          1080,
-         CanvasScaleMode::ScaleWithScreenSize,
+         CanvasScaleMode::FitReference,
          0.5f,
          {1920 - 100 * 1.41421356f, 540 - 50 * 1.41421356f, 200 * 1.41421356f, 100 * 1.41421356f}},
-        {"constant factor 2", 1920, 1080, CanvasScaleMode::ConstantPixelSize, 2, {760, 440, 400, 200}},
+        {"constant factor 2", 1920, 1080, CanvasScaleMode::FixedScale, 2, {760, 440, 400, 200}},
     };
     UIRect* child = Child(rectCases[0]);
     for (const ScaleCase& c : cases)
@@ -103,10 +103,10 @@ TEST_F(RectLayout, scales_the_canvas_to_the_screen_as_the_scaler_says)
         SCOPED_TRACE(c.name);
         Screen::SetSize(c.width, c.height);
         canvas->SetScaleMode(c.mode);
-        if (c.mode == CanvasScaleMode::ConstantPixelSize)
+        if (c.mode == CanvasScaleMode::FixedScale)
             canvas->SetConstantScale(c.matchOrFactor);
         else
-            canvas->SetMatch(c.matchOrFactor);
+            canvas->SetWidthHeightBalance(c.matchOrFactor);
         ExpectRect(child->ScreenRect(), c.expected);
     }
 }
@@ -121,9 +121,9 @@ TEST_F(RectLayout, follows_changes_of_parents_and_re_parenting_without_a_frame)
 {
     UIRect* child = Child(rectCases[1]); // pinned 10, 20 from the panel's bottom-left corner
     ExpectRect(child->ScreenRect(), {110, 70, 50, 60});
-    RectOf(panel)->SetSizeDelta({-400, -100});
+    RectOf(panel)->SetSizeOffset({-400, -100});
     ExpectRect(child->ScreenRect(), {210, 70, 50, 60});
-    RectOf(panel)->SetAnchoredPosition({0, 100});
+    RectOf(panel)->SetAnchorOffset({0, 100});
     ExpectRect(child->ScreenRect(), {210, 170, 50, 60});
 
     SceneObject* other = Box("Other", nullptr, {0, 0}, {100, 100}, false, {0, 0});
@@ -163,8 +163,8 @@ TEST_F(RectLayout, a_rectangle_outside_any_canvas_is_measured_in_screen_pixels)
     UIRect* r = loose->AddComponent<UIRect>();
     r->SetAnchors({0, 0}, {0, 0});
     r->SetPivot({0, 0});
-    r->SetAnchoredPosition({10, 10});
-    r->SetSizeDelta({5, 5});
+    r->SetAnchorOffset({10, 10});
+    r->SetSizeOffset({5, 5});
     ExpectRect(r->ScreenRect(), {10, 10, 5, 5});
     EXPECT_EQ(r->RootCanvas(), nullptr);
 }
@@ -175,6 +175,6 @@ TEST_F(RectLayout, set_size_keeps_the_anchors_and_sets_the_size)
     child->SetSize({500, 30});
     EXPECT_FLOAT_EQ(child->Size().x, 500);
     EXPECT_FLOAT_EQ(child->Size().y, 30);
-    EXPECT_FLOAT_EQ(child->SizeDelta().x, 500 - 1720);
+    EXPECT_FLOAT_EQ(child->SizeOffset().x, 500 - 1720);
     EXPECT_EQ(child->AnchorMin(), (Vector2{0, 1}));
 }

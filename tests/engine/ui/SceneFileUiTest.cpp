@@ -5,9 +5,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DumpUi.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIGroup.h"
 
 using namespace engine;
 using uitest::ExpectRect;
@@ -19,24 +19,24 @@ const char* menuScene = R"({
   "objects": [
     {
       "name": "Canvas",
-      "components": [ { "type": "Canvas", "referenceResolution": [1920, 1080], "match": 0.5 } ],
+      "components": [ { "type": "Canvas", "referenceResolution": [1920, 1080], "widthHeightBalance": 0.5 } ],
       "children": [
         {
           "name": "Menu",
           "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1] },
-          "components": [ { "type": "CanvasGroup", "alpha": 0.5 } ],
+          "components": [ { "type": "UIGroup", "alpha": 0.5 } ],
           "children": [
             {
               "name": "Start",
-              "rect": { "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 120], "sizeDelta": [300, 90] },
+              "rect": { "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchorOffset": [0, 120], "sizeOffset": [300, 90] },
               "components": [ { "type": "Image", "color": [1, 1, 1, 1] }, { "type": "Button" } ],
               "children": [ { "name": "Text", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1] },
-                              "components": [ { "type": "Text", "text": "Start", "fontSize": 36, "raycastTarget": false } ] } ]
+                              "components": [ { "type": "Text", "text": "Start", "fontSize": 36, "hitTestable": false } ] } ]
             },
             {
               "name": "Quit",
               "active": false,
-              "rect": { "sizeDelta": [100, 50] },
+              "rect": { "sizeOffset": [100, 50] },
               "components": [ { "type": "Image" }, { "type": "Button", "interactable": false } ]
             }
           ]
@@ -107,6 +107,6 @@ TEST_F(SceneFileUi, the_dump_lists_the_visible_tree_with_rectangles_texts_and_co
               std::string::npos)
         << dump;
     EXPECT_EQ(dump.find("Quit"), std::string::npos) << dump;
-    FindByPath("Canvas/Menu")->GetComponent<CanvasGroup>()->SetInteractable(false);
+    FindByPath("Canvas/Menu")->GetComponent<UIGroup>()->SetInteractable(false);
     EXPECT_NE(DumpUi().find("Canvas/Menu/Start [810, 75, 300, 90] interactable=false"), std::string::npos);
 }

@@ -34,8 +34,8 @@ protected:
         engine::SceneObject* o = harness.Create(name, parent ? parent : canvasObject);
         auto* rect = o->AddComponent<engine::UIRect>();
         rect->SetAnchors(anchor, anchor);
-        rect->SetAnchoredPosition(position);
-        rect->SetSizeDelta(size);
+        rect->SetAnchorOffset(position);
+        rect->SetSizeOffset(size);
         if (image)
             o->AddComponent<engine::Image>();
         return o;

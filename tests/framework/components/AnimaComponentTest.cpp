@@ -1,6 +1,6 @@
 #include "framework/components/AnimaComponent.h"
 #include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorGraph.h"
 #include "tests/framework/FrameworkProbes.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ class AnimaTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        controller = engine::AnimatorController::FromJsonText(Controller, "Test/Actor");
+        controller = engine::AnimatorGraph::FromJsonText(Controller, "Test/Actor");
         entity = harness.Add<probes::WorldProbe>("Actor");
         engine::SceneObject* model = harness.Create("Model", entity->GetSceneObject());
         animator = model->AddComponent<engine::Animator>();
@@ -61,7 +61,7 @@ protected:
     }
 
     probes::WorldHarness harness;
-    std::unique_ptr<engine::AnimatorController> controller;
+    std::unique_ptr<engine::AnimatorGraph> controller;
     probes::WorldProbe* entity = nullptr;
     engine::Animator* animator = nullptr;
     AnimaComponent* anima = nullptr;

@@ -1,7 +1,7 @@
 #include "framework/components/OverrideAnimator.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorGraph.h"
 #include "support/EngineHarness.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ class OverrideAnimatorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        controller = engine::AnimatorController::FromJsonText(Controller, "Test/Human");
+        controller = engine::AnimatorGraph::FromJsonText(Controller, "Test/Human");
         object = harness.Create("Human");
         animator = object->AddComponent<engine::Animator>();
         animator->SetController(controller.get());
@@ -32,7 +32,7 @@ protected:
     }
 
     testsupport::EngineHarness harness;
-    std::unique_ptr<engine::AnimatorController> controller;
+    std::unique_ptr<engine::AnimatorGraph> controller;
     engine::SceneObject* object = nullptr;
     engine::Animator* animator = nullptr;
     OverrideAnimator* overrides = nullptr;

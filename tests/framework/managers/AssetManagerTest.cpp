@@ -101,7 +101,7 @@ TEST_F(AssetManagerTest, a_bundle_loads_with_every_bundle_it_needs_first)
     EXPECT_TRUE(manager->_abCache.contains("base"));
     EXPECT_TRUE(manager->_abCache.contains("effects"));
     ASSERT_NE(manager->_mianABManifest, nullptr);
-    EXPECT_EQ(manager->_mianABManifest->GetAllDependencies("guns"), (std::vector<std::string>{"base", "effects"}));
+    EXPECT_EQ(manager->_mianABManifest->DependenciesOf("guns"), (std::vector<std::string>{"base", "effects"}));
     EXPECT_TRUE(Logged("base"));
     EXPECT_TRUE(Logged("effects"));
     EXPECT_FALSE(Logged("guns")); // only the needed bundles are named

@@ -41,12 +41,12 @@ TEST_F(AudioManagerTest, at_its_start_the_manager_has_an_emitter_template_and_a_
 {
     engine::SceneObject* sound = ManagerObject()->FindChild("sound");
     ASSERT_NE(sound, nullptr);
-    EXPECT_FALSE(sound->ActiveSelf());
+    EXPECT_FALSE(sound->OwnActive());
     auto* emitter = sound->GetComponent<engine::AudioSource>();
     ASSERT_NE(emitter, nullptr);
     EXPECT_EQ(emitter->Priority(), 1);
     EXPECT_EQ(emitter->Rolloff(), engine::AudioRolloff::Linear);
-    EXPECT_EQ(emitter->SpatialBlend(), 0); // positioned one-shots are heard alike everywhere
+    EXPECT_EQ(emitter->Spatiality(), 0); // positioned overlays are heard alike everywhere
     ASSERT_NE(ManagerObject()->GetComponent<engine::AudioSource>(), nullptr);
     EXPECT_EQ(ManagerObject()->GetComponent<engine::AudioSource>()->Priority(), 0);
 }
@@ -101,7 +101,7 @@ TEST_F(AudioManagerTest, a_looping_sound_on_an_object_keeps_its_first_clip_until
     ASSERT_NE(source, nullptr);
     EXPECT_TRUE(source->Loop());
     EXPECT_FALSE(source->PlayOnEnable());
-    EXPECT_EQ(source->SpatialBlend(), 1);
+    EXPECT_EQ(source->Spatiality(), 1);
     EXPECT_EQ(source->MaxDistance(), 100);
     EXPECT_TRUE(source->IsPlaying());
     audio->PlayLoop3D(&engineLoop, tank->GetTransform());

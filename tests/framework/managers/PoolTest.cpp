@@ -94,9 +94,9 @@ TEST_F(PoolTest, pop_and_push_leave_activation_and_position_alone)
     a->GetTransform()->SetPosition({3, 4, 5});
     a->SetActive(false);
     pool.Push(a);
-    EXPECT_FALSE(a->ActiveSelf());
+    EXPECT_FALSE(a->OwnActive());
     ASSERT_EQ(pool.Pop(), a);
-    EXPECT_FALSE(a->ActiveSelf());
+    EXPECT_FALSE(a->OwnActive());
     EXPECT_EQ(a->GetTransform()->Position(), (engine::Vector3{3, 4, 5}));
 }
 
@@ -107,7 +107,7 @@ TEST_F(PoolTest, copies_made_up_front_take_the_templates_activation)
     SceneObject* a = pool.Pop();
     SceneObject* b = pool.Pop();
     EXPECT_NE(a, b);
-    EXPECT_FALSE(a->ActiveSelf());
+    EXPECT_FALSE(a->OwnActive());
     EXPECT_EQ(a->Parent(), nullptr);
 }
 

@@ -63,7 +63,7 @@ TEST_F(RayManagerTest, rays_from_a_point_go_along_a_direction_without_length_lim
 {
     engine::SceneObject* far = Box("Far", {0, 0, 500});
     engine::Physics::SyncTransforms();
-    engine::RaycastHit hit;
+    engine::RayHit hit;
     ASSERT_TRUE(RayManager::Instance()->Ray({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider->GetSceneObject(), far);
     EXPECT_NEAR(hit.distance, 499.5f, 1e-2f);
@@ -78,7 +78,7 @@ TEST_F(RayManagerTest, a_screen_point_casts_through_the_camera)
     eye->GetTransform()->SetPosition({0, 0, -10});
     engine::SceneObject* crate = Box("Crate", {0, 0, 10});
     engine::Physics::SyncTransforms();
-    engine::RaycastHit hit;
+    engine::RayHit hit;
     ASSERT_TRUE(RayManager::Instance()->ScreenPointToRay(eye->GetComponent<engine::Camera>(), {960, 540}, hit));
     EXPECT_EQ(hit.collider->GetSceneObject(), crate);
     EXPECT_FALSE(RayManager::Instance()->ScreenPointToRay(eye->GetComponent<engine::Camera>(), {0, 0}, hit));

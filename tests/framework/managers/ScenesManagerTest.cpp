@@ -95,8 +95,8 @@ TEST_F(ScenesManagerTest, load_async_reports_rising_progress_ending_at_one_and_h
 TEST_F(ScenesManagerTest, load_async_without_a_callback_holds_the_load_and_reports_nothing)
 {
     manager->LoadAsync("Menu");
-    ASSERT_NE(manager->AsyncOperation(), nullptr);
-    EXPECT_FALSE(manager->AsyncOperation()->allowActivation);
+    ASSERT_NE(manager->PendingLoad(), nullptr);
+    EXPECT_FALSE(manager->PendingLoad()->allowActivation);
     harness.Frames(2);
     EXPECT_EQ(engine::SceneManager::ActiveScene()->Name(), "Run");
 }
@@ -106,7 +106,7 @@ TEST_F(ScenesManagerTest, into_scene_without_a_held_load_does_nothing)
     manager->IntoScene();
     harness.Frame();
     EXPECT_EQ(engine::SceneManager::ActiveScene()->Name(), "Run");
-    EXPECT_EQ(manager->AsyncOperation(), nullptr);
+    EXPECT_EQ(manager->PendingLoad(), nullptr);
 }
 
 TEST_F(ScenesManagerTest, load_async_of_an_unknown_scene_reports_nothing_and_holds_nothing)
@@ -114,7 +114,7 @@ TEST_F(ScenesManagerTest, load_async_of_an_unknown_scene_reports_nothing_and_hol
     std::vector<float> progress;
     manager->LoadAsync("Nowhere", [&](float p) { progress.push_back(p); });
     EXPECT_TRUE(progress.empty());
-    EXPECT_EQ(manager->AsyncOperation(), nullptr);
+    EXPECT_EQ(manager->PendingLoad(), nullptr);
     EXPECT_EQ(engine::Log::Recent().back().kind, engine::LogKind::Error);
     manager->IntoScene();
     harness.Frame();

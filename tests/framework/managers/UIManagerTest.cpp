@@ -76,7 +76,7 @@ TEST_F(UIManagerTest, push_lifts_a_screen_out_of_the_stack_keeps_the_others_in_o
     EXPECT_EQ(pushed, screens[2]);
     EXPECT_EQ(Stack(), (Strings{"A", "B", "D", "C"}));
     EXPECT_TRUE(pushed->active);
-    EXPECT_EQ(pushed->GetSceneObject()->SiblingIndex(), 3u);
+    EXPECT_EQ(pushed->GetSceneObject()->IndexInParent(), 3u);
 }
 
 TEST_F(UIManagerTest, pop_disables_the_top_screen_and_leaves_the_one_beneath_as_it_was)
@@ -120,7 +120,7 @@ TEST_F(UIManagerTest, get_btn_event_calls_its_callbacks_in_order_and_an_empty_li
 
 TEST_F(UIManagerTest, the_screen_camera_is_the_tagged_one_else_the_main_camera_with_a_warning)
 {
-    engine::SceneObject* main = harness.Create("Main Camera");
+    engine::SceneObject* main = harness.Create("Camera");
     main->SetTag("MainCamera");
     auto* mainCamera = main->AddComponent<engine::Camera>();
     harness.Start();
@@ -143,7 +143,7 @@ TEST_F(UIManagerTest, the_screen_camera_is_the_tagged_one_else_the_main_camera_w
 
 TEST_F(UIManagerTest, a_world_point_in_front_of_the_camera_converts_to_its_screen_point)
 {
-    engine::SceneObject* object = harness.Create("Main Camera");
+    engine::SceneObject* object = harness.Create("Camera");
     auto* camera = object->AddComponent<engine::Camera>();
     harness.Start();
     engine::Vector3 ahead = object->GetTransform()->Position() + object->GetTransform()->Forward() * 10.0f;
@@ -160,9 +160,9 @@ TEST_F(UIManagerTest, screen_and_world_points_convert_into_a_panel_local_coordin
     canvas->AddComponent<engine::Canvas>();
     engine::SceneObject* panel = harness.Create("Panel", canvas);
     auto* rect = panel->AddComponent<engine::UIRect>();
-    rect->SetAnchoredPosition({200, 100});
-    rect->SetSizeDelta({400, 200});
-    engine::SceneObject* cameraObject = harness.Create("Main Camera");
+    rect->SetAnchorOffset({200, 100});
+    rect->SetSizeOffset({400, 200});
+    engine::SceneObject* cameraObject = harness.Create("Camera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     harness.Start();
     UIManager* ui = UIManager::Instance();

@@ -63,8 +63,8 @@ protected:
         auto* rect = o->AddComponent<engine::UIRect>();
         rect->SetAnchors({0, 1}, {0, 1});
         rect->SetPivot({0, 1});
-        rect->SetAnchoredPosition(at);
-        rect->SetSizeDelta(size);
+        rect->SetAnchorOffset(at);
+        rect->SetSizeOffset(size);
         return o;
     }
 
@@ -92,7 +92,7 @@ protected:
     {
         return c->GetSceneObject()->GetComponent<engine::UIRect>();
     }
-    static float RowY(const Node& n) { return n.rect->AnchoredPosition().y; }
+    static float RowY(const Node& n) { return n.rect->AnchorOffset().y; }
     float Height() const { return tree->GetSceneObject()->GetComponent<engine::UIRect>()->Size().y; }
     std::size_t RowCount() const { return tree->GetSceneObject()->ChildCount(); }
 
@@ -125,7 +125,7 @@ TEST_F(MonoUITreeTest, three_top_level_leaves_give_three_rows_one_row_height_apa
     EXPECT_EQ(tree->GetSceneObject()->GetComponent<engine::UIRect>()->Size().x, 400.0f) << "the width is kept";
     EXPECT_EQ(nodes[1].text->GetText(), "b");
     EXPECT_EQ(nodes[1].parent, nullptr);
-    EXPECT_FALSE(nodes[1].image->GetSceneObject()->ActiveSelf()) << "a leaf shows no expander";
+    EXPECT_FALSE(nodes[1].image->GetSceneObject()->OwnActive()) << "a leaf shows no expander";
 }
 
 TEST_F(MonoUITreeTest, the_row_height_comes_from_the_template)
@@ -147,9 +147,9 @@ TEST_F(MonoUITreeTest, an_open_node_lists_its_children_one_level_further_right_e
     EXPECT_EQ(RowY(a2x), -90.0f);
     EXPECT_EQ(RowY(tree->allNodes[1]), -120.0f);
     EXPECT_EQ(Height(), 150.0f);
-    EXPECT_EQ(RectOf(a.image.Get())->AnchoredPosition(), IconAt);
-    EXPECT_EQ(RectOf(a2.image.Get())->AnchoredPosition(), (IconAt + Vector2{30, 0}));
-    EXPECT_EQ(RectOf(a2x.text.Get())->AnchoredPosition(), (LabelAt + Vector2{60, 0}));
+    EXPECT_EQ(RectOf(a.image.Get())->AnchorOffset(), IconAt);
+    EXPECT_EQ(RectOf(a2.image.Get())->AnchorOffset(), (IconAt + Vector2{30, 0}));
+    EXPECT_EQ(RectOf(a2x.text.Get())->AnchorOffset(), (LabelAt + Vector2{60, 0}));
     EXPECT_EQ(a.image->GetSprite(), &openIcon);
     EXPECT_EQ(a2x.parent, &a2);
     EXPECT_EQ(a2.parent, &a);
@@ -164,11 +164,11 @@ TEST_F(MonoUITreeTest, closing_a_node_and_laying_out_again_hides_its_rows_and_cl
     EXPECT_EQ(RowY(tree->allNodes[1]), -30.0f);
     EXPECT_EQ(Height(), 60.0f);
     EXPECT_EQ(a.image->GetSprite(), &closedIcon);
-    EXPECT_FALSE(a.childNodes[0].rect->GetSceneObject()->ActiveSelf());
-    EXPECT_FALSE(a.childNodes[0].childNodes[0].rect->GetSceneObject()->ActiveSelf());
+    EXPECT_FALSE(a.childNodes[0].rect->GetSceneObject()->OwnActive());
+    EXPECT_FALSE(a.childNodes[0].childNodes[0].rect->GetSceneObject()->OwnActive());
     a.isShow = true;
     tree->UpdateView();
-    EXPECT_TRUE(a.childNodes[0].childNodes[0].rect->GetSceneObject()->ActiveSelf());
+    EXPECT_TRUE(a.childNodes[0].childNodes[0].rect->GetSceneObject()->OwnActive());
     EXPECT_EQ(Height(), 120.0f);
 }
 
@@ -220,11 +220,11 @@ TEST_F(MonoUITreeTest, nested_nodes_come_from_a_scene_file)
     engine::SceneManager::RegisterSceneText("Tree", R"({"format": 1, "objects": [
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "Row", "active": false,
-             "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [300, 20]},
+             "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeOffset": [300, 20]},
              "components": [{"type": "Image"}],
              "children": [
-                {"name": "Icon", "rect": {"sizeDelta": [16, 16]}, "components": [{"type": "Image"}]},
-                {"name": "Label", "rect": {"sizeDelta": [200, 20]}, "components": [{"type": "Text"}]}]},
+                {"name": "Icon", "rect": {"sizeOffset": [16, 16]}, "components": [{"type": "Image"}]},
+                {"name": "Label", "rect": {"sizeOffset": [200, 20]}, "components": [{"type": "Text"}]}]},
             {"name": "List", "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1]},
              "components": [{"type": "MonoUITree", "nodeTemplate": {"ref": "Canvas/Row"}, "offsetX": 12,
                 "allNodes": [{"str": "root", "isShow": true, "childNodes": [
@@ -237,5 +237,5 @@ TEST_F(MonoUITreeTest, nested_nodes_come_from_a_scene_file)
     EXPECT_EQ(leaf.str, "leaf");
     EXPECT_EQ(leaf.text->GetText(), "leaf");
     EXPECT_EQ(RowY(leaf), -40.0f);
-    EXPECT_EQ(RectOf(leaf.text.Get())->AnchoredPosition().x, 24.0f);
+    EXPECT_EQ(RectOf(leaf.text.Get())->AnchorOffset().x, 24.0f);
 }

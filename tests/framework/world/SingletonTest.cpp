@@ -54,7 +54,7 @@ TEST_F(SingletonTest, a_screen_is_found_inactive_and_after_a_scene_change_the_ne
     Tables* tables = Tables::Instance();
     engine::Ref<LoneScreen> first = LoneScreen::Instance();
     ASSERT_TRUE(first);
-    EXPECT_FALSE(first->GetSceneObject()->ActiveSelf());
+    EXPECT_FALSE(first->GetSceneObject()->OwnActive());
     ScenesManager::Instance()->Load("WithScreen");
     harness.Frame();
     LoneScreen* second = LoneScreen::Instance();

@@ -58,12 +58,12 @@ TEST_F(WorldEntityTest, enable_and_disable_switch_flags_and_the_object_but_call_
     Calls().clear();
     e->EntityDisable();
     EXPECT_FALSE(e->active);
-    EXPECT_FALSE(e->GetSceneObject()->ActiveSelf());
+    EXPECT_FALSE(e->GetSceneObject()->OwnActive());
     EXPECT_FALSE(a->active || b->active);
     e->EntityDisable();
     e->EntityEnable();
     EXPECT_TRUE(e->active && a->active && b->active);
-    EXPECT_TRUE(e->GetSceneObject()->ActiveSelf());
+    EXPECT_TRUE(e->GetSceneObject()->OwnActive());
     EXPECT_EQ(Calls(), (Strings{"e.EntityOnDisable", "e.EntityOnEnable"}));
 }
 
@@ -171,7 +171,7 @@ TEST_F(WorldEntityTest, clone_copies_the_declared_fields_and_shares_the_componen
 {
     WorldProbe* e = harness.Add<WorldProbe>("e");
     e->number = 7;
-    e->prefab = harness.Create("target");
+    e->templateRoot = harness.Create("target");
     harness.Start();
     e->EntityAddComponent<ProbeComponent>();
     std::unique_ptr<WorldEntity> copy = e->Clone();
@@ -179,7 +179,7 @@ TEST_F(WorldEntityTest, clone_copies_the_declared_fields_and_shares_the_componen
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->label, "e");
     EXPECT_EQ(probe->number, 7);
-    EXPECT_EQ(probe->prefab.Get(), e->prefab.Get());
+    EXPECT_EQ(probe->templateRoot.Get(), e->templateRoot.Get());
     EXPECT_EQ(probe->GetComponents(), e->GetComponents());
     EXPECT_EQ(probe->GetSceneObject(), nullptr);
 }

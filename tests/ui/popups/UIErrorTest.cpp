@@ -32,7 +32,7 @@ protected:
         ASSERT_NE(panel, nullptr);
         ASSERT_TRUE(panel->Listening());
     }
-    bool Showing() const { return panel->parent->ActiveSelf(); }
+    bool Showing() const { return panel->parent->OwnActive(); }
     /// A finger taps the centre of `object`'s rectangle: down in one frame, up in the next.
     void Tap(engine::SceneObject* object)
     {
@@ -48,8 +48,8 @@ protected:
     {
         engine::SceneObject* canvas = engine::FindByPath("Canvas");
         engine::SceneObject* object = harness.Create("Fail", canvas);
-        object->SetSiblingIndex(0); // beneath the panel
-        object->AddComponent<engine::UIRect>()->SetSizeDelta({200, 80});
+        object->MoveToIndex(0); // beneath the panel
+        object->AddComponent<engine::UIRect>()->SetSizeOffset({200, 80});
         object->AddComponent<engine::Image>();
         object->AddComponent<engine::Button>()->onClick.Add(
             [] { throw engine::InvalidOperationError("the button failed"); });

@@ -1,4 +1,4 @@
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/Trail.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -8,49 +8,49 @@ namespace engine
 {
 namespace
 {
-ActiveList<TrailRenderer>& Registry()
+ActiveList<Trail>& Registry()
 {
-    static ActiveList<TrailRenderer> list;
+    static ActiveList<Trail> list;
     return list;
 }
 } // namespace
 
-void TrailRenderer::DeclareFields(FieldList<TrailRenderer>& f)
+void Trail::DeclareFields(FieldList<Trail>& f)
 {
-    f.Add<&TrailRenderer::m_time>("time");
-    f.Add<&TrailRenderer::m_emitting>("emitting");
-    f.Add<&TrailRenderer::m_minVertexDistance>("minVertexDistance");
+    f.Add<&Trail::m_time>("time");
+    f.Add<&Trail::m_emitting>("emitting");
+    f.Add<&Trail::m_minPointSpacing>("minPointSpacing");
 }
 
-void TrailRenderer::Sample(double now)
+void Trail::Sample(double now)
 {
     while (!m_points.empty() && now - m_points.front().time > static_cast<double>(m_time))
         m_points.pop_front();
     if (!m_emitting || !GetTransform())
         return;
     Vector3 p = GetTransform()->Position();
-    float minDistance = Mathf::Max(m_minVertexDistance, 0.0f);
+    float minDistance = Scalar::Max(m_minPointSpacing, 0.0f);
     if (m_points.empty() || (p - m_points.back().position).LengthSquared() >= minDistance * minDistance)
         m_points.push_back({p, now});
 }
 
-void TrailRenderer::SampleAll()
+void Trail::SampleAll()
 {
     double now = Time::GameTime();
-    Registry().ForEach([&](TrailRenderer& t) { t.Sample(now); });
+    Registry().ForEach([&](Trail& t) { t.Sample(now); });
 }
 
-void TrailRenderer::ResetRegistry()
+void Trail::ResetRegistry()
 {
     Registry().Clear();
 }
 
-void TrailRenderer::OnEnable()
+void Trail::OnEnable()
 {
     Registry().Add(this);
 }
 
-void TrailRenderer::OnDisable()
+void Trail::OnDisable()
 {
     Registry().Remove(this);
 }

@@ -1,4 +1,4 @@
-#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorGraph.h"
 
 #include "engine/core/TypeRegistry.h"
 
@@ -14,7 +14,8 @@ const EnumInfo& DescribeEnum(AnimatorParameterKind)
 
 const EnumInfo& DescribeEnum(ConditionMode)
 {
-    static const EnumInfo info{{{"if", 0}, {"ifNot", 1}, {"greater", 2}, {"less", 3}, {"equals", 4}, {"notEqual", 5}}};
+    static const EnumInfo info{
+        {{"isSet", 0}, {"isClear", 1}, {"greater", 2}, {"less", 3}, {"equals", 4}, {"notEqual", 5}}};
     return info;
 }
 
@@ -24,27 +25,27 @@ int AnimatorLayerDefinition::FindState(const std::string& name) const
     return it == stateIndex.end() ? -1 : it->second;
 }
 
-AnimatorController::~AnimatorController() = default;
+AnimatorGraph::~AnimatorGraph() = default;
 
-AnimationClip* AnimatorController::ClipAt(int use) const
+AnimationClip* AnimatorGraph::ClipAt(int use) const
 {
     return AuthoredClipAt(use);
 }
 
-AnimationClip* AnimatorController::AuthoredClipAt(int use) const
+AnimationClip* AnimatorGraph::AuthoredClipAt(int use) const
 {
     const auto& uses = Graph().m_clipUses;
     return use >= 0 && use < static_cast<int>(uses.size()) ? uses[use] : nullptr;
 }
 
-int AnimatorController::FindParameter(const std::string& name) const
+int AnimatorGraph::FindParameter(const std::string& name) const
 {
     const auto& index = Graph().m_parameterIndex;
     auto it = index.find(name);
     return it == index.end() ? -1 : it->second;
 }
 
-int AnimatorController::FindLayer(const std::string& name) const
+int AnimatorGraph::FindLayer(const std::string& name) const
 {
     const auto& layers = Layers();
     for (std::size_t i = 0; i < layers.size(); ++i)
@@ -53,7 +54,7 @@ int AnimatorController::FindLayer(const std::string& name) const
     return -1;
 }
 
-std::vector<AnimationClip*> AnimatorController::AnimationClips() const
+std::vector<AnimationClip*> AnimatorGraph::AnimationClips() const
 {
     std::vector<AnimationClip*> out;
     for (int use = 0; use < ClipUseCount(); ++use)
@@ -62,31 +63,31 @@ std::vector<AnimationClip*> AnimatorController::AnimationClips() const
     return out;
 }
 
-int AnimatorController::AddParameter(AnimatorParameter parameter)
+int AnimatorGraph::AddParameter(AnimatorParameter parameter)
 {
     m_parameters.push_back(std::move(parameter));
     return static_cast<int>(m_parameters.size()) - 1;
 }
 
-int AnimatorController::AddLayer(AnimatorLayerDefinition layer)
+int AnimatorGraph::AddLayer(AnimatorLayerDefinition layer)
 {
     m_layers.push_back(std::move(layer));
     return static_cast<int>(m_layers.size()) - 1;
 }
 
-int AnimatorController::AddClipUse(AnimationClip* clip)
+int AnimatorGraph::AddClipUse(AnimationClip* clip)
 {
     m_clipUses.push_back(clip);
     return static_cast<int>(m_clipUses.size()) - 1;
 }
 
-AnimationClip* AnimatorController::AdoptClip(std::unique_ptr<AnimationClip> clip)
+AnimationClip* AnimatorGraph::AdoptClip(std::unique_ptr<AnimationClip> clip)
 {
     m_ownClips.push_back(std::move(clip));
     return m_ownClips.back().get();
 }
 
-void AnimatorController::Finish()
+void AnimatorGraph::Finish()
 {
     m_parameterIndex.clear();
     for (std::size_t i = 0; i < m_parameters.size(); ++i)
@@ -101,12 +102,12 @@ void AnimatorController::Finish()
 
 // ---------------------------------------------------------------------------------------------------------------
 
-ClipOverrideController::ClipOverrideController(const AnimatorController* base)
+ClipOverrideController::ClipOverrideController(const AnimatorGraph* base)
 {
     SetBase(base);
 }
 
-void ClipOverrideController::SetBase(const AnimatorController* base)
+void ClipOverrideController::SetBase(const AnimatorGraph* base)
 {
     m_base = base == this ? nullptr : base;
     Rebuild();

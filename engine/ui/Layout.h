@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutHints.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponent.h"
 
@@ -11,7 +11,7 @@ namespace engine
 class UIRect;
 
 /// Padding inside a rectangle, reference pixels.
-struct RectOffset
+struct Insets
 {
     int left = 0;
     int right = 0;
@@ -20,29 +20,29 @@ struct RectOffset
 
     int Horizontal() const { return left + right; }
     int Vertical() const { return top + bottom; }
-    static void DeclareFields(FieldList<RectOffset>& f);
+    static void DeclareFields(FieldList<Insets>& f);
 };
 
 /// Base of the layouts that place the children of their object. A layout takes the active children that have a
 /// UIRect and do not ignore layout, in sibling order; it pins each child's anchors to the top-left corner of its
-/// own rectangle and sets the child's anchored position and size delta. It runs in the layout pass (UILayout),
+/// own rectangle and sets the child's anchor offset and size offset. It runs in the layout pass (UILayout),
 /// before its children are placed.
-class LayoutGroup : public UIComponent
+class Layout : public UIComponent
 {
-    ENGINE_COMPONENT(LayoutGroup, UIComponent)
+    ENGINE_COMPONENT(Layout, UIComponent)
 public:
-    const RectOffset& Padding() const { return m_padding; }
-    void SetPadding(const RectOffset& padding) { m_padding = padding; }
+    const Insets& Padding() const { return m_padding; }
+    void SetPadding(const Insets& padding) { m_padding = padding; }
     /// Where the children sit when they do not fill the rectangle.
-    TextAnchor ChildAlignment() const { return m_childAlignment; }
-    void SetChildAlignment(TextAnchor alignment) { m_childAlignment = alignment; }
+    Align9 ChildAnchor() const { return m_childAnchor; }
+    void SetChildAnchor(Align9 alignment) { m_childAnchor = alignment; }
 
     /// This layout's own sizes along `axis`, from its children.
     virtual LayoutSizes SizesAlong(int axis) const = 0;
     /// Places the children in this object's rectangle.
     virtual void Arrange() const = 0;
 
-    static void DeclareFields(FieldList<LayoutGroup>& f);
+    static void DeclareFields(FieldList<Layout>& f);
 
 protected:
     /// The children this layout places (reused storage: valid until the next call on this layout).
@@ -54,12 +54,12 @@ protected:
     float StartOffset(int axis, float required) const;
     /// 0, 0.5 or 1: the child alignment along `axis` (x: left to right, y: top to bottom).
     float AlignmentOnAxis(int axis) const;
-    static void SetChildAlongAxis(UIRect& child, int axis, float position, float size);
-    static void SetChildPositionAlongAxis(UIRect& child, int axis, float position);
+    static void PlaceChild(UIRect& child, int axis, float position, float size);
+    static void MoveChild(UIRect& child, int axis, float position);
 
 private:
-    RectOffset m_padding;
-    TextAnchor m_childAlignment = TextAnchor::UpperLeft;
+    Insets m_padding;
+    Align9 m_childAnchor = Align9::TopLeft;
     mutable std::vector<UIRect*> m_children;
 };
 } // namespace engine

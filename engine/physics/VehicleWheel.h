@@ -31,7 +31,7 @@ struct WheelFriction
 };
 
 /// Where a wheel touches the ground.
-struct WheelHit
+struct WheelContact
 {
     Vector3 point;
     Vector3 normal;
@@ -43,12 +43,12 @@ struct WheelHit
 /// A wheel on the rigid body found up the parents (its own object or an ancestor): a ray-cast suspension with
 /// tyre friction, driven by motor torque, slowed by brake torque and turned by the steer angle. The wheel hangs
 /// from its object's position plus `center` along the body's down axis.
-class WheelCollider final : public Component
+class VehicleWheel final : public Component
 {
-    ENGINE_COMPONENT(WheelCollider, Component)
+    ENGINE_COMPONENT(VehicleWheel, Component)
 public:
-    WheelCollider();
-    ~WheelCollider() override;
+    VehicleWheel();
+    ~VehicleWheel() override;
 
     Vector3 Center() const { return m_center; }
     /// Scene units, > 0.
@@ -72,21 +72,21 @@ public:
     void SetSteerAngle(float degrees) { m_steerAngle = degrees; }
 
     /// The body that carries the wheel, or null while it has none.
-    RigidBody* AttachedRigidBody() const;
+    RigidBody* Body() const;
     bool IsGrounded() const;
-    bool GetGroundHit(WheelHit& hit) const;
+    bool GroundContact(WheelContact& hit) const;
     /// Revolutions per minute.
     float Rpm() const;
     /// World centre and rotation of the wheel (steer and spin included).
-    void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+    void WheelPose(Vector3& position, Quaternion& rotation) const;
 
-    static void DeclareFields(FieldList<WheelCollider>& f);
+    static void DeclareFields(FieldList<VehicleWheel>& f);
 
     // Engine internals: the state the body's vehicle writes back after each fixed step.
     struct State
     {
         bool grounded = false;
-        WheelHit hit;
+        WheelContact hit;
         float rpm = 0;
         Vector3 position;
         Quaternion rotation;

@@ -1,6 +1,6 @@
 #include "PhysicsTestSupport.h"
 
-#include "engine/physics/WheelCollider.h"
+#include "engine/physics/VehicleWheel.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ protected:
         AddBox(Place("Chassis", {0, 1.0f, 0}, 0, car), {2, 0.6f, 4});
         const Vector3 corners[4] = {{-1, 0.7f, 1.5f}, {1, 0.7f, 1.5f}, {-1, 0.7f, -1.5f}, {1, 0.7f, -1.5f}};
         for (int i = 0; i < 4; ++i)
-            wheels[i] = Place("Wheel" + std::to_string(i), corners[i], 0, car)->AddComponent<WheelCollider>();
+            wheels[i] = Place("Wheel" + std::to_string(i), corners[i], 0, car)->AddComponent<VehicleWheel>();
         harness.Simulate(1.5f); // settle on the springs
     }
 
@@ -46,17 +46,17 @@ protected:
     testsupport::EngineHarness harness;
     SceneObject* car = nullptr;
     RigidBody* body = nullptr;
-    WheelCollider* wheels[4] = {};
+    VehicleWheel* wheels[4] = {};
 };
 
 TEST_F(WheelColliderTest, RestsOnItsSpringsWithEveryWheelGrounded)
 {
-    for (WheelCollider* w : wheels)
+    for (VehicleWheel* w : wheels)
     {
         EXPECT_TRUE(w->IsGrounded());
-        EXPECT_EQ(w->AttachedRigidBody(), body);
-        WheelHit hit;
-        ASSERT_TRUE(w->GetGroundHit(hit));
+        EXPECT_EQ(w->Body(), body);
+        WheelContact hit;
+        ASSERT_TRUE(w->GroundContact(hit));
         EXPECT_EQ(hit.collider->GetSceneObject()->Name(), "Ground");
         EXPECT_NEAR(hit.force, 1000 * 9.81f / 4, 1000.0f);
     }
@@ -103,7 +103,7 @@ TEST_F(WheelColliderTest, RollsFreelyWithoutTorqueOrBrake)
 TEST_F(WheelColliderTest, DisabledWheelLeavesTheVehicle)
 {
     wheels[0]->SetEnabled(false);
-    EXPECT_EQ(wheels[0]->AttachedRigidBody(), nullptr);
+    EXPECT_EQ(wheels[0]->Body(), nullptr);
     EXPECT_FALSE(wheels[0]->IsGrounded());
     harness.Simulate(1);
     EXPECT_TRUE(wheels[1]->IsGrounded());

@@ -1,11 +1,11 @@
-// Layout groups, fitters and layout elements, and when the layout pass runs.
+// Layouts, fitters and layout elements, and when the layout pass runs.
 #include "UiTestSupport.h"
 
 #include "engine/core/Routine.h"
 #include "engine/core/Script.h"
-#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/FitToContent.h"
 #include "engine/ui/GridLayout.h"
-#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutHints.h"
 #include "engine/ui/LinearLayout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILayout.h"
@@ -34,7 +34,7 @@ protected:
         return out;
     }
 
-    static RectOffset Pad(int all) { return {all, all, all, all}; }
+    static Insets Pad(int all) { return {all, all, all, all}; }
 };
 } // namespace
 
@@ -44,9 +44,9 @@ TEST_F(LayoutGroups, a_grid_of_fixed_columns_sizes_its_content_and_places_slots_
     auto* grid = panel->AddComponent<GridLayout>();
     grid->SetPadding(Pad(5));
     grid->SetSpacing({10, 10});
-    grid->SetConstraint(GridConstraint::FixedColumnCount);
-    grid->SetConstraintCount(5);
-    panel->AddComponent<ContentSizeFitter>()->SetVerticalFit(FitMode::PreferredSize);
+    grid->SetConstraint(GridLimit::Columns);
+    grid->SetLimitCount(5);
+    panel->AddComponent<FitToContent>()->SetHeightFit(FitMode::Preferred);
     auto slots = Children(panel, 12);
     harness.Frame();
     EXPECT_FLOAT_EQ(RectOf(panel)->Size().y, 5 + 3 * 100 + 2 * 10 + 5);
@@ -62,28 +62,28 @@ TEST_F(LayoutGroups, a_flexible_grid_fits_as_many_columns_as_the_width_allows)
         const char* name;
         GridCorner corner;
         GridAxis axis;
-        TextAnchor alignment;
+        Align9 alignment;
         Rect first;  // child 0
         Rect fourth; // child 3
     };
     // 350 wide: three columns of 100 with gaps of 10, 30 to spare; seven children in three rows.
     const GridCase cases[] = {
         {"upper left, rows first",
-         GridCorner::UpperLeft,
+         GridCorner::TopLeft,
          GridAxis::Horizontal,
-         TextAnchor::UpperLeft,
+         Align9::TopLeft,
          {0, 900, 100, 100},
          {0, 790, 100, 100}},
         {"centred columns",
-         GridCorner::UpperLeft,
+         GridCorner::TopLeft,
          GridAxis::Horizontal,
-         TextAnchor::UpperCenter,
+         Align9::Top,
          {15, 900, 100, 100},
          {15, 790, 100, 100}},
         {"lower right, columns first",
-         GridCorner::LowerRight,
+         GridCorner::BottomRight,
          GridAxis::Vertical,
-         TextAnchor::UpperLeft,
+         Align9::TopLeft,
          {220, 680, 100, 100},
          {110, 680, 100, 100}},
     };
@@ -93,9 +93,9 @@ TEST_F(LayoutGroups, a_flexible_grid_fits_as_many_columns_as_the_width_allows)
         SceneObject* panel = Panel(0, 1000, {350, 330});
         auto* grid = panel->AddComponent<GridLayout>();
         grid->SetSpacing({10, 10});
-        grid->SetStartCorner(c.corner);
-        grid->SetStartAxis(c.axis);
-        grid->SetChildAlignment(c.alignment);
+        grid->SetFirstCorner(c.corner);
+        grid->SetFillAxis(c.axis);
+        grid->SetChildAnchor(c.alignment);
         auto children = Children(panel, 7);
         UILayout::Rebuild();
         int columns = 0, rows = 0;
@@ -115,9 +115,9 @@ TEST_F(LayoutGroups, a_column_stacks_children_by_their_preferred_heights)
     auto* column = panel->AddComponent<VerticalLayout>();
     column->SetPadding(Pad(10));
     column->SetSpacing(5);
-    column->SetChildControlWidth(true);
-    column->SetChildControlHeight(true);
-    column->SetChildForceExpandWidth(true);
+    column->SetSizesChildWidth(true);
+    column->SetSizesChildHeight(true);
+    column->SetStretchesChildWidth(true);
     std::vector<SceneObject*> children;
     for (int i = 0; i < 3; ++i)
         children.push_back(Box("Child" + std::to_string(i), panel, {0, 0}, {50, 50}, false));
@@ -128,7 +128,7 @@ TEST_F(LayoutGroups, a_column_stacks_children_by_their_preferred_heights)
         text->SetFontSize(20);
         text->SetText(texts[i]);
     }
-    children[2]->AddComponent<LayoutElement>()->SetPreferredHeight(30);
+    children[2]->AddComponent<LayoutHints>()->SetPreferredHeight(30);
     harness.Frame();
     ExpectRect(RectOf(children[0])->ScreenRect(), {10, 970, 280, 20});
     ExpectRect(RectOf(children[1])->ScreenRect(), {10, 925, 280, 40});
@@ -139,12 +139,12 @@ TEST_F(LayoutGroups, a_row_shares_spare_room_by_flexible_widths)
 {
     SceneObject* panel = Panel(0, 1000, {500, 100});
     auto* row = panel->AddComponent<HorizontalLayout>();
-    row->SetChildControlWidth(true);
+    row->SetSizesChildWidth(true);
     auto children = Children(panel, 3);
     const float flexible[] = {0, 1, 3};
     for (int i = 0; i < 3; ++i)
     {
-        auto* e = children[static_cast<std::size_t>(i)]->AddComponent<LayoutElement>();
+        auto* e = children[static_cast<std::size_t>(i)]->AddComponent<LayoutHints>();
         e->SetPreferredWidth(100);
         e->SetFlexibleWidth(flexible[i]);
     }
@@ -159,7 +159,7 @@ TEST_F(LayoutGroups, an_element_that_ignores_layout_keeps_its_place)
     SceneObject* panel = Panel(0, 1000, {500, 100});
     panel->AddComponent<HorizontalLayout>()->SetSpacing(10);
     auto children = Children(panel, 3);
-    children[0]->AddComponent<LayoutElement>()->SetIgnoreLayout(true);
+    children[0]->AddComponent<LayoutHints>()->SetIgnoreLayout(true);
     harness.Frame();
     ExpectRect(RectOf(children[0])->ScreenRect(), {225, 925, 50, 50}); // where its own anchors put it
     ExpectRect(RectOf(children[1])->ScreenRect(), {0, 950, 50, 50});
@@ -172,9 +172,9 @@ TEST_F(LayoutGroups, a_fitter_sizes_a_label_to_its_text)
     auto* text = label->AddComponent<Text>();
     text->SetFontSize(20);
     text->SetText("Hello <color='#ff0000'>you</color>\n\xe5\x87\xbb\xe6\x9d\x80");
-    auto* fitter = label->AddComponent<ContentSizeFitter>();
-    fitter->SetHorizontalFit(FitMode::PreferredSize);
-    fitter->SetVerticalFit(FitMode::PreferredSize);
+    auto* fitter = label->AddComponent<FitToContent>();
+    fitter->SetWidthFit(FitMode::Preferred);
+    fitter->SetHeightFit(FitMode::Preferred);
     harness.Frame();
     EXPECT_FLOAT_EQ(RectOf(label)->Size().x, 9 * 10); // "Hello you" in narrow advances
     EXPECT_FLOAT_EQ(RectOf(label)->Size().y, 2 * 20);
@@ -222,8 +222,8 @@ TEST_F(LayoutGroups, the_layout_pass_runs_before_end_of_frame_routines_and_on_de
 TEST_F(LayoutGroups, a_settled_layout_makes_no_further_passes_or_changes)
 {
     SceneObject* panel = Panel(0, 1000, {560, 0});
-    panel->AddComponent<GridLayout>()->SetConstraint(GridConstraint::FixedColumnCount);
-    panel->AddComponent<ContentSizeFitter>()->SetVerticalFit(FitMode::PreferredSize);
+    panel->AddComponent<GridLayout>()->SetConstraint(GridLimit::Columns);
+    panel->AddComponent<FitToContent>()->SetHeightFit(FitMode::Preferred);
     Children(panel, 20);
     harness.Frame();
     std::uint64_t stamp = UIStamp::Layout();

@@ -4,13 +4,13 @@
 #include <limits>
 
 /// Scalar helpers in single precision. Angles are in degrees unless a name says otherwise.
-namespace engine::Mathf
+namespace engine::Scalar
 {
 inline constexpr float Pi = 3.14159265358979323846f;
 /// Multiply degrees by this to get radians.
-inline constexpr float Deg2Rad = Pi / 180.0f;
+inline constexpr float DegToRad = Pi / 180.0f;
 /// Multiply radians by this to get degrees.
-inline constexpr float Rad2Deg = 57.29578f;
+inline constexpr float RadToDeg = static_cast<float>(180.0 / 3.14159265358979323846);
 /// Tolerance below which a length or difference counts as zero.
 inline constexpr float Epsilon = 1e-5f;
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
@@ -40,7 +40,7 @@ constexpr int Clamp(int v, int lo, int hi)
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-constexpr float Clamp01(float v)
+constexpr float Saturate(float v)
 {
     return Clamp(v, 0.0f, 1.0f);
 }
@@ -48,10 +48,10 @@ constexpr float Clamp01(float v)
 /// a + (b - a) * t with t clamped to [0, 1].
 constexpr float Lerp(float a, float b, float t)
 {
-    return a + (b - a) * Clamp01(t);
+    return a + (b - a) * Saturate(t);
 }
 
-constexpr float LerpUnclamped(float a, float b, float t)
+constexpr float LerpOpen(float a, float b, float t)
 {
     return a + (b - a) * t;
 }
@@ -59,7 +59,7 @@ constexpr float LerpUnclamped(float a, float b, float t)
 /// Where v lies between a and b, in [0, 1]; 0 when a == b.
 constexpr float InverseLerp(float a, float b, float v)
 {
-    return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+    return a == b ? 0.0f : Saturate((v - a) / (b - a));
 }
 
 /// Moves current toward target by at most maxDelta, never past it. A negative maxDelta moves away.
@@ -85,7 +85,7 @@ inline float Wrap(float t, float length)
 }
 
 /// Bounces t between 0 and length: 0 at t = 0, length at t = length, 0 again at 2 * length; symmetric for negative t.
-inline float PingPong(float t, float length)
+inline float Bounce(float t, float length)
 {
     float r = Wrap(t, length * 2.0f);
     return length - Abs(r - length);
@@ -110,7 +110,7 @@ inline float StepTowardAngle(float current, float target, float maxDelta)
 /// Interpolates angles the shortest way round; t is clamped to [0, 1]. The result is not wrapped.
 inline float LerpAngle(float a, float b, float t)
 {
-    return a + AngleDifference(a, b) * Clamp01(t);
+    return a + AngleDifference(a, b) * Saturate(t);
 }
 
 /// Critically damped smoothing toward target: no oscillation and no overshoot.
@@ -131,13 +131,13 @@ constexpr bool NearlyEqual(float a, float b)
 /// Hermite ease between from and to; t clamped to [0, 1].
 constexpr float SmoothStep(float from, float to, float t)
 {
-    t = Clamp01(t);
+    t = Saturate(t);
     t = t * t * (3.0f - 2.0f * t);
     return from + (to - from) * t;
 }
 
 /// Nearest integer, halves to the even one (2.5 -> 2, 3.5 -> 4, -0.5 -> 0). v must lie within the int range.
-inline int RoundToInt(float v)
+inline int RoundHalfEven(float v)
 {
     float f = std::floor(v);
     float frac = v - f;
@@ -148,13 +148,13 @@ inline int RoundToInt(float v)
     return static_cast<int>(f);
 }
 
-inline int FloorToInt(float v)
+inline int FloorInt(float v)
 {
     return static_cast<int>(std::floor(v));
 }
 
-inline int CeilToInt(float v)
+inline int CeilInt(float v)
 {
     return static_cast<int>(std::ceil(v));
 }
-} // namespace engine::Mathf
+} // namespace engine::Scalar

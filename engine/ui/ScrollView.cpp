@@ -1,4 +1,4 @@
-#include "engine/ui/ScrollRect.h"
+#include "engine/ui/ScrollView.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UIRect.h"
@@ -16,34 +16,34 @@ const EnumInfo& DescribeEnum(ScrollMovement)
     return info;
 }
 
-UIRect* ScrollRect::Content() const
+UIRect* ScrollView::Content() const
 {
     return m_content.Get();
 }
 
-void ScrollRect::SetContent(UIRect* content)
+void ScrollView::SetContent(UIRect* content)
 {
     m_content = content;
 }
 
-UIRect* ScrollRect::Viewport() const
+UIRect* ScrollView::Viewport() const
 {
     return m_viewport.Get();
 }
 
-void ScrollRect::SetViewport(UIRect* viewport)
+void ScrollView::SetViewport(UIRect* viewport)
 {
     m_viewport = viewport;
 }
 
-const UIRect* ScrollRect::ViewRect() const
+const UIRect* ScrollView::ViewRect() const
 {
     if (const UIRect* v = m_viewport.Get())
         return v;
     return GetComponent<UIRect>();
 }
 
-bool ScrollRect::Bounds(Rect& content, Rect& view) const
+bool ScrollView::Bounds(Rect& content, Rect& view) const
 {
     const UIRect* viewRect = ViewRect();
     const UIRect* contentRect = m_content.Get();
@@ -56,7 +56,7 @@ bool ScrollRect::Bounds(Rect& content, Rect& view) const
     return true;
 }
 
-void ScrollRect::MoveContent(Vector2 delta)
+void ScrollView::MoveContent(Vector2 delta)
 {
     UIRect* content = m_content.Get();
     const UIRect* view = ViewRect();
@@ -64,14 +64,14 @@ void ScrollRect::MoveContent(Vector2 delta)
         return;
     Vector2 onScreen = view->Frame().toScreen.ApplyVector(delta);
     Vector2 inParent = content->ParentFrame().toScreen.Inverse().ApplyVector(onScreen);
-    content->SetAnchoredPosition(content->AnchoredPosition() + inParent);
+    content->SetAnchorOffset(content->AnchorOffset() + inParent);
 }
 
-Vector2 ScrollRect::OutOfRange(Vector2 delta) const
+Vector2 ScrollView::OutOfRange(Vector2 delta) const
 {
     Vector2 offset{};
     Rect content, view;
-    if (m_movementType == ScrollMovement::Unrestricted || !Bounds(content, view))
+    if (m_movement == ScrollMovement::Unrestricted || !Bounds(content, view))
         return offset;
     Vector2 pivot = m_content->Pivot();
     for (int axis = 0; axis < 2; ++axis)
@@ -97,7 +97,7 @@ Vector2 ScrollRect::OutOfRange(Vector2 delta) const
     return offset;
 }
 
-Vector2 ScrollRect::NormalizedPosition() const
+Vector2 ScrollView::ScrollFraction() const
 {
     Rect content, view;
     if (!Bounds(content, view))
@@ -115,7 +115,7 @@ Vector2 ScrollRect::NormalizedPosition() const
     return out;
 }
 
-void ScrollRect::SetAxisPosition(int axis, float value)
+void ScrollView::SetAxisPosition(int axis, float value)
 {
     Rect content, view;
     if (!Bounds(content, view))
@@ -124,46 +124,46 @@ void ScrollRect::SetAxisPosition(int axis, float value)
     float target = view.Position()[axis] - value * hidden;
     Vector2 delta{};
     delta[axis] = target - content.Position()[axis];
-    if (Mathf::Abs(delta[axis]) <= Tolerance)
+    if (Scalar::Abs(delta[axis]) <= Tolerance)
         return;
     MoveContent(delta);
-    onValueChanged.Invoke(NormalizedPosition());
+    onValueChanged.Invoke(ScrollFraction());
 }
 
-void ScrollRect::SetNormalizedPosition(Vector2 position)
+void ScrollView::SetScrollFraction(Vector2 position)
 {
     SetAxisPosition(0, position.x);
     SetAxisPosition(1, position.y);
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float value)
+void ScrollView::SetScrollFractionX(float value)
 {
     SetAxisPosition(0, value);
 }
 
-void ScrollRect::SetVerticalNormalizedPosition(float value)
+void ScrollView::SetScrollFractionY(float value)
 {
     SetAxisPosition(1, value);
 }
 
-void ScrollRect::OnDragBegin(const PointerEvent& event)
+void ScrollView::OnDragBegin(const PointerEvent& event)
 {
     const UIRect* view = ViewRect();
-    if (!view || !m_content || !IsActiveAndEnabled())
+    if (!view || !m_content || !IsLive())
         return;
     m_dragging = true;
     // Measured from where the pointer went down: the content keeps up with the finger past the drag threshold.
     m_dragStartPointer = view->Frame().toScreen.Inverse().Apply(event.pressPosition);
-    m_dragStartContent = m_content->AnchoredPosition();
+    m_dragStartContent = m_content->AnchorOffset();
 }
 
-void ScrollRect::OnDrag(const PointerEvent& event)
+void ScrollView::OnDrag(const PointerEvent& event)
 {
     UIRect* content = m_content.Get();
     const UIRect* view = ViewRect();
     if (!m_dragging || !content || !view)
         return;
-    Vector2 before = NormalizedPosition();
+    Vector2 before = ScrollFraction();
     Vector2 moved = view->Frame().toScreen.Inverse().Apply(event.position) - m_dragStartPointer;
     if (!m_horizontal)
         moved.x = 0;
@@ -171,62 +171,62 @@ void ScrollRect::OnDrag(const PointerEvent& event)
         moved.y = 0;
     Vector2 onScreen = view->Frame().toScreen.ApplyVector(moved);
     Vector2 inParent = content->ParentFrame().toScreen.Inverse().ApplyVector(onScreen);
-    content->SetAnchoredPosition(m_dragStartContent + inParent);
-    if (m_movementType == ScrollMovement::Clamped)
+    content->SetAnchorOffset(m_dragStartContent + inParent);
+    if (m_movement == ScrollMovement::Clamped)
         MoveContent(OutOfRange({}));
-    if (!(NormalizedPosition() == before))
-        onValueChanged.Invoke(NormalizedPosition());
+    if (!(ScrollFraction() == before))
+        onValueChanged.Invoke(ScrollFraction());
 }
 
-void ScrollRect::OnDragEnd(const PointerEvent&)
+void ScrollView::OnDragEnd(const PointerEvent&)
 {
     m_dragging = false;
-    Vector2 before = NormalizedPosition();
+    Vector2 before = ScrollFraction();
     Settle();
-    if (!(NormalizedPosition() == before))
-        onValueChanged.Invoke(NormalizedPosition());
+    if (!(ScrollFraction() == before))
+        onValueChanged.Invoke(ScrollFraction());
 }
 
-void ScrollRect::OnScroll(const PointerEvent& event)
+void ScrollView::OnScroll(const PointerEvent& event)
 {
-    if (!IsActiveAndEnabled() || !m_content)
+    if (!IsLive() || !m_content)
         return;
     // The wheel turned away from the user shows what lies above: the content moves down.
     Vector2 delta{event.scrollDelta.x, -event.scrollDelta.y};
     if (m_vertical && !m_horizontal)
     {
-        if (Mathf::Abs(delta.x) > Mathf::Abs(delta.y))
+        if (Scalar::Abs(delta.x) > Scalar::Abs(delta.y))
             delta.y = delta.x;
         delta.x = 0;
     }
     if (m_horizontal && !m_vertical)
     {
-        if (Mathf::Abs(delta.y) > Mathf::Abs(delta.x))
+        if (Scalar::Abs(delta.y) > Scalar::Abs(delta.x))
             delta.x = delta.y;
         delta.y = 0;
     }
-    Vector2 before = NormalizedPosition();
+    Vector2 before = ScrollFraction();
     MoveContent(delta * m_scrollSensitivity);
-    if (m_movementType != ScrollMovement::Unrestricted)
+    if (m_movement != ScrollMovement::Unrestricted)
         MoveContent(OutOfRange({}));
-    if (!(NormalizedPosition() == before))
-        onValueChanged.Invoke(NormalizedPosition());
+    if (!(ScrollFraction() == before))
+        onValueChanged.Invoke(ScrollFraction());
 }
 
-void ScrollRect::Settle()
+void ScrollView::Settle()
 {
-    if (m_dragging || m_movementType == ScrollMovement::Unrestricted || !IsActiveAndEnabled())
+    if (m_dragging || m_movement == ScrollMovement::Unrestricted || !IsLive())
         return;
     MoveContent(OutOfRange({}));
 }
 
-void ScrollRect::DeclareFields(FieldList<ScrollRect>& f)
+void ScrollView::DeclareFields(FieldList<ScrollView>& f)
 {
-    f.Add<&ScrollRect::m_content>("content");
-    f.Add<&ScrollRect::m_viewport>("viewport");
-    f.Add<&ScrollRect::m_horizontal>("horizontal");
-    f.Add<&ScrollRect::m_vertical>("vertical");
-    f.Add<&ScrollRect::m_movementType>("movementType");
-    f.Add<&ScrollRect::m_scrollSensitivity>("scrollSensitivity");
+    f.Add<&ScrollView::m_content>("content");
+    f.Add<&ScrollView::m_viewport>("viewport");
+    f.Add<&ScrollView::m_horizontal>("horizontal");
+    f.Add<&ScrollView::m_vertical>("vertical");
+    f.Add<&ScrollView::m_movement>("movement");
+    f.Add<&ScrollView::m_scrollSensitivity>("scrollSensitivity");
 }
 } // namespace engine

@@ -1,8 +1,8 @@
-#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutHints.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine
@@ -15,14 +15,14 @@ LayoutSizes LayoutSizes::Of(const SceneObject& object, int axis)
     if (parts.layout && parts.layout->Enabled())
         sizes = parts.layout->SizesAlong(axis);
     if (parts.graphic && parts.graphic->Enabled())
-        sizes.preferred = Mathf::Max(sizes.preferred, parts.graphic->PreferredSize()[axis]);
+        sizes.preferred = Scalar::Max(sizes.preferred, parts.graphic->PreferredSize()[axis]);
     if (parts.element && parts.element->Enabled())
         parts.element->Override(sizes, axis);
-    sizes.preferred = Mathf::Max(sizes.preferred, sizes.min);
+    sizes.preferred = Scalar::Max(sizes.preferred, sizes.min);
     return sizes;
 }
 
-void LayoutElement::Override(LayoutSizes& sizes, int axis) const
+void LayoutHints::Override(LayoutSizes& sizes, int axis) const
 {
     float min = axis == 0 ? m_minWidth : m_minHeight;
     float preferred = axis == 0 ? m_preferredWidth : m_preferredHeight;
@@ -35,14 +35,14 @@ void LayoutElement::Override(LayoutSizes& sizes, int axis) const
         sizes.flexible = flexible;
 }
 
-void LayoutElement::DeclareFields(FieldList<LayoutElement>& f)
+void LayoutHints::DeclareFields(FieldList<LayoutHints>& f)
 {
-    f.Add<&LayoutElement::m_ignoreLayout>("ignoreLayout");
-    f.Add<&LayoutElement::m_minWidth>("minWidth");
-    f.Add<&LayoutElement::m_minHeight>("minHeight");
-    f.Add<&LayoutElement::m_preferredWidth>("preferredWidth");
-    f.Add<&LayoutElement::m_preferredHeight>("preferredHeight");
-    f.Add<&LayoutElement::m_flexibleWidth>("flexibleWidth");
-    f.Add<&LayoutElement::m_flexibleHeight>("flexibleHeight");
+    f.Add<&LayoutHints::m_ignoreLayout>("ignoreLayout");
+    f.Add<&LayoutHints::m_minWidth>("minWidth");
+    f.Add<&LayoutHints::m_minHeight>("minHeight");
+    f.Add<&LayoutHints::m_preferredWidth>("preferredWidth");
+    f.Add<&LayoutHints::m_preferredHeight>("preferredHeight");
+    f.Add<&LayoutHints::m_flexibleWidth>("flexibleWidth");
+    f.Add<&LayoutHints::m_flexibleHeight>("flexibleHeight");
 }
 } // namespace engine

@@ -1,6 +1,6 @@
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 
-namespace engine::Mathf
+namespace engine::Scalar
 {
 float CriticallyDamped(float current, float target, float& velocity, float smoothTime, float deltaTime, float maxSpeed)
 {
@@ -29,4 +29,4 @@ float CriticallyDamped(float current, float target, float& velocity, float smoot
     }
     return result;
 }
-} // namespace engine::Mathf
+} // namespace engine::Scalar

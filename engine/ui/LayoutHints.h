@@ -14,16 +14,16 @@ struct LayoutSizes
     /// Share of the spare room (0: none).
     float flexible = 0;
 
-    /// The sizes of `object` along `axis` (0: width, 1: height) from its layout group, its graphic's preferred
-    /// size and its LayoutElement's overrides.
+    /// The sizes of `object` along `axis` (0: width, 1: height) from its layout, its graphic's preferred
+    /// size and its LayoutHints's overrides.
     static LayoutSizes Of(const SceneObject& object, int axis);
 };
 
-/// Overrides the sizes that layout groups and fitters read from an object; a negative value leaves that size to
-/// the object's content. `ignoreLayout` takes the object out of its parent's layout group altogether.
-class LayoutElement final : public UIComponent
+/// Overrides the sizes that layouts and fitters read from an object; a negative value leaves that size to
+/// the object's content. `ignoreLayout` takes the object out of its parent's layout altogether.
+class LayoutHints final : public UIComponent
 {
-    ENGINE_COMPONENT(LayoutElement, UIComponent)
+    ENGINE_COMPONENT(LayoutHints, UIComponent)
 public:
     bool IgnoreLayout() const { return m_ignoreLayout; }
     void SetIgnoreLayout(bool ignore) { m_ignoreLayout = ignore; }
@@ -43,7 +43,7 @@ public:
     /// Applies the overrides along `axis` to `sizes`.
     void Override(LayoutSizes& sizes, int axis) const;
 
-    static void DeclareFields(FieldList<LayoutElement>& f);
+    static void DeclareFields(FieldList<LayoutHints>& f);
 
 private:
     bool m_ignoreLayout = false;

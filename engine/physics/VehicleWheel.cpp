@@ -1,4 +1,4 @@
-#include "engine/physics/WheelCollider.h"
+#include "engine/physics/VehicleWheel.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -18,35 +18,35 @@ void WheelFriction::DeclareFields(FieldList<WheelFriction>& f)
     f.Add<&WheelFriction::stiffness>("stiffness");
 }
 
-WheelCollider::WheelCollider() = default;
+VehicleWheel::VehicleWheel() = default;
 
-WheelCollider::~WheelCollider()
+VehicleWheel::~VehicleWheel()
 {
     OnDisable();
 }
 
-void WheelCollider::DeclareFields(FieldList<WheelCollider>& f)
+void VehicleWheel::DeclareFields(FieldList<VehicleWheel>& f)
 {
-    f.Add<&WheelCollider::m_center>("center");
-    f.Add<&WheelCollider::m_radius>("radius");
-    f.Add<&WheelCollider::m_mass>("mass");
-    f.Add<&WheelCollider::m_suspensionDistance>("suspensionDistance");
-    f.Add<&WheelCollider::m_suspensionSpring>("suspensionSpring");
-    f.Add<&WheelCollider::m_forwardFriction>("forwardFriction");
-    f.Add<&WheelCollider::m_sidewaysFriction>("sidewaysFriction");
-    f.Add<&WheelCollider::m_motorTorque>("motorTorque");
-    f.Add<&WheelCollider::m_brakeTorque>("brakeTorque");
-    f.Add<&WheelCollider::m_steerAngle>("steerAngle");
+    f.Add<&VehicleWheel::m_center>("center");
+    f.Add<&VehicleWheel::m_radius>("radius");
+    f.Add<&VehicleWheel::m_mass>("mass");
+    f.Add<&VehicleWheel::m_suspensionDistance>("suspensionDistance");
+    f.Add<&VehicleWheel::m_suspensionSpring>("suspensionSpring");
+    f.Add<&VehicleWheel::m_forwardFriction>("forwardFriction");
+    f.Add<&VehicleWheel::m_sidewaysFriction>("sidewaysFriction");
+    f.Add<&VehicleWheel::m_motorTorque>("motorTorque");
+    f.Add<&VehicleWheel::m_brakeTorque>("brakeTorque");
+    f.Add<&VehicleWheel::m_steerAngle>("steerAngle");
 }
 
-void WheelCollider::OnEnable()
+void VehicleWheel::OnEnable()
 {
     RigidBody* body = detail::FindEnabledBody(GetSceneObject());
     if (body && body->Backend() && body->Backend()->world)
         body->Backend()->world->AddWheel(*this, *body);
 }
 
-void WheelCollider::OnDisable()
+void VehicleWheel::OnDisable()
 {
     if (RigidBody* body = m_body.Get(); body && body->Backend() && body->Backend()->world)
         body->Backend()->world->RemoveWheel(*this);
@@ -54,17 +54,17 @@ void WheelCollider::OnDisable()
     m_state = {};
 }
 
-RigidBody* WheelCollider::AttachedRigidBody() const
+RigidBody* VehicleWheel::Body() const
 {
     return m_body.Get();
 }
 
-bool WheelCollider::IsGrounded() const
+bool VehicleWheel::IsGrounded() const
 {
     return m_body && m_state.grounded;
 }
 
-bool WheelCollider::GetGroundHit(WheelHit& hit) const
+bool VehicleWheel::GroundContact(WheelContact& hit) const
 {
     if (!IsGrounded())
         return false;
@@ -72,12 +72,12 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const
     return true;
 }
 
-float WheelCollider::Rpm() const
+float VehicleWheel::Rpm() const
 {
     return m_body ? m_state.rpm : 0.0f;
 }
 
-void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const
+void VehicleWheel::WheelPose(Vector3& position, Quaternion& rotation) const
 {
     if (m_body && m_body->Backend() && m_body->Backend()->vehicle)
     {

@@ -1,19 +1,19 @@
-#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Layout.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine
 {
-void RectOffset::DeclareFields(FieldList<RectOffset>& f)
+void Insets::DeclareFields(FieldList<Insets>& f)
 {
-    f.Add<&RectOffset::left>("left");
-    f.Add<&RectOffset::right>("right");
-    f.Add<&RectOffset::top>("top");
-    f.Add<&RectOffset::bottom>("bottom");
+    f.Add<&Insets::left>("left");
+    f.Add<&Insets::right>("right");
+    f.Add<&Insets::top>("top");
+    f.Add<&Insets::bottom>("bottom");
 }
 
-const std::vector<UIRect*>& LayoutGroup::LaidOutChildren() const
+const std::vector<UIRect*>& Layout::LaidOutChildren() const
 {
     m_children.clear();
     const SceneObject* owner = GetSceneObject();
@@ -22,12 +22,12 @@ const std::vector<UIRect*>& LayoutGroup::LaidOutChildren() const
     for (std::size_t i = 0; i < owner->ChildCount(); ++i)
     {
         SceneObject* child = owner->Child(i);
-        if (child->IsDestroyed() || !child->ActiveInHierarchy())
+        if (child->IsDestroyed() || !child->ActiveInTree())
             continue;
         UIRect* rect = child->GetComponent<UIRect>();
         if (!rect)
             continue;
-        const LayoutElement* element = rect->Parts().element;
+        const LayoutHints* element = rect->Parts().element;
         if (element && element->Enabled() && element->IgnoreLayout())
             continue;
         m_children.push_back(rect);
@@ -35,19 +35,19 @@ const std::vector<UIRect*>& LayoutGroup::LaidOutChildren() const
     return m_children;
 }
 
-Vector2 LayoutGroup::OwnSize() const
+Vector2 Layout::OwnSize() const
 {
     const UIRect* rect = GetComponent<UIRect>();
     return rect ? rect->Size() : Vector2{};
 }
 
-float LayoutGroup::AlignmentOnAxis(int axis) const
+float Layout::AlignmentOnAxis(int axis) const
 {
-    int a = static_cast<int>(m_childAlignment);
+    int a = static_cast<int>(m_childAnchor);
     return axis == 0 ? static_cast<float>(a % 3) * 0.5f : static_cast<float>(a / 3) * 0.5f;
 }
 
-float LayoutGroup::StartOffset(int axis, float required) const
+float Layout::StartOffset(int axis, float required) const
 {
     float padding = static_cast<float>(axis == 0 ? m_padding.Horizontal() : m_padding.Vertical());
     float start = static_cast<float>(axis == 0 ? m_padding.left : m_padding.top);
@@ -55,28 +55,28 @@ float LayoutGroup::StartOffset(int axis, float required) const
     return start + surplus * AlignmentOnAxis(axis);
 }
 
-void LayoutGroup::SetChildAlongAxis(UIRect& child, int axis, float position, float size)
+void Layout::PlaceChild(UIRect& child, int axis, float position, float size)
 {
     child.SetAnchors({0, 1}, {0, 1});
-    Vector2 delta = child.SizeDelta();
+    Vector2 delta = child.SizeOffset();
     delta[axis] = size;
-    child.SetSizeDelta(delta);
-    SetChildPositionAlongAxis(child, axis, position);
+    child.SetSizeOffset(delta);
+    MoveChild(child, axis, position);
 }
 
-void LayoutGroup::SetChildPositionAlongAxis(UIRect& child, int axis, float position)
+void Layout::MoveChild(UIRect& child, int axis, float position)
 {
     child.SetAnchors({0, 1}, {0, 1});
-    float size = child.SizeDelta()[axis];
+    float size = child.SizeOffset()[axis];
     Vector2 pivot = child.Pivot();
-    Vector2 p = child.AnchoredPosition();
+    Vector2 p = child.AnchorOffset();
     p[axis] = axis == 0 ? position + size * pivot.x : -position - size * (1 - pivot.y);
-    child.SetAnchoredPosition(p);
+    child.SetAnchorOffset(p);
 }
 
-void LayoutGroup::DeclareFields(FieldList<LayoutGroup>& f)
+void Layout::DeclareFields(FieldList<Layout>& f)
 {
-    f.Add<&LayoutGroup::m_padding>("padding");
-    f.Add<&LayoutGroup::m_childAlignment>("childAlignment");
+    f.Add<&Layout::m_padding>("padding");
+    f.Add<&Layout::m_childAnchor>("childAnchor");
 }
 } // namespace engine

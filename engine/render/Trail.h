@@ -8,11 +8,11 @@
 namespace engine
 {
 /// A trail behind its object: while emitting, the object's world position is recorded once a frame (after the
-/// late-frame step) whenever it has moved at least `minVertexDistance` from the last point; points older than
+/// late-frame step) whenever it has moved at least `minPointSpacing` from the last point; points older than
 /// `time` seconds of game time are dropped.
-class TrailRenderer : public Renderer
+class Trail : public Renderer
 {
-    ENGINE_COMPONENT(TrailRenderer, Renderer)
+    ENGINE_COMPONENT(Trail, Renderer)
 public:
     /// Removes every point.
     void Clear() { m_points.clear(); }
@@ -20,10 +20,10 @@ public:
     void SetEmitting(bool emitting) { m_emitting = emitting; }
     /// How long a point stays, seconds (>= 0).
     float Time() const { return m_time; }
-    void SetTime(float seconds) { m_time = Mathf::Max(seconds, 0.0f); }
+    void SetTime(float seconds) { m_time = Scalar::Max(seconds, 0.0f); }
     /// Smallest movement that adds a point, scene units (>= 0).
-    float MinVertexDistance() const { return m_minVertexDistance; }
-    void SetMinVertexDistance(float distance) { m_minVertexDistance = Mathf::Max(distance, 0.0f); }
+    float MinPointSpacing() const { return m_minPointSpacing; }
+    void SetMinPointSpacing(float distance) { m_minPointSpacing = Scalar::Max(distance, 0.0f); }
 
     std::size_t PointCount() const { return m_points.size(); }
     /// Point `index`, oldest first.
@@ -32,7 +32,7 @@ public:
     /// Drops expired points and records the object's position at game time `now` (the frame step calls it).
     void Sample(double now);
 
-    static void DeclareFields(FieldList<TrailRenderer>& f);
+    static void DeclareFields(FieldList<Trail>& f);
 
     static void SampleAll();
     static void ResetRegistry();
@@ -49,7 +49,7 @@ private:
     };
     float m_time = 5.0f;
     bool m_emitting = true;
-    float m_minVertexDistance = 0.1f;
+    float m_minPointSpacing = 0.1f;
     std::deque<TrailPoint> m_points;
 };
 } // namespace engine

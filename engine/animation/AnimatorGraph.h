@@ -32,8 +32,8 @@ struct AnimatorParameter
 
 enum class ConditionMode
 {
-    If,       ///< bool or trigger set
-    IfNot,    ///< bool or trigger clear
+    IsSet,    ///< bool or trigger set
+    IsClear,  ///< bool or trigger clear
     Greater,  ///< float or int above the threshold
     Less,     ///< float or int below the threshold
     Equals,   ///< int equal to the threshold
@@ -43,8 +43,8 @@ const EnumInfo& DescribeEnum(ConditionMode);
 
 struct TransitionCondition
 {
-    int parameter = -1; ///< index into AnimatorController::Parameters()
-    ConditionMode mode = ConditionMode::If;
+    int parameter = -1; ///< index into AnimatorGraph::Parameters()
+    ConditionMode mode = ConditionMode::IsSet;
     float threshold = 0;
 };
 
@@ -72,7 +72,7 @@ struct StateTransition
 /// One clip of a state (several make a blend by one float parameter).
 struct StateClip
 {
-    int use = -1;        ///< index into the controller's clip uses (see AnimatorController::ClipUse)
+    int use = -1;        ///< index into the controller's clip uses (see AnimatorGraph::ClipUse)
     float threshold = 0; ///< blend parameter value at which this clip has full weight
 };
 
@@ -106,18 +106,18 @@ struct AnimatorLayerDefinition
 };
 
 /// The authored structure of an animator: parameters, layers, states and transitions. It is an asset loaded by path
-/// from a JSON file under assets/resources/ (Assets::Load<AnimatorController>("Anim/Player")); the file format is
-/// described in docs of AnimatorController::FromJsonText. Clip references in states are "uses": one per place a clip
+/// from a JSON file under assets/resources/ (Assets::Load<AnimatorGraph>("Anim/Player")); the file format is
+/// described in docs of AnimatorGraph::FromJsonText. Clip references in states are "uses": one per place a clip
 /// appears, so an override controller can swap every use of a clip at once and a listing can repeat a clip.
-class AnimatorController : public Asset
+class AnimatorGraph : public Asset
 {
-    ENGINE_TYPE(AnimatorController, Asset)
+    ENGINE_TYPE(AnimatorGraph, Asset)
 public:
-    AnimatorController() = default;
-    ~AnimatorController() override;
+    AnimatorGraph() = default;
+    ~AnimatorGraph() override;
 
     /// The controller whose graph this one plays (itself for an authored controller).
-    virtual const AnimatorController& Graph() const { return *this; }
+    virtual const AnimatorGraph& Graph() const { return *this; }
     /// The clip played at use `use` (after any override); null when none.
     virtual AnimationClip* ClipAt(int use) const;
 
@@ -147,15 +147,15 @@ public:
     ///               {"name": "Move", "blend": "Move", "clips": [{"clip": "Walk", "threshold": 0}, ...]},
     ///               {"name": "Jump", "clip": "Jump", "speed": 1.5, "loop": false,
     ///                "transitions": [{"to": "Idle", "exitTime": 0.9, "duration": 0.1}]}],
-    ///    "anyState": [{"to": "Jump", "conditions": [{"parameter": "Jump", "mode": "if"}], "duration": 0.05,
+    ///    "anyState": [{"to": "Jump", "conditions": [{"parameter": "Jump", "mode": "isSet"}], "duration": 0.05,
     ///                  "fixedDuration": true}]}]}
     /// ```
-    /// Transition members: "to", "conditions" (parameter, mode: if, ifNot, greater, less, equals, notEqual;
+    /// Transition members: "to", "conditions" (parameter, mode: isSet, isClear, greater, less, equals, notEqual;
     /// threshold), "exitTime" (present: has an exit time), "duration", "fixedDuration", "offset",
     /// "consumeTriggers", "canTransitionToSelf".
-    static std::unique_ptr<AnimatorController> FromJsonText(const std::string& text, const std::string& path);
+    static std::unique_ptr<AnimatorGraph> FromJsonText(const std::string& text, const std::string& path);
     /// Assets loader: `<path>.json` under resources; a file with a "base" member makes a ClipOverrideController.
-    static std::unique_ptr<Asset> LoadAsset(const std::string& path);
+    static std::unique_ptr<Asset> Get(const std::string& path);
 
     // Building (used by the JSON reader and by tests) ------------------------------------------------------------
     int AddParameter(AnimatorParameter parameter);
@@ -187,19 +187,19 @@ struct ClipOverride
 /// The pairs are keyed by the distinct authored clips of the graph, in their order of first use. Replacements apply
 /// at once to every animator playing the override (a state keeps its normalised time and reports the new length).
 /// The base and the replacement clips must outlive the override, and the override the animators that play it.
-class ClipOverrideController : public AnimatorController
+class ClipOverrideController : public AnimatorGraph
 {
-    ENGINE_TYPE(ClipOverrideController, AnimatorController)
+    ENGINE_TYPE(ClipOverrideController, AnimatorGraph)
 public:
     ClipOverrideController() = default;
-    explicit ClipOverrideController(const AnimatorController* base);
+    explicit ClipOverrideController(const AnimatorGraph* base);
 
-    const AnimatorController& Graph() const override { return m_base ? m_base->Graph() : *this; }
+    const AnimatorGraph& Graph() const override { return m_base ? m_base->Graph() : *this; }
     AnimationClip* ClipAt(int use) const override;
 
-    const AnimatorController* Base() const { return m_base; }
+    const AnimatorGraph* Base() const { return m_base; }
     /// Rebinds to a new base; every pair starts without replacement.
-    void SetBase(const AnimatorController* base);
+    void SetBase(const AnimatorGraph* base);
 
     /// Number of pairs (distinct authored clips).
     int OverridesCount() const { return static_cast<int>(m_pairs.size()); }
@@ -215,7 +215,7 @@ public:
 
 private:
     void Rebuild();
-    const AnimatorController* m_base = nullptr;
+    const AnimatorGraph* m_base = nullptr;
     std::vector<ClipOverride> m_pairs;
     std::vector<int> m_pairOfUse; // pair index per clip use
 };

@@ -21,15 +21,15 @@ const EnumInfo& DescribeEnum(ScrollMovement);
 
 /// A scroll view: the content rectangle moves inside the viewport rectangle (its own rectangle when none is set)
 /// by dragging and by the mouse wheel, along the axes that are enabled. The normalised position is 0 at the left
-/// and bottom and 1 at the right and top of the scroll range. Put a RectMask on the viewport to clip hits to it.
+/// and bottom and 1 at the right and top of the scroll range. Put a ClipRect on the viewport to clip hits to it.
 /// There is no inertia: the content stops when the pointer does.
-class ScrollRect final : public UIComponent,
+class ScrollView final : public UIComponent,
                          public DragBeginHandler,
                          public DragHandler,
                          public DragEndHandler,
                          public ScrollHandler
 {
-    ENGINE_COMPONENT(ScrollRect, UIComponent)
+    ENGINE_COMPONENT(ScrollView, UIComponent)
 public:
     /// Raised with the normalised position after the content moved by the pointer or by a setter.
     Event<Vector2> onValueChanged;
@@ -42,19 +42,19 @@ public:
     void SetHorizontal(bool enabled) { m_horizontal = enabled; }
     bool Vertical() const { return m_vertical; }
     void SetVertical(bool enabled) { m_vertical = enabled; }
-    ScrollMovement MovementType() const { return m_movementType; }
-    void SetMovementType(ScrollMovement type) { m_movementType = type; }
+    ScrollMovement Movement() const { return m_movement; }
+    void SetMovement(ScrollMovement type) { m_movement = type; }
     /// Reference pixels moved per wheel notch.
     float ScrollSensitivity() const { return m_scrollSensitivity; }
     void SetScrollSensitivity(float pixels) { m_scrollSensitivity = pixels; }
 
     /// 0..1 on each axis (outside when an unrestricted or elastic content lies past its range).
-    Vector2 NormalizedPosition() const;
-    void SetNormalizedPosition(Vector2 position);
-    float HorizontalNormalizedPosition() const { return NormalizedPosition().x; }
-    void SetHorizontalNormalizedPosition(float value);
-    float VerticalNormalizedPosition() const { return NormalizedPosition().y; }
-    void SetVerticalNormalizedPosition(float value);
+    Vector2 ScrollFraction() const;
+    void SetScrollFraction(Vector2 position);
+    float ScrollFractionX() const { return ScrollFraction().x; }
+    void SetScrollFractionX(float value);
+    float ScrollFractionY() const { return ScrollFraction().y; }
+    void SetScrollFractionY(float value);
     bool IsDragging() const { return m_dragging; }
 
     void OnDragBegin(const PointerEvent& event) override;
@@ -65,7 +65,7 @@ public:
     /// Keeps a clamped or released elastic content inside its range (the layout pass, toolkit internal).
     void Settle();
 
-    static void DeclareFields(FieldList<ScrollRect>& f);
+    static void DeclareFields(FieldList<ScrollView>& f);
 
 private:
     const UIRect* ViewRect() const;
@@ -81,7 +81,7 @@ private:
     Ref<UIRect> m_viewport;
     bool m_horizontal = true;
     bool m_vertical = true;
-    ScrollMovement m_movementType = ScrollMovement::Elastic;
+    ScrollMovement m_movement = ScrollMovement::Elastic;
     float m_scrollSensitivity = 20.0f;
 
     bool m_dragging = false;
