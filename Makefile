@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` runs the game, `make test` runs every test.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLIGHTGATE_WERROR=ON
 
 .PHONY: all deps configure build play test bench format check-format clean sanitize
 
