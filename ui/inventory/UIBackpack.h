@@ -4,6 +4,7 @@
 #include "gameplay/data/BackpackItem.h"
 #include "gameplay/data/ExcelData.h"
 
+#include <concepts>
 #include <memory>
 
 /// The inventory screen and the owner of the inventory rules. This part holds the conversions of table rows into
@@ -14,8 +15,10 @@ class UIBackpack : public SingletonUI<UIBackpack>
     ENGINE_COMPONENT(UIBackpack, UIBase)
 public:
     /// A new record of kind T with the common members only: GunItem for gun rows (four empty module slots, no
-    /// rounds), BackpackItem for sell rows.
+    /// rounds), BackpackItem for sell rows. The other kinds need members a plain row does not have, so they do not
+    /// compile.
     template <class T>
+    requires std::same_as<T, GunItem> || std::same_as<T, BackpackItem>
     static std::shared_ptr<T> ExcelToItem(const ExcelData& excelData)
     {
         auto item = std::make_shared<T>();
