@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "framework/managers/ScenesManager.h"
 #include "framework/world/World.h"
 #include "gameplay/actors/Player.h"
 #include "gameplay/data/GameData.h"
@@ -105,6 +106,7 @@ private:
         engine::Screen::SetSize(1920, 1080);
         engine::SceneManager::CreateEmpty("Boot");
         World::RuntimeInitializeInitialize();
+        ScenesManager::Instance(); // ties the world to the scene events
         ResourceData::Instance()->Init();
         GameData::Init();
     }
