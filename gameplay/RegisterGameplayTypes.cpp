@@ -3,9 +3,30 @@
 #include "engine/core/TypeRegistry.h"
 #include "framework/RegisterGameTypes.h"
 #include "framework/managers/FileManager.h"
+#include "gameplay/actors/Character.h"
+#include "gameplay/actors/Dog.h"
+#include "gameplay/actors/Human.h"
+#include "gameplay/actors/MoveComponent.h"
+#include "gameplay/actors/Player.h"
+#include "gameplay/actors/PlayerCameraShaking.h"
+#include "gameplay/actors/PlayerControlComponent.h"
+#include "gameplay/actors/PlayerFsmComponent.h"
+#include "gameplay/actors/PlayerInteractionComponent.h"
+#include "gameplay/actors/PlayerMoveComponent.h"
+#include "gameplay/actors/PlayerRotaComponent.h"
+#include "gameplay/actors/PlayerStateComponent.h"
+#include "gameplay/actors/RotaComponent.h"
+#include "gameplay/actors/Zombie.h"
+#include "gameplay/combat/Armor.h"
+#include "gameplay/combat/Bullet.h"
+#include "gameplay/combat/Gun.h"
+#include "gameplay/combat/InteractionItem.h"
+#include "gameplay/combat/OverrideAnimaEvent.h"
+#include "gameplay/combat/Weapon.h"
 #include "gameplay/data/GameData.h"
 #include "gameplay/data/InitData.h"
 #include "gameplay/data/SaveRecords.h"
+#include "gameplay/world/Explore.h"
 
 void RegisterGameplayTypes()
 {
@@ -16,6 +37,28 @@ void RegisterGameplayTypes()
     RegisterFrameworkTypes();
     using engine::TypeRegistry;
     TypeRegistry::Register<InitData>();
+    TypeRegistry::Register<MoveComponent>();
+    TypeRegistry::Register<RotaComponent>();
+    TypeRegistry::Register<Character>();
+    TypeRegistry::Register<Human>();
+    TypeRegistry::Register<Player>();
+    TypeRegistry::Register<PlayerMoveComponent>();
+    TypeRegistry::Register<PlayerRotaComponent>();
+    TypeRegistry::Register<PlayerFsmComponent>();
+    TypeRegistry::Register<PlayerControlComponent>();
+    TypeRegistry::Register<PlayerInteractionComponent>();
+    TypeRegistry::Register<PlayerStateComponent>();
+    TypeRegistry::Register<PlayerCameraShaking>();
+    TypeRegistry::Register<Zombie>();
+    TypeRegistry::Register<Dog>();
+    TypeRegistry::Register<DogFsmComponent>();
+    TypeRegistry::Register<Weapon>();
+    TypeRegistry::Register<Gun>();
+    TypeRegistry::Register<Bullet>();
+    TypeRegistry::Register<InteractionItem>();
+    TypeRegistry::Register<Armor>();
+    TypeRegistry::Register<OverrideAnimaEvent>();
+    TypeRegistry::Register<Explore>();
 
     FileManager::SetRecordBinding(&SaveBinding());
     FileManager::SetSaveKeyAction(

@@ -2,7 +2,21 @@
 
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "ui/hud/UIArmor.h"
+#include "ui/hud/UIFalling.h"
+#include "ui/hud/UIGame.h"
+#include "ui/hud/UIHP.h"
+#include "ui/hud/UIInjured.h"
+#include "ui/hud/UIMinMap.h"
+#include "ui/hud/UIOperation.h"
+#include "ui/hud/UIReticle.h"
+#include "ui/hud/UIStatistics.h"
+#include "ui/hud/UIUser.h"
+#include "ui/hud/UIWeapon.h"
+#include "ui/inventory/UIBackpack.h"
 #include "ui/popups/UIError.h"
+#include "ui/popups/UIHint.h"
+#include "ui/settings/UISet.h"
 
 void RegisterUiScreens()
 {
@@ -14,4 +28,18 @@ void RegisterUiScreens()
     RegisterFrameworkTypes();
     using engine::TypeRegistry;
     TypeRegistry::Register<UIError>();
+    TypeRegistry::Register<UIHint>();
+    TypeRegistry::Register<UIReticle>();
+    TypeRegistry::Register<UIInjured>();
+    TypeRegistry::Register<UIFalling>();
+    TypeRegistry::Register<UIHP>();
+    TypeRegistry::Register<UIWeapon>();
+    TypeRegistry::Register<UIArmor>();
+    TypeRegistry::Register<UIOperation>();
+    TypeRegistry::Register<UIGame>();
+    TypeRegistry::Register<UIUser>();
+    TypeRegistry::Register<UIStatistics>();
+    TypeRegistry::Register<UIMinMap>();
+    TypeRegistry::Register<UISet>();
+    TypeRegistry::Register<UIBackpack>();
 }

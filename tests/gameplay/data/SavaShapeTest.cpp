@@ -59,7 +59,7 @@ std::shared_ptr<BulletItem> Ammunition()
     return UIBackpack::ExcelToItem(*ResourceData::Instance()->bulletDataDic->Find("Bullet9"));
 }
 
-GunItem& Gun(SavaData& sava)
+GunItem& FirstGun(SavaData& sava)
 {
     return dynamic_cast<GunItem&>(*(*sava.backpackItems)[0]);
 }
@@ -252,12 +252,12 @@ TEST(SavaShape, a_progress_file_of_a_broken_shape_is_repaired_its_old_form_kept_
              (*s.backpackItems)[0] = nullptr;
          },
          "throwItems[1], a slot that does not take it, moved to backpackItems[0]", backpack(KitIn(30))},
-        {"a gun of one module slot", [](SavaData& s) { Gun(s).moduleItems.resize(1); },
+        {"a gun of one module slot", [](SavaData& s) { FirstGun(s).moduleItems.resize(1); },
          "backpackItems[0].moduleItems had 1 slot and now has 4", backpack(KitIn(30))},
         {"a module fitted in the slot of another type",
          [](SavaData& s)
          {
-             Gun(s).moduleItems[0] = std::dynamic_pointer_cast<ModuleItem>((*s.backpackItems)[1]);
+             FirstGun(s).moduleItems[0] = std::dynamic_pointer_cast<ModuleItem>((*s.backpackItems)[1]);
              (*s.backpackItems)[1] = nullptr;
          },
          "backpackItems[0].moduleItems[0], a slot that does not take it, moved to backpackItems[1]",
@@ -276,7 +276,7 @@ TEST(SavaShape, a_progress_file_of_a_broken_shape_is_repaired_its_old_form_kept_
          "in stachItems[3] was also in backpackItems[7]",
          [](const SavaData& s) { EXPECT_EQ(Keys(s.stachItems), std::vector<std::string>(30)); }},
         {"a module fitted to the gun and loose in the backpack",
-         [](SavaData& s) { Gun(s).moduleItems[3] = std::dynamic_pointer_cast<ModuleItem>((*s.backpackItems)[1]); },
+         [](SavaData& s) { FirstGun(s).moduleItems[3] = std::dynamic_pointer_cast<ModuleItem>((*s.backpackItems)[1]); },
          "in backpackItems[1] was also in backpackItems[0].moduleItems[3]",
          [](const SavaData& s)
          {
@@ -425,7 +425,7 @@ TEST(SavaShape, every_one_bit_change_of_a_progress_file_that_still_reads_is_repa
     kit.stachCount = 100;
     (*kit.stachItems)[50] = UIBackpack::ExcelToItem(*ResourceData::Instance()->defenesDataDic->Find("Armor1"));
     (*kit.defenseItems)[0] = Armour("Helmet2");
-    Gun(kit).moduleItems[1] = UIBackpack::ExcelToItem(*ResourceData::Instance()->moduleDataDic->Find("Magazine30"));
+    FirstGun(kit).moduleItems[1] = UIBackpack::ExcelToItem(*ResourceData::Instance()->moduleDataDic->Find("Magazine30"));
     const Bytes bytes = SaveBinding().Write(kit);
     int repaired = 0;
     for (std::size_t bit = 0; bit < bytes.size() * 8; ++bit)

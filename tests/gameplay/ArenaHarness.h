@@ -1,0 +1,120 @@
+#pragma once
+
+// Boots the engine on the real assets and loads the scene "Arena" with a prepared progress record: two guns, each
+// fitted with a magazine, and ammunition of each gun's kind. Tests drive frames and touches.
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "framework/managers/ScenesManager.h"
+#include "framework/world/World.h"
+#include "gameplay/actors/Player.h"
+#include "gameplay/data/GameData.h"
+#include "gameplay/data/ResourceData.h"
+#include "support/TestSupport.h"
+#include "ui/inventory/UIBackpack.h"
+
+#include <memory>
+#include <string>
+
+namespace gameplaytest
+{
+inline std::shared_ptr<BulletItem> Rounds(const std::string& key, int count)
+{
+    auto item = UIBackpack::ExcelToItem(ResourceData::Instance()->bulletDataDic->At(key));
+    item->curNum = count;
+    return item;
+}
+
+inline std::shared_ptr<GunItem> GunWithMagazine(const std::string& key, const std::string& magazine, int rounds)
+{
+    auto gun = UIBackpack::ExcelToItem<GunItem>(ResourceData::Instance()->gunDataDic->At(key));
+    gun->moduleItems[1] = UIBackpack::ExcelToItem(ResourceData::Instance()->moduleDataDic->At(magazine));
+    gun->cartridgeBullet = rounds;
+    return gun;
+}
+
+class ArenaHarness
+{
+public:
+    static constexpr float Step = 1.0f / 64;
+
+    /// `prepare` may change the progress record before the scene loads.
+    template <class F>
+    explicit ArenaHarness(F prepare)
+    {
+        Boot();
+        prepare(*GameData::savaData);
+        Load();
+    }
+    ArenaHarness() : ArenaHarness([](SavaData& sava) { Standard(sava); }) {}
+    ~ArenaHarness()
+    {
+        ResourceData::Reset();
+        GameData::Reset();
+        engine::Engine::Shutdown();
+        engine::Log::SetConsole(true);
+    }
+    ArenaHarness(const ArenaHarness&) = delete;
+    ArenaHarness& operator=(const ArenaHarness&) = delete;
+
+    /// The ump (9 mm) in slot 0 with 30 rounds and the ak (7.62 mm) in slot 1 with 30, 60 of 9 mm and 60 of
+    /// 7.62 mm in the backpack; no other items.
+    static void Standard(SavaData& sava)
+    {
+        for (auto& entry : *sava.backpackItems)
+            entry = nullptr;
+        (*sava.gunItems)[0] = GunWithMagazine("ump", "Magazine30", 30);
+        (*sava.gunItems)[1] = GunWithMagazine("ak", "Magazine30", 30);
+        (*sava.backpackItems)[0] = Rounds("Bullet9", 60);
+        (*sava.backpackItems)[1] = Rounds("Bullet762", 60);
+    }
+
+    void Frame(float dt = Step) { engine::Engine::Frame(dt); }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Frame();
+    }
+    void Seconds(float seconds)
+    {
+        for (float t = 0; t < seconds; t += Step)
+            Frame();
+    }
+    static Player& player() { return *Player::instance.Get(); }
+    static int Errors()
+    {
+        int n = 0;
+        for (const auto& e : engine::Log::Recent())
+            n += e.kind >= engine::LogKind::Error;
+        return n;
+    }
+
+private:
+    void Boot()
+    {
+        GameData::Reset();
+        ResourceData::Reset();
+        engine::EngineConfig config;
+        config.assetsPath = testsupport::AssetsDir().string();
+        config.persistentPath = m_persistent.String();
+        engine::Engine::Boot(config);
+        engine::Log::SetConsole(false);
+        engine::Log::ClearRecent();
+        engine::Screen::SetSize(1920, 1080);
+        engine::SceneManager::CreateEmpty("Boot");
+        World::RuntimeInitializeInitialize();
+        ScenesManager::Instance(); // ties the world to the scene events
+        ResourceData::Instance()->Init();
+        GameData::Init();
+    }
+    void Load()
+    {
+        engine::SceneManager::LoadNow("Arena");
+        Frame();
+    }
+    testsupport::TempDir m_persistent;
+};
+} // namespace gameplaytest
