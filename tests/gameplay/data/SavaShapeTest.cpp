@@ -425,7 +425,8 @@ TEST(SavaShape, every_one_bit_change_of_a_progress_file_that_still_reads_is_repa
     kit.stachCount = 100;
     (*kit.stachItems)[50] = UIBackpack::ExcelToItem(*ResourceData::Instance()->defenesDataDic->Find("Armor1"));
     (*kit.defenseItems)[0] = Armour("Helmet2");
-    FirstGun(kit).moduleItems[1] = UIBackpack::ExcelToItem(*ResourceData::Instance()->moduleDataDic->Find("Magazine30"));
+    FirstGun(kit).moduleItems[1] =
+        UIBackpack::ExcelToItem(*ResourceData::Instance()->moduleDataDic->Find("Magazine30"));
     const Bytes bytes = SaveBinding().Write(kit);
     int repaired = 0;
     for (std::size_t bit = 0; bit < bytes.size() * 8; ++bit)
