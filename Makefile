@@ -18,8 +18,11 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# A fresh data folder each time, so the script always meets a first start; the host's exit status is kept.
 play: build
-	./$(BUILD)/blightgate --input assets/input/play.json --seconds 20
+	@data=$$(mktemp -d -t blightgate-play.XXXXXX) && \
+	./$(BUILD)/blightgate --input assets/input/play.json --data-dir "$$data"; \
+	status=$$?; rm -rf "$$data"; exit $$status
 
 test: build check-format
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
