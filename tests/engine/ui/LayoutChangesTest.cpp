@@ -3,6 +3,7 @@
 #include "UiTestSupport.h"
 
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/ClipRect.h"
 #include "engine/ui/FitToContent.h"
 #include "engine/ui/LayoutHints.h"
@@ -42,6 +43,7 @@ struct Screenful
     ScrollView* view = nullptr;      // a free view at [1460, 1660] x [740, 940], its Sheet moved right by 150
     ClipRect* viewClip = nullptr;    // on the view, off
     Canvas* second = nullptr;        // a canvas above holding Cover at [910, 1010] x [490, 590] over Under
+    Camera* lens = nullptr;          // the camera of a camera canvas holding Mote in the middle of the screen
     SceneObject* spare = nullptr;    // a UI object outside every canvas
     Sprite sprite;                   // 100 x 100
 };
@@ -102,6 +104,12 @@ protected:
         s.second = second->AddComponent<Canvas>();
         s.second->SetSortOrder(1);
         Box("Cover", second, {0, 0}, {100, 100});
+        s.lens = harness.Create("Lens")->AddComponent<Camera>();
+        SceneObject* third = harness.Create("Third");
+        auto* cameraCanvas = third->AddComponent<Canvas>();
+        cameraCanvas->SetRenderMode(CanvasRenderMode::Camera);
+        cameraCanvas->SetCamera(s.lens);
+        Box("Mote", third, {0, 0}, {100, 100});
 
         s.spare = harness.Create("Spare");
         UIRect* spare = s.spare->AddComponent<UIRect>();
@@ -180,6 +188,7 @@ const ChangeCase changeCases[] = {
     {"an_object_is_scaled", {760, 540}, "", "High", [](S& s) { s.highPose->SetLocalScale({3, 3, 1}); }},
     {"an_object_is_rotated", {720, 540}, "", "High", [](S& s) { s.highPose->SetLocalEulerAngles({0, 0, 45}); }},
     {"the_canvas_scale_changes", {360, 540}, "", "High", [](S& s) { s.canvas->SetReferenceResolution({960, 540}); }},
+    {"a_camera_viewport_changes", {480, 270}, "", "Mote", [](S& s) { s.lens->SetViewport({0, 0, 0.5f, 0.5f}); }},
     {"the_screen_size_changes", {330, 270}, "", "High", [](S&) { Screen::SetSize(960, 540); }},
     {"a_canvas_sort_order_changes", {960, 540}, "Cover", "Under", [](S& s) { s.second->SetSortOrder(-1); }},
     {"a_layout_setting_changes", {1335, 540}, "", "Cell1", [](S& s) { s.rowLayout->SetSpacing(50); }},
