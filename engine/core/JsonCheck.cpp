@@ -12,6 +12,8 @@ namespace
 class Checker
 {
 public:
+    explicit Checker(JsonQuoting quoting) : m_quoting(quoting) {}
+
     using Json = nlohmann::json;
     using number_integer_t = Json::number_integer_t;
     using number_unsigned_t = Json::number_unsigned_t;
@@ -38,7 +40,8 @@ public:
         {
             // The lexer has read the whole number: point at its first character.
             offset = position >= token.size() ? position - token.size() : 0;
-            problem = "the number " + token + " is out of range";
+            problem = m_quoting == JsonQuoting::QuoteText ? "the number " + token + " is out of range"
+                                                          : "a number is out of range";
             return false;
         }
         offset = position > 0 ? position - 1 : 0;
@@ -48,6 +51,9 @@ public:
             problem.erase(0, at + 2);
         else if (std::size_t bracket = problem.find("] "); bracket != std::string::npos)
             problem.erase(0, bracket + 2);
+        if (std::size_t quote = problem.find("; last read: ");
+            quote != std::string::npos && m_quoting == JsonQuoting::NoText)
+            problem.erase(quote);
         return false;
     }
 
@@ -70,6 +76,7 @@ private:
         return true;
     }
 
+    JsonQuoting m_quoting;
     int m_depth = 0;
 };
 
@@ -115,9 +122,9 @@ std::string LineAndColumn(std::string_view text, std::size_t offset)
 }
 } // namespace
 
-void CheckJsonText(std::string_view text, const std::string& context)
+void CheckJsonText(std::string_view text, const std::string& context, JsonQuoting quoting)
 {
-    Checker checker;
+    Checker checker(quoting);
     if (nlohmann::json::sax_parse(text, &checker))
         return;
     std::size_t offset = checker.tooDeep ? OffsetOfTooDeep(text) : checker.offset;
