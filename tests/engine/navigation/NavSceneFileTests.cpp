@@ -181,6 +181,11 @@ TEST_F(NavSceneFileTest, TheBakerToolWritesALoadableMesh)
     mesh.LoadFile(out.string());
     EXPECT_GT(mesh.TileCount(), 10);
 
+    std::string here = "cd " + dir.Path().string() + " && " + tool.string() + " scenes/Field.json Here.navmesh" +
+                       " --resources " + Resources() + " > log 2>&1";
+    EXPECT_EQ(std::system(here.c_str()), 0) << "an output in the current folder";
+    EXPECT_TRUE(fs::is_regular_file(dir.Path() / "Here.navmesh"));
+
     std::string bad = tool.string() + " " + Write("scenes/Bad.json", "{") + " " + (dir.Path() / "x").string() + " 2> " +
                       (dir.Path() / "err").string();
     EXPECT_NE(std::system(bad.c_str()), 0);
