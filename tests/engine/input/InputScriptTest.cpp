@@ -77,6 +77,20 @@ TEST_F(InputScriptTest, MalformedScriptsNameTheFileAndTheEvent)
         EXPECT_ERROR_TEXT(InputScript::Parse(text, "test.json"), expected);
 }
 
+TEST_F(InputScriptTest, NumbersOutOfRangeNameTheFileAndThePlace)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"{\"events\": [\n  {\"time\": 1e400, \"key\": \"A\"}]}",
+         "test.json: not valid JSON: line 2, column 12: the number"},
+        {R"({"events": [{"time": 0, "axis": "Horizontal", "value": 1e300}]})",
+         "events[0]: \"value\" is out of range for a 32-bit float"},
+        {R"({"events": [{"time": 0, "touch": {"from": [1, 2], "duration": 1e300}}]})",
+         "events[0]: \"duration\" is out of range"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_ERROR_TEXT(InputScript::Parse(text, "test.json"), expected);
+}
+
 TEST_F(InputScriptTest, LoadNamesAMissingOrBrokenFile)
 {
     testsupport::TempDir dir;
