@@ -137,7 +137,9 @@ TEST_P(BadNavSceneTest, NamesTheFileAndThePlace)
 INSTANTIATE_TEST_SUITE_P(
     Files, BadNavSceneTest,
     ::testing::Values(
-        BadNavScene{"Syntax", "{\"format\": 1,", "parse"},
+        BadNavScene{"Syntax", "{\"format\": 1,", "line 1, column 14: syntax error"},
+        BadNavScene{"HugeNumber", R"({"objects": [{"name": "A", "position": [0, 1e400, 0]}]})",
+                    "line 1, column 44: the number 1e400 is out of range"},
         BadNavScene{"Layer", R"({"settings": {"navigation": {"bake": true, "layers": [40]}}, "objects": []})",
                     "from 0 to 31, got 40"},
         BadNavScene{"CellSize", R"({"settings": {"navigation": {"bake": true, "cellSize": "big"}}, "objects": []})",
