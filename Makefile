@@ -28,6 +28,9 @@ test: build check-format
 	cmake -S . -B build-asan $(CMAKE_FLAGS) -DBLIGHTGATE_SANITIZE=ON
 	cmake --build build-asan --target engine_io_tests -j $(JOBS)
 	cd build-asan && BLIGHTGATE_MUTATIONS=100000 ./engine_io_tests
+	# The navigation mesh's tile checks, on damaged meshes.
+	cmake --build build-asan --target engine_navigation_tests -j $(JOBS)
+	cd build-asan && BLIGHTGATE_MUTATIONS=50000 ./engine_navigation_tests
 
 bench: build
 	cmake --build $(BUILD) --target bench_all -j $(JOBS)
