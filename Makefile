@@ -36,6 +36,9 @@ test: build check-format
 	cmake -S . -B build-tsan $(CMAKE_FLAGS) -DBLIGHTGATE_SANITIZE_THREAD=ON
 	cmake --build build-tsan --target engine_sdk_tests engine_core_tests -j $(JOBS)
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ./engine_sdk_tests && TSAN_OPTIONS=halt_on_error=1 ./engine_core_tests
+	# The navigation mesh's tile checks, on damaged meshes.
+	cmake --build build-asan --target engine_navigation_tests -j $(JOBS)
+	cd build-asan && BLIGHTGATE_MUTATIONS=50000 ./engine_navigation_tests
 
 bench: build
 	cmake --build $(BUILD) --target bench_all -j $(JOBS)

@@ -2,6 +2,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Exception.h"
 #include "engine/core/ObjectLifecycle.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <unistd.h>
@@ -55,6 +57,40 @@ EngineState& State()
 {
     static EngineState s;
     return s;
+}
+
+/// The persistent folder the engine made for a boot that named none: removed with its contents at shutdown, or
+/// at exit when the engine was never shut down.
+class ScratchFolder
+{
+public:
+    ~ScratchFolder() { Remove(); }
+    const std::string& Make()
+    {
+        Remove();
+        std::string pattern = (std::filesystem::temp_directory_path() / "blightgate-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw Exception("cannot create a persistent folder under " + pattern);
+        m_path = pattern;
+        return m_path;
+    }
+    void Remove()
+    {
+        if (m_path.empty())
+            return;
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+        m_path.clear();
+    }
+
+private:
+    std::string m_path;
+};
+
+ScratchFolder& Scratch()
+{
+    static ScratchFolder folder;
+    return folder;
 }
 
 void RunSystems(FramePhase phase)
@@ -118,9 +154,7 @@ void Engine::Boot(const EngineConfig& config)
     detail::MakeMainThread();
     ++s.session;
     DropPosted();
-    std::string persistent = config.persistentPath;
-    if (persistent.empty())
-        persistent = (std::filesystem::temp_directory_path() / ("blightgate-" + std::to_string(getpid()))).string();
+    std::string persistent = config.persistentPath.empty() ? Scratch().Make() : config.persistentPath;
     std::filesystem::create_directories(persistent);
     App::Configure(config.assetsPath, persistent, config.bakedPath);
     App::Reset();
@@ -151,6 +185,7 @@ void Engine::Shutdown()
     Log::DeliverPending();
     Time::Reset();
     Time::SetTimeScale(1);
+    Scratch().Remove();
     s.booted = false;
 }
 

@@ -32,7 +32,7 @@ enum class FramePhase
 struct EngineConfig
 {
     std::string assetsPath = BLIGHTGATE_ASSETS_DIR;
-    std::string persistentPath; ///< empty: a folder under the system's temporary folder
+    std::string persistentPath; ///< empty: a new folder under the system's temporary folder, removed at shutdown
     std::string bakedPath = BLIGHTGATE_BAKED_DIR;
     std::uint64_t seed = 1;
     bool wallClock = false; ///< real time from the wall clock instead of the sum of steps

@@ -2,12 +2,15 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Exception.h"
+#include "engine/core/JsonCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -16,6 +19,17 @@ namespace engine
 namespace
 {
 using Json = nlohmann::json;
+
+/// Whether `v` is a whole number that an I holds; compared as 64-bit numbers, so that nothing wraps.
+template <class I>
+bool FitsInteger(const Json& v)
+{
+    if (!v.is_number_integer())
+        return false;
+    if (v.is_number_unsigned() || v.get<std::int64_t>() >= 0)
+        return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<I>::max());
+    return std::is_signed_v<I> && v.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<I>::min());
+}
 
 /// Reads the members of one JSON object into settings; every error names the file and the member's path, and
 /// never the value found there (it may be a secret).
@@ -76,8 +90,9 @@ public:
     {
         if (const Json* v = Find(key))
         {
-            if (!v->is_number_integer())
-                Fail(key, "expected a whole number");
+            if (!FitsInteger<I>(*v))
+                Fail(key, "expected a whole number from " + std::to_string(std::numeric_limits<I>::min()) + " to " +
+                              std::to_string(std::numeric_limits<I>::max()));
             out = v->get<I>();
         }
     }
@@ -96,8 +111,8 @@ public:
     {
         if (const Json* v = Find(key))
         {
-            if (!v->is_number() || v->get<float>() < 0.0f)
-                Fail(key, "expected a number of seconds of at least 0");
+            if (!v->is_number() || !FitsFloat(v->get<double>()) || v->get<double>() < 0)
+                Fail(key, "expected a number of seconds of at least 0 (and within a float)");
             out = v->get<float>();
         }
     }
@@ -263,9 +278,8 @@ const EnumInfo& DescribeEnum(NetworkReachability)
 
 ServiceSettings ServiceSettings::Parse(const std::string& text, const std::string& source)
 {
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded())
-        throw FormatError(source + ": file: not valid JSON");
+    CheckJsonText(text, source + ": file: not valid JSON", JsonQuoting::NoText);
+    Json root = Json::parse(text);
     Reader r(root, source, "");
     r.OnlyKnown({"mediation", "storeAds", "adService", "simulation"});
     ServiceSettings s;

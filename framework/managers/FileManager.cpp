@@ -1,5 +1,6 @@
 #include "framework/managers/FileManager.h"
 
+#include "engine/core/JsonCheck.h"
 #include "engine/input/Input.h"
 #include "engine/io/PackagedData.h"
 #include "engine/io/PersistentFiles.h"
@@ -180,6 +181,7 @@ std::shared_ptr<FileManager::TxtData> FileManager::ReadTxt(const std::string& pa
 std::string FileManager::ReadJson(const std::string& path)
 {
     std::string text = ReadWholeText(path);
+    engine::CheckJsonText(text, "JSON file " + path);
     try
     {
         return nlohmann::json::parse(text).dump();

@@ -1,6 +1,7 @@
 #include "framework/managers/LanguageManager.h"
 
 #include "engine/core/App.h"
+#include "engine/core/JsonCheck.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
@@ -55,6 +56,7 @@ void LanguageManager::SetPath(const std::string& file)
     if (!text)
         throw engine::FileNotFoundError("language file " + _path + " cannot be read");
     Json parsed;
+    engine::CheckJsonText(*text, "language file " + _path);
     try
     {
         parsed = Json::parse(*text);

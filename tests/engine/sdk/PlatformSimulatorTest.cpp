@@ -145,6 +145,11 @@ TEST(ServiceSettingsTest, errors_name_the_setting_but_never_its_value)
          "simulation.device.oaidDelay: expected a number of seconds"},
         {R"({"adService": {"androidGameID": "SECRET-VALUE"}})", "s.json: adService.androidGameID: unknown setting"},
         {"[", "s.json: file: not valid JSON"},
+        {"{\n\"mediation\": {\"androidAppKey\": \"SECRET-VALUE}}", "s.json: file: not valid JSON: line 2, column"},
+        {R"({"storeAds": {"mediaId": 1e400}})", "s.json: file: not valid JSON: line 1, column 26: a number is out"},
+        {R"({"simulation": {"device": {"sdkLevel": 4294967297}}})",
+         "simulation.device.sdkLevel: expected a whole number from -2147483648 to 2147483647"},
+        {R"({"simulation": {"device": {"oaidDelay": 1e300}}})", "simulation.device.oaidDelay: expected a number"},
     };
     for (const Case& c : cases)
     {

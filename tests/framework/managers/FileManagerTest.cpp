@@ -265,6 +265,10 @@ TEST_F(FileManagerTest, text_and_json_files_read_from_the_file_system)
     EXPECT_EQ(files->ReadJson(json.string()), R"({"a":"x","b":[1,2]})");
     WriteAll(json, "{ broken");
     EXPECT_ERROR_TEXT(files->ReadJson(json.string()), json.string());
+    EXPECT_ERROR_TEXT(files->ReadJson(json.string()), "line 1, column 3");
+    // Writing the copy back recursed once per level, past the end of the stack.
+    WriteAll(json, std::string(200000, '[') + std::string(200000, ']'));
+    EXPECT_ERROR_TEXT(files->ReadJson(json.string()), json.string() + ": line 1, column 257: arrays and objects");
     EXPECT_THROW(files->ReadTxt((persistent.Path() / "none.txt").string()), engine::FileNotFoundError);
     EXPECT_TRUE(files->ExistFile(table.string()));
     EXPECT_FALSE(files->ExistFile(persistent.String()));
