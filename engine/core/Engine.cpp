@@ -31,6 +31,8 @@ constexpr std::size_t PhaseCount = static_cast<std::size_t>(FramePhase::SceneCha
 struct EngineState
 {
     std::array<std::vector<System>, PhaseCount> systems;
+    // Registrations made during a frame wait for its end: a step may be running from the list they would change.
+    std::vector<std::pair<FramePhase, System>> pendingSystems;
     std::vector<std::function<void()>> resetHandlers;
     std::mutex postedMutex;
     std::vector<std::function<void()>> posted;
@@ -75,6 +77,31 @@ void ResetModules()
     for (auto& reset : State().resetHandlers)
         reset();
 }
+
+void DropPosted()
+{
+    auto& s = State();
+    std::lock_guard lock(s.postedMutex);
+    s.posted.clear();
+}
+
+void InsertSystem(FramePhase phase, System system)
+{
+    auto& list = State().systems[static_cast<std::size_t>(phase)];
+    for (const auto& sys : list)
+        if (sys.name == system.name)
+            return; // registration lists are idempotent
+    auto at = std::find_if(list.begin(), list.end(), [&](const System& other) { return other.order > system.order; });
+    list.insert(at, std::move(system));
+}
+
+void InsertPendingSystems()
+{
+    auto pending = std::move(State().pendingSystems);
+    State().pendingSystems.clear();
+    for (auto& [phase, system] : pending)
+        InsertSystem(phase, std::move(system));
+}
 } // namespace
 
 void Engine::Boot(const EngineConfig& config)
@@ -92,6 +119,7 @@ void Engine::Boot(const EngineConfig& config)
     Time::SetWallClock(config.wallClock);
     Random::Seed(config.seed);
     ResetModules();
+    DropPosted(); // posted after the last shutdown: they belong to no session
     s.booted = true;
 }
 
@@ -106,11 +134,9 @@ void Engine::Shutdown()
     ScriptRunner::Clear();
     Assets::Clear();
     ObjectLifecycle::FreeDestroyed();
-    {
-        std::lock_guard lock(s.postedMutex);
-        s.posted.clear();
-    }
+    // After the reset handlers: they stop the SDK worker, whose listeners may post until it has stopped.
     ResetModules();
+    DropPosted();
     Time::Reset();
     Time::SetTimeScale(1);
     s.booted = false;
@@ -169,16 +195,16 @@ void Engine::Frame(float unscaledDelta)
     ScriptRunner::Compact();
 
     s.inFrame = false;
+    InsertPendingSystems();
 }
 
 void Engine::AddSystem(FramePhase phase, int order, const char* name, std::function<void()> step)
 {
-    auto& list = State().systems[static_cast<std::size_t>(phase)];
-    for (const auto& sys : list)
-        if (sys.name == name)
-            return; // registration lists are idempotent
-    auto at = std::find_if(list.begin(), list.end(), [&](const System& other) { return other.order > order; });
-    list.insert(at, System{order, name, std::move(step)});
+    auto& s = State();
+    if (s.inFrame)
+        s.pendingSystems.emplace_back(phase, System{order, name, std::move(step)});
+    else
+        InsertSystem(phase, System{order, name, std::move(step)});
 }
 
 void Engine::AddResetHandler(std::function<void()> reset)

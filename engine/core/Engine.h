@@ -48,11 +48,13 @@ public:
     /// The phase the frame is in (meaningful during Frame).
     static FramePhase CurrentPhase();
 
-    /// Adds work to a frame step; within a step, lower `order` runs first. Systems persist across boots.
+    /// Adds work to a frame step; within a step, lower `order` runs first. Systems persist across boots; one added
+    /// during a frame runs from the next frame on.
     static void AddSystem(FramePhase phase, int order, const char* name, std::function<void()> step);
     /// Called at every Boot and Shutdown: modules reset their global state.
     static void AddResetHandler(std::function<void()> reset);
-    /// Queues an action for step 11 of the next frame (thread-safe).
+    /// Queues an action for step 11 of the next frame (thread-safe). Actions still queued at Shutdown, or posted
+    /// between a Shutdown and the next Boot, are dropped.
     static void Post(std::function<void()> action);
 
     /// Runs `f` through the callback guard: an exception is logged with its stack trace and swallowed.
