@@ -42,6 +42,8 @@ struct PostedAction
 struct EngineState
 {
     std::array<std::vector<System>, PhaseCount> systems;
+    // Registrations made during a frame wait for its end: a step may be running from the list they would change.
+    std::vector<std::pair<FramePhase, System>> pendingSystems;
     std::vector<std::function<void()>> resetHandlers;
     std::mutex postedMutex;
     std::vector<PostedAction> posted;
@@ -144,6 +146,24 @@ void ResetModules()
     for (auto& reset : State().resetHandlers)
         reset();
 }
+
+void InsertSystem(FramePhase phase, System system)
+{
+    auto& list = State().systems[static_cast<std::size_t>(phase)];
+    for (const auto& sys : list)
+        if (sys.name == system.name)
+            return; // registration lists are idempotent
+    auto at = std::find_if(list.begin(), list.end(), [&](const System& other) { return other.order > system.order; });
+    list.insert(at, std::move(system));
+}
+
+void InsertPendingSystems()
+{
+    auto pending = std::move(State().pendingSystems);
+    State().pendingSystems.clear();
+    for (auto& [phase, system] : pending)
+        InsertSystem(phase, std::move(system));
+}
 } // namespace
 
 void Engine::Boot(const EngineConfig& config)
@@ -180,6 +200,7 @@ void Engine::Shutdown()
     ScriptRunner::Clear();
     Assets::Clear();
     ObjectLifecycle::FreeDestroyed();
+    // After the reset handlers: they stop the SDK worker, whose listeners may post until it has stopped.
     ResetModules();
     DropPosted();
     Log::DeliverPending();
@@ -244,17 +265,17 @@ void Engine::Frame(float unscaledDelta)
     ScriptRunner::Compact();
 
     s.inFrame = false;
+    InsertPendingSystems();
 }
 
 void Engine::AddSystem(FramePhase phase, int order, const char* name, std::function<void()> step)
 {
     ENGINE_MAIN_THREAD_ONLY("Engine::AddSystem");
-    auto& list = State().systems[static_cast<std::size_t>(phase)];
-    for (const auto& sys : list)
-        if (sys.name == name)
-            return; // registration lists are idempotent
-    auto at = std::find_if(list.begin(), list.end(), [&](const System& other) { return other.order > order; });
-    list.insert(at, System{order, name, std::move(step)});
+    auto& s = State();
+    if (s.inFrame)
+        s.pendingSystems.emplace_back(phase, System{order, name, std::move(step)});
+    else
+        InsertSystem(phase, System{order, name, std::move(step)});
 }
 
 void Engine::AddResetHandler(std::function<void()> reset)

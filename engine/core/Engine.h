@@ -50,7 +50,8 @@ public:
     /// The phase the frame is in (meaningful during Frame).
     static FramePhase CurrentPhase();
 
-    /// Adds work to a frame step; within a step, lower `order` runs first. Systems persist across boots.
+    /// Adds work to a frame step; within a step, lower `order` runs first. Systems persist across boots; one added
+    /// during a frame runs from the next frame on.
     static void AddSystem(FramePhase phase, int order, const char* name, std::function<void()> step);
     /// Called at every Boot and Shutdown: modules reset their global state.
     static void AddResetHandler(std::function<void()> reset);

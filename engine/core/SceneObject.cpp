@@ -70,7 +70,14 @@ void SetSceneRecursive(SceneObject& o, Scene* scene, void (*set)(SceneObject&, S
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose)
 {
     ENGINE_MAIN_THREAD_ONLY("SceneObject::SetParent");
-    if (IsDestroyed() || parent == m_parent)
+    // A dying tree keeps its shape until it is freed: what left it would live on with destroyed components,
+    // what joined it would be freed without its callbacks.
+    if (IsDestroyed())
+        throw InvalidOperationError("cannot re-parent \"" + Name() + "\": it is destroyed");
+    if (parent && parent->IsDestroyed())
+        throw InvalidOperationError("cannot parent \"" + Name() + "\" under the destroyed object \"" + parent->Name() +
+                                    "\"");
+    if (parent == m_parent)
         return;
     for (SceneObject* p = parent; p; p = p->m_parent)
         if (p == this)
