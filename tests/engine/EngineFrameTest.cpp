@@ -1,8 +1,8 @@
 // The frame loop: the order of one frame's real events, systems added while a frame runs, posted actions and boots.
-#include "engine/core/Engine.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorGraph.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Script.h"
