@@ -208,5 +208,5 @@ void MonoUITree::OnPointerClick(const engine::PointerEvent& event)
     if (!clicked)
         clicked = event.rawPressObject.Get();
     if (UITreeNode* node = clicked ? FindRow(allNodes, clicked) : nullptr)
-        onCallback(*node);
+        CallCopy(onCallback, *node); // it may replace itself
 }

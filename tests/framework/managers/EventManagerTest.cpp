@@ -6,6 +6,7 @@
 #include "framework/RegisterFrameworkPeriphery.h"
 #include "framework/managers/AsyncExtend.h"
 #include "framework/util/Task.h"
+#include "tests/framework/ClosureWatch.h"
 #include "tests/framework/FrameworkProbes.h"
 
 #include <gtest/gtest.h>
@@ -216,4 +217,32 @@ TEST_F(EventManagerTest, a_task_awaiting_an_event_resumes_once_the_event_has_end
 
     Task<> late = AwaitEventInTask(event, log);
     EXPECT_TRUE(late.IsCompleted()) << "an event that has ended is awaited at once";
+}
+
+TEST_F(EventManagerTest, a_condition_or_callback_that_replaces_itself_runs_to_its_end)
+{
+    auto event = std::make_shared<EventAsync>();
+    EventAsync* self = event.get();
+    probes::ClosureWatch condition, callback;
+    event->onListens = [w = &condition, token = condition.Token(), self]
+    {
+        probes::ClosureWatch* watch = w;
+        self->onListens = [] { return true; };
+        watch->Check();
+        return false;
+    };
+    event->onCallback = [w = &callback, token = callback.Token(), self]
+    {
+        probes::ClosureWatch* watch = w;
+        self->onCallback = nullptr;
+        watch->Check();
+    };
+    condition.Release();
+    callback.Release();
+    event->delay = 0;
+    event->Run();
+    Frames(3);
+    EXPECT_TRUE(event->IsCompleted());
+    EXPECT_TRUE(condition.Survived());
+    EXPECT_TRUE(callback.Survived());
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/UIRect.h"
 #include "framework/RegisterFrameworkPeriphery.h"
 #include "support/EngineHarness.h"
+#include "tests/framework/ClosureWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -238,4 +239,19 @@ TEST_F(MonoUITreeTest, nested_nodes_come_from_a_scene_file)
     EXPECT_EQ(leaf.text->GetText(), "leaf");
     EXPECT_EQ(RowY(leaf), -40.0f);
     EXPECT_EQ(RectOf(leaf.text.Get())->AnchorOffset().x, 24.0f);
+}
+
+TEST_F(MonoUITreeTest, a_click_callback_that_clears_itself_runs_to_its_end)
+{
+    Show({Leaf("a")});
+    probes::ClosureWatch watch;
+    tree->onCallback = [w = &watch, token = watch.Token(), this](Node&)
+    {
+        probes::ClosureWatch* on = w;
+        tree->onCallback = nullptr;
+        on->Check();
+    };
+    watch.Release();
+    Click(tree->allNodes[0].text.Get());
+    EXPECT_TRUE(watch.Survived());
 }
