@@ -254,6 +254,20 @@ TEST_F(AssetManagerTest, a_routine_stopped_while_it_awaits_a_load_stays_stopped_
     EXPECT_EQ(task.GetResult()->Name(), "ak");
 }
 
+TEST_F(AssetManagerTest, a_synchronous_load_while_an_asynchronous_one_awaits_the_manifest_leaves_it_to_complete)
+{
+    Task<> pending = manager->LoadABPackageAsync("guns");
+    for (int i = 0; i < 20 && !(manager->_mianAB && !manager->_mianABManifest); ++i)
+        harness.Frame();
+    ASSERT_TRUE(manager->_mianAB && !manager->_mianABManifest) << "the asynchronous load awaits the manifest";
+    const engine::Bundle* main = manager->_mianAB.get();
+    manager->LoadABPackage("base");
+    EXPECT_EQ(manager->_mianAB.get(), main) << "the kept main bundle is read, not replaced";
+    Await(pending);
+    EXPECT_NO_THROW(pending.GetResult());
+    EXPECT_EQ(manager->_abCache.size(), 3u);
+}
+
 struct BadSpec
 {
     const char* what;
