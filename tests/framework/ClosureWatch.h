@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace probes
@@ -35,4 +36,17 @@ private:
     int m_checks = 0;
     bool m_survived = false;
 };
+
+/// A callback for `slot` that clears `slot` while it runs (a one-shot callback), then checks `watch`. Store it in
+/// `slot` and Release the watch.
+inline std::function<void()> ClearsItself(std::function<void()>& slot, ClosureWatch& watch)
+{
+    return [s = &slot, w = &watch, token = watch.Token()]
+    {
+        std::function<void()>* stored = s;
+        ClosureWatch* on = w;
+        *stored = nullptr;
+        on->Check();
+    };
+}
 } // namespace probes
