@@ -3,10 +3,15 @@
 #include "engine/core/Exception.h"
 #include "engine/core/ThreadCheck.h"
 
+#include <cxxabi.h>
+
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <mutex>
+#include <typeinfo>
 
 namespace engine
 {
@@ -30,6 +35,14 @@ LogState& State()
 {
     static LogState s;
     return s;
+}
+
+std::string ClassName(const std::exception& e)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
+                                                     std::free);
+    return status == 0 && demangled ? std::string(demangled.get()) : std::string(typeid(e).name());
 }
 
 const char* KindName(LogKind kind)
@@ -154,9 +167,16 @@ void Log::Error(const std::string& text)
 
 void Log::Exception(const std::exception& e, const std::string& fallbackTrace)
 {
-    std::string trace = fallbackTrace;
     if (auto* own = dynamic_cast<const engine::Exception*>(&e))
-        trace = own->StackTrace();
+    {
+        Write(LogKind::Exception, e.what(), own->StackTrace());
+        return;
+    }
+    // Nothing tells where another exception was thrown: its class and message head the trace of where it was caught,
+    // so that a panel showing the trace alone still says what went wrong.
+    std::string trace = ClassName(e) + ": " + e.what() + "\n";
+    if (!fallbackTrace.empty())
+        trace += "caught at:\n" + fallbackTrace;
     Write(LogKind::Exception, e.what(), trace);
 }
 

@@ -33,7 +33,8 @@ public:
     static void Message(const std::string& text);
     static void Warning(const std::string& text);
     static void Error(const std::string& text);
-    /// Reports an exception; its stack trace is the project's captured one, else `fallbackTrace`.
+    /// Reports an exception; its stack trace is the project's captured one, else a line with the exception's class and
+    /// message followed by `fallbackTrace` (where it was caught).
     static void Exception(const std::exception& e, const std::string& fallbackTrace = {});
     static void Write(LogKind kind, const std::string& text, const std::string& stackTrace);
 

@@ -56,7 +56,8 @@ F ParseFloating(std::string_view original, const char* what)
     std::string_view text = NumberText(original, negative);
     F value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    // from_chars also takes "nan" and "inf": a table cell holds a number written with digits only.
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         NotConvertible(original, what);
     return value;
 }

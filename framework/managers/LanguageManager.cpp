@@ -51,10 +51,11 @@ LanguageManager::~LanguageManager() = default;
 
 void LanguageManager::SetPath(const std::string& file)
 {
-    _path = engine::App::PackagedDataPath() + "/Language/" + file + ".json";
-    std::optional<std::string> text = FileManager::Instance()->ReadWeb(_path);
+    // The path changes only with the texts: after a failed load it still names the file the texts came from.
+    std::string path = engine::App::PackagedDataPath() + "/Language/" + file + ".json";
+    std::optional<std::string> text = FileManager::Instance()->ReadWeb(path);
     if (!text)
-        throw engine::FileNotFoundError("language file " + _path + " cannot be read");
+        throw engine::FileNotFoundError("language file " + path + " cannot be read");
     Json parsed;
     engine::CheckJsonText(*text, "language file " + _path);
     try
@@ -63,10 +64,11 @@ void LanguageManager::SetPath(const std::string& file)
     }
     catch (const Json::exception& e)
     {
-        throw engine::FormatError("language file " + _path + ": " + e.what());
+        throw engine::FormatError("language file " + path + ": " + e.what());
     }
     if (!parsed.is_object())
-        throw engine::FormatError("language file " + _path + ": the top level is not a JSON object");
+        throw engine::FormatError("language file " + path + ": the top level is not a JSON object");
+    _path = std::move(path);
     _json = std::move(*text);
     _jsonInfos = std::make_unique<Json>(std::move(parsed));
 }

@@ -144,7 +144,8 @@ void ExpectFloatConversions()
     for (const auto& [text, value] : good)
         EXPECT_EQ(FileManager::DataConversion<float>(text), value) << testing::PrintToString(text);
     EXPECT_EQ(FileManager::DataConversion<double>("0.1"), 0.1);
-    for (const std::string text : {"3,5", "", "abc", "1.2.3", "1e", "--1"})
+    for (const std::string text :
+         {"3,5", "", "abc", "1.2.3", "1e", "--1", "nan", "inf", "-Infinity", "NAN(1)", "1e400"})
         EXPECT_THROW(FileManager::DataConversion<float>(text), engine::FormatError) << testing::PrintToString(text);
 }
 

@@ -173,13 +173,18 @@ TEST_F(LanguageManagerTest, set_all_applies_a_key_bound_in_several_kinds_in_the_
     EXPECT_EQ(single->GetText(), R"(["ump","ak","m4"])");
 }
 
-TEST_F(LanguageManagerTest, a_missing_or_malformed_file_is_an_error_naming_it)
+TEST_F(LanguageManagerTest, a_missing_or_malformed_file_is_an_error_naming_it_and_the_loaded_language_stays)
 {
+    const std::string loaded = language->Path();
     EXPECT_ERROR_TEXT(language->SetPath("klingon"), "Language/klingon.json");
+    EXPECT_EQ(language->Path(), loaded);
     harness.WritePackaged("Language/broken.json", "{ \"title\": ");
     EXPECT_ERROR_TEXT(language->SetPath("broken"), "Language/broken.json");
+    EXPECT_EQ(language->Path(), loaded);
     harness.WritePackaged("Language/list.json", "[\"a\"]");
     EXPECT_ERROR_TEXT(language->SetPath("list"), "not a JSON object");
+    EXPECT_EQ(language->Path(), loaded);
+    EXPECT_EQ(language->GetSingleton("title"), "Blightgate");
 }
 
 TEST_F(LanguageManagerTest, a_file_nested_too_deep_or_with_a_number_out_of_range_names_the_place)
