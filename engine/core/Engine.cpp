@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <unistd.h>
@@ -28,13 +29,23 @@ struct System
 
 constexpr std::size_t PhaseCount = static_cast<std::size_t>(FramePhase::SceneChanges) + 1;
 
+struct PostedAction
+{
+    std::uint64_t session;
+    bool owned;
+    RefBase owner;
+    std::function<void()> action;
+};
+
 struct EngineState
 {
     std::array<std::vector<System>, PhaseCount> systems;
     std::vector<std::function<void()>> resetHandlers;
     std::mutex postedMutex;
-    std::vector<std::function<void()>> posted;
-    std::vector<std::function<void()>> running; // the batch being run, kept to avoid reallocating
+    std::vector<PostedAction> posted;
+    std::vector<PostedAction> running; // the batch being run, kept to avoid reallocating
+    // Moves on at every boot and shutdown; an action stamped with an older value belongs to a session that ended.
+    std::atomic<std::uint64_t> session{0};
     bool booted = false;
     bool inFrame = false;
     FramePhase phase = FramePhase::Input;
@@ -65,9 +76,31 @@ void RunPosted()
         std::lock_guard lock(s.postedMutex);
         std::swap(s.running, s.posted);
     }
-    for (auto& action : s.running)
-        Engine::Guard(action);
+    const std::uint64_t session = s.session.load();
+    // The owner is read at the action's turn, so an earlier action of the batch may still destroy it.
+    for (auto& posted : s.running)
+        if (posted.session == session && (!posted.owned || posted.owner.GetObject()))
+            Engine::Guard(posted.action);
     s.running.clear();
+}
+
+void DropPosted()
+{
+    auto& s = State();
+    std::vector<PostedAction> dropped;
+    {
+        std::lock_guard lock(s.postedMutex);
+        std::swap(dropped, s.posted);
+    }
+    // Freed outside the lock: a capture's destructor may post.
+}
+
+void Enqueue(PostedAction posted)
+{
+    auto& s = State();
+    std::lock_guard lock(s.postedMutex);
+    posted.session = s.session.load();
+    s.posted.push_back(std::move(posted));
 }
 
 void ResetModules()
@@ -82,6 +115,9 @@ void Engine::Boot(const EngineConfig& config)
     auto& s = State();
     if (s.booted)
         Shutdown();
+    detail::MakeMainThread();
+    ++s.session;
+    DropPosted();
     std::string persistent = config.persistentPath;
     if (persistent.empty())
         persistent = (std::filesystem::temp_directory_path() / ("blightgate-" + std::to_string(getpid()))).string();
@@ -100,17 +136,19 @@ void Engine::Shutdown()
     auto& s = State();
     if (!s.booted)
         return;
+    ENGINE_MAIN_THREAD_ONLY("Engine::Shutdown");
+    // From here on nothing posted may run: not what the scene's destruction posts, nor what a worker thread posts
+    // before the reset handlers stop it.
+    ++s.session;
     SceneManager::Clear();
     ObjectLifecycle::FreeDestroyed();
     Routines::Clear();
     ScriptRunner::Clear();
     Assets::Clear();
     ObjectLifecycle::FreeDestroyed();
-    {
-        std::lock_guard lock(s.postedMutex);
-        s.posted.clear();
-    }
     ResetModules();
+    DropPosted();
+    Log::DeliverPending();
     Time::Reset();
     Time::SetTimeScale(1);
     s.booted = false;
@@ -128,6 +166,7 @@ FramePhase Engine::CurrentPhase()
 
 void Engine::Frame(float unscaledDelta)
 {
+    ENGINE_MAIN_THREAD_ONLY("Engine::Frame");
     auto& s = State();
     if (s.inFrame)
         throw InvalidOperationError("Engine::Frame called from inside a frame");
@@ -160,6 +199,7 @@ void Engine::Frame(float unscaledDelta)
     Routines::RunEndOfFrame();
     RunSystems(FramePhase::EndOfFrame);
     Enter(FramePhase::PostedActions);
+    Guard([] { Log::DeliverPending(); });
     RunPosted();
     RunSystems(FramePhase::PostedActions);
     Enter(FramePhase::SceneChanges);
@@ -173,6 +213,7 @@ void Engine::Frame(float unscaledDelta)
 
 void Engine::AddSystem(FramePhase phase, int order, const char* name, std::function<void()> step)
 {
+    ENGINE_MAIN_THREAD_ONLY("Engine::AddSystem");
     auto& list = State().systems[static_cast<std::size_t>(phase)];
     for (const auto& sys : list)
         if (sys.name == name)
@@ -188,9 +229,12 @@ void Engine::AddResetHandler(std::function<void()> reset)
 
 void Engine::Post(std::function<void()> action)
 {
-    auto& s = State();
-    std::lock_guard lock(s.postedMutex);
-    s.posted.push_back(std::move(action));
+    Enqueue({0, false, RefBase(), std::move(action)});
+}
+
+void Engine::Post(const RefBase& owner, std::function<void()> action)
+{
+    Enqueue({0, true, owner, std::move(action)});
 }
 
 void Engine::ReportException(const std::exception& e)

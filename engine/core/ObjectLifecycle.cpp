@@ -247,6 +247,7 @@ void ObjectLifecycle::FreeDestroyed()
 
 void Destroy(Object* object)
 {
+    ENGINE_MAIN_THREAD_ONLY("Destroy");
     if (!object || object->IsDestroyed())
         return;
     if (auto* o = dynamic_cast<SceneObject*>(object))

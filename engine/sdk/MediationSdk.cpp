@@ -1,5 +1,6 @@
 #include "engine/sdk/MediationSdk.h"
 
+#include "engine/core/ThreadCheck.h"
 #include "engine/sdk/SdkAnswerDetail.h"
 
 #include <algorithm>
@@ -84,6 +85,7 @@ void MediationSdk::SetDebugLog(bool enabled)
 
 void MediationSdk::Start(const std::string& appId, const std::string& appKey, MediationStartListener listener)
 {
+    ENGINE_MAIN_THREAD_ONLY("MediationSdk::Start");
     State& s = S();
     s.appId = appId;
     s.appKey = appKey;
@@ -110,11 +112,13 @@ bool MediationSdk::IsStarted()
 
 void MediationSdk::SetVideoEvents(MediationVideoEvents events)
 {
+    ENGINE_MAIN_THREAD_ONLY("MediationSdk::SetVideoEvents");
     S().events = std::move(events);
 }
 
 void MediationSdk::AddAutoLoadPlacements(const std::vector<std::string>& placements)
 {
+    ENGINE_MAIN_THREAD_ONLY("MediationSdk::AddAutoLoadPlacements");
     for (const std::string& p : placements)
         if (S().autoLoad.insert(p).second && S().started)
             LoadInBackground(p);
@@ -122,16 +126,19 @@ void MediationSdk::AddAutoLoadPlacements(const std::vector<std::string>& placeme
 
 bool MediationSdk::IsReady(const std::string& placement)
 {
+    ENGINE_MAIN_THREAD_ONLY("MediationSdk::IsReady");
     return S().ready.contains(placement);
 }
 
 void MediationSdk::EnterScenario(const std::string& placement, const std::string& scenario)
 {
+    ENGINE_MAIN_THREAD_ONLY("MediationSdk::EnterScenario");
     S().scenarios.push_back(placement + "/" + scenario);
 }
 
 void MediationSdk::Show(const std::string& placement, const std::map<std::string, std::string>& extra)
 {
+    ENGINE_MAIN_THREAD_ONLY("MediationSdk::Show");
     State& s = S();
     s.shown.push_back(placement);
     const AdSimulation& sim = Sim();
