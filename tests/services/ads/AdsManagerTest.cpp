@@ -48,7 +48,7 @@ TEST_F(AdsManagerTest, a_loaded_ad_that_rewards_runs_the_reward_once_and_ends_th
     EXPECT_EQ(h.LastToast(), "");
 }
 
-TEST_F(AdsManagerTest, a_failing_provider_hands_the_request_to_the_next_with_the_same_placement_and_reward)
+TEST(AdsManagerHandOn, a_failing_provider_hands_the_request_to_the_next_with_the_same_placement_and_reward)
 {
     struct Case
     {
