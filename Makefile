@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` runs the game, `make test` runs every test.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLIGHTGATE_WERROR=ON
 
 .PHONY: all deps configure build play test bench format check-format clean sanitize
 
@@ -18,8 +18,11 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# A fresh data folder each time, so the script always meets a first start; the host's exit status is kept.
 play: build
-	./$(BUILD)/blightgate --input assets/input/play.json --seconds 20
+	@data=$$(mktemp -d -t blightgate-play.XXXXXX) && \
+	./$(BUILD)/blightgate --input assets/input/play.json --data-dir "$$data"; \
+	status=$$?; rm -rf "$$data"; exit $$status
 
 test: build check-format
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
@@ -28,6 +31,11 @@ test: build check-format
 	cmake -S . -B build-asan $(CMAKE_FLAGS) -DBLIGHTGATE_SANITIZE=ON
 	cmake --build build-asan --target engine_io_tests -j $(JOBS)
 	cd build-asan && BLIGHTGATE_MUTATIONS=100000 ./engine_io_tests
+	# The threaded paths under ThreadSanitizer, with the main-thread checks compiled in: the SDK simulators, posting
+	# and the log. Any report fails the run.
+	cmake -S . -B build-tsan $(CMAKE_FLAGS) -DBLIGHTGATE_SANITIZE_THREAD=ON
+	cmake --build build-tsan --target engine_sdk_tests engine_core_tests -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ./engine_sdk_tests && TSAN_OPTIONS=halt_on_error=1 ./engine_core_tests
 
 bench: build
 	cmake --build $(BUILD) --target bench_all -j $(JOBS)
@@ -40,4 +48,4 @@ format:
 	bash scripts/check-format --fix
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-tsan

@@ -2,32 +2,36 @@
 
 #include "engine/core/Log.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace blightgate
 {
+/// Without --seconds, --frames or a script's end time the host runs this long (seconds).
+constexpr double DefaultRunSeconds = 5;
+
 struct HostOptions
 {
     std::string scene = "Menu";
-    double seconds = 5;
-    long frames = -1; ///< when >= 0, run exactly this many frames instead of `seconds`
-    float dt = 1.0f / 60.0f;
+    std::optional<double> seconds; ///< unscaled seconds to run, finite and >= 0
+    std::optional<long> frames;    ///< exactly this many frames (excludes `seconds`)
+    float dt = 1.0f / 60.0f;       ///< the fixed frame step, in (0, 1] s
     std::string inputScript;
     std::string dataDir;
+    std::string dataFrom; ///< a folder copied into `dataDir` before the start
     std::string assetsDir = BLIGHTGATE_ASSETS_DIR;
-    unsigned long long seed = 1;
+    std::uint64_t seed = 1;
     engine::LogKind logLevel = engine::LogKind::Message;
     bool realTime = false;
     bool dumpUi = false;
+    bool dumpWorld = false;
     bool help = false;
 };
 
+/// Reads the command line; false with `error` set when it is wrong (an unknown option, a missing or bad value).
 bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& error);
 const char* HostUsage();
 /// The default persistent folder: $XDG_DATA_HOME/blightgate or ~/.local/share/blightgate.
 std::string DefaultDataDir();
-/// Starts the input script, if any.
-void InstallHostInput(const HostOptions& options);
-/// End-of-run output (the UI dump when asked).
-void FinishHost(const HostOptions& options);
 } // namespace blightgate

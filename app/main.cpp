@@ -1,5 +1,6 @@
-// The host: boots the engine headless on assets/, loads the first scene, runs frames at a fixed step and prints
-// the log.
+// The host: boots the engine headless on assets/, loads the first scene, plays the input script, runs frames at a
+// fixed step and prints the log. Its exit status says whether the run met an error.
+#include "app/Host.h"
 #include "app/HostOptions.h"
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/App.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputScript.h"
 
 #include <cstdio>
 #include <exception>
@@ -15,6 +17,63 @@
 #include "framework/RegisterGameTypes.h"
 #include "framework/world/World.h"
 #endif
+
+namespace
+{
+void RunFrames(const blightgate::RunLength& length, float dt)
+{
+    for (long frame = 0; !engine::App::QuitRequested(); ++frame)
+    {
+        if (length.frames ? frame >= *length.frames : engine::Time::UnscaledTime() >= length.seconds)
+            break;
+        engine::Engine::Frame(dt);
+    }
+}
+
+// Boots, plays and ends the run; returns the number of errors it met.
+int Run(const blightgate::HostOptions& options)
+{
+    auto script = blightgate::LoadHostInput(options);
+    const blightgate::RunLength length = blightgate::ChooseRunLength(options, script.get());
+    blightgate::PrepareDataFolder(options);
+    engine::RegisterEngineTypes();
+#ifdef BLIGHTGATE_HAS_GAME
+    RegisterGameTypes();
+#endif
+    engine::Log::SetConsole(true, options.logLevel);
+    engine::EngineConfig config;
+    config.assetsPath = options.assetsDir;
+    config.persistentPath = options.dataDir;
+    config.seed = options.seed;
+    config.wallClock = options.realTime;
+    engine::Engine::Boot(config);
+    blightgate::CheckFirstScene(options);
+    blightgate::RunErrors errors;
+    engine::Log::Message("blightgate: scene \"" + options.scene + "\", seed " + std::to_string(options.seed) +
+                         ", data in " + engine::App::PersistentFolder());
+    try
+    {
+        engine::SceneManager::LoadNow(options.scene);
+    }
+    catch (const engine::FormatError& e) // names the file and the place: the trace would add nothing
+    {
+        throw blightgate::HostError(e.what());
+    }
+#ifdef BLIGHTGATE_HAS_GAME
+    World::RuntimeInitializeInitialize();
+#endif
+    blightgate::InstallHostInput(std::move(script));
+    RunFrames(length, options.dt);
+    blightgate::FinishHost(options);
+    engine::Log::Message("blightgate: ran " + std::to_string(engine::Time::FrameCount()) + " frames, " +
+                         std::to_string(engine::Time::UnscaledTime()) + " s");
+    engine::Engine::Shutdown();
+    if (errors.Count() > 0)
+        std::fprintf(stderr, "blightgate: the run met %d error(s); the first: %s\n", errors.Count(),
+                     errors.First().c_str());
+    return errors.Count();
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -32,40 +91,15 @@ int main(int argc, char** argv)
     }
     try
     {
-        engine::RegisterEngineTypes();
-#ifdef BLIGHTGATE_HAS_GAME
-        RegisterGameTypes();
-#endif
-        engine::Log::SetConsole(true, options.logLevel);
-        engine::EngineConfig config;
-        config.assetsPath = options.assetsDir;
-        config.persistentPath = options.dataDir;
-        config.seed = options.seed;
-        config.wallClock = options.realTime;
-        engine::Engine::Boot(config);
-        engine::Log::Message("blightgate: scene \"" + options.scene + "\", data in " + engine::App::PersistentFolder());
-        engine::SceneManager::LoadNow(options.scene);
-#ifdef BLIGHTGATE_HAS_GAME
-        World::RuntimeInitializeInitialize();
-#endif
-        blightgate::InstallHostInput(options);
-        for (long frame = 0; !engine::App::QuitRequested(); ++frame)
-        {
-            if (options.frames >= 0 && frame >= options.frames)
-                break;
-            if (options.frames < 0 && engine::Time::UnscaledTime() >= options.seconds)
-                break;
-            engine::Engine::Frame(options.dt);
-        }
-        blightgate::FinishHost(options);
-        engine::Log::Message("blightgate: ran " + std::to_string(engine::Time::FrameCount()) + " frames, " +
-                             std::to_string(engine::Time::UnscaledTime()) + " s");
-        engine::Engine::Shutdown();
+        return Run(options) > 0 ? 1 : 0;
+    }
+    catch (const blightgate::HostError& e)
+    {
+        std::fprintf(stderr, "blightgate: %s\n", e.what());
     }
     catch (const std::exception& e)
     {
         engine::Log::Exception(e);
-        return 1;
     }
-    return 0;
+    return 1;
 }

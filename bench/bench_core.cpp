@@ -36,7 +36,7 @@ void BM_FrameOf10000Scripts(benchmark::State& state)
     TypeRegistry::Register<EmptyScript>();
     BootEmpty();
     for (int i = 0; i < 10000; ++i)
-        SceneObject::Create("S" + std::to_string(i))->AddComponent<EmptyScript>();
+        SceneObject::Create(benchsupport::Numbered("S", i))->AddComponent<EmptyScript>();
     for (int i = 0; i < 3; ++i)
         Engine::Frame(1.0f / 64);
     std::uint64_t before = benchsupport::AllocationCount();

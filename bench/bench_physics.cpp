@@ -73,7 +73,7 @@ private:
         std::uniform_real_distribution<float> spread(-100, 100), size(0.5f, 3), yaw(0, 360);
         for (int i = 0; i < kColliders; ++i)
         {
-            SceneObject* o = SceneObject::Create("C" + std::to_string(i));
+            SceneObject* o = SceneObject::Create(benchsupport::Numbered("C", i));
             float s = size(rng), turn = yaw(rng);
             Vector3 at{spread(rng), s * 0.5f, spread(rng)};
             o->GetTransform()->SetPosition(at);

@@ -78,7 +78,7 @@ void BM_Step1000TransformTweens(benchmark::State& state)
             {
                 for (int i = 0; i < Count; ++i)
                 {
-                    SceneObject* parent = SceneObject::Create("P" + std::to_string(i));
+                    SceneObject* parent = SceneObject::Create(benchsupport::Numbered("P", i));
                     Transform* t = SceneObject::Create("T", parent)->GetTransform();
                     const float d = 0.5f + 0.001f * static_cast<float>(i);
                     switch (i % 6)

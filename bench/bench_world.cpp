@@ -49,14 +49,14 @@ World* Boot()
     engine::SceneManager::CreateEmpty("Bench");
     for (int i = 0; i < 1000; ++i)
     {
-        auto* e = engine::SceneObject::Create("E" + std::to_string(i))->AddComponent<BenchEntity>();
+        auto* e = engine::SceneObject::Create(benchsupport::Numbered("E", i))->AddComponent<BenchEntity>();
         e->components = {"BenchComponent", "BenchComponent", "BenchComponent"};
     }
     for (int i = 0; i < 30; ++i)
-        engine::SceneObject::Create("S" + std::to_string(i))->AddComponent<UIBase>();
+        engine::SceneObject::Create(benchsupport::Numbered("S", i))->AddComponent<UIBase>();
     World::RuntimeInitializeInitialize();
     for (int i = 0; i < 10; ++i)
-        engine::SceneObject::Create("M" + std::to_string(i), World::instance->GetSceneObject())
+        engine::SceneObject::Create(benchsupport::Numbered("M", i), World::instance->GetSceneObject())
             ->AddComponent<ManagerBase>()
             ->IsInit();
     return World::instance.Get();

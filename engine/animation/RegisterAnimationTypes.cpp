@@ -15,7 +15,6 @@ void RegisterAnimationTypes()
         return;
     done = true;
     RegisterCoreTypes();
-    RegisterAudioTypes();
     TypeRegistry::Register<AnimationClip>();
     TypeRegistry::Register<AnimatorGraph>();
     TypeRegistry::Register<ClipOverrideController>();

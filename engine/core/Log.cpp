@@ -85,15 +85,25 @@ void Log::Write(LogKind kind, const std::string& text, const std::string& stackT
 {
     auto& s = State();
     LogEntry entry{kind, text, stackTrace};
+    const bool main = IsMainThread();
+    bool queued = !main;
     {
         std::lock_guard lock(s.mutex);
         Print(s, entry);
-        // Queued on the main thread too, behind what other threads wrote before it.
-        s.pending.push_back(std::move(entry));
-        s.anyPending = true;
+        // On the main thread too, an entry waits behind those that other threads wrote before it.
+        queued = queued || !s.pending.empty();
+        if (queued)
+        {
+            s.pending.push_back(std::move(entry));
+            s.anyPending = true;
+        }
     }
-    if (IsMainThread())
+    if (!main)
+        return;
+    if (queued)
         DeliverPending();
+    else
+        Deliver(s, entry);
 }
 
 void Log::DeliverPending()

@@ -26,7 +26,9 @@ std::atomic<ThreadCheckHandler> g_handler{&AbortOffMainThread};
 
 bool IsMainThread()
 {
-    return std::this_thread::get_id() == g_mainThread.load(std::memory_order_relaxed);
+    std::thread::id main = g_mainThread.load(std::memory_order_relaxed);
+    // Unset only while the program's static initialisers run, which happens on the thread that starts it.
+    return main == std::thread::id() || std::this_thread::get_id() == main;
 }
 
 ThreadCheckHandler SetThreadCheckHandler(ThreadCheckHandler handler)

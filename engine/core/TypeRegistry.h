@@ -11,6 +11,7 @@ namespace engine
 struct TypeInfo;
 struct FieldInfo;
 class Object;
+class Asset;
 class RefBase;
 struct Vector2;
 struct Vector3;
@@ -75,6 +76,7 @@ struct FieldInfo
     Object* (*getRef)(const void* member) = nullptr;
     // AssetRef (and ObjectRef fields that accept a template by path).
     bool (*setAsset)(void* member, const std::string& path, std::string& error) = nullptr;
+    const Asset* (*getAsset)(const void* member) = nullptr; ///< AssetRef only
 
     // Plain copy of the whole member (everything but ObjectRef, List and Struct).
     void (*copy)(void* dst, const void* src) = nullptr;

@@ -174,6 +174,7 @@ void DescribeMember(FieldInfo& f)
             *static_cast<M*>(m) = t;
             return t != nullptr;
         };
+        f.getAsset = [](const void* m) -> const Asset* { return *static_cast<const M*>(m); };
     }
     else if constexpr (IsVector<M>::value)
     {

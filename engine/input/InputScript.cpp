@@ -154,6 +154,8 @@ void ReadTouch(const json& t, const EventReader& r, ScriptEvent& e)
     e.from = r.Point(t["from"], "from");
     e.to = t.contains("to") ? r.Point(t["to"], "to") : e.from;
     e.duration = t.contains("duration") ? static_cast<float>(r.Number(t["duration"], "duration")) : 0.0f;
+    if (!std::isfinite(e.duration))
+        r.Fail("\"duration\" is too large");
 }
 
 ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t index)
@@ -206,9 +208,36 @@ ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t ind
         if (!ev.contains("value") || !ev["value"].is_number())
             r.Fail("\"value\" must be a number");
         e.value = ev["value"].get<float>();
+        if (!std::isfinite(e.value))
+            r.Fail("\"value\" must be a finite number");
         break;
     }
     return e;
+}
+
+double ReadEndTime(const json& v, const std::string& source)
+{
+    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0)
+        throw FormatError(source + ": \"endTime\" must be a number of at least 0");
+    return v.get<double>();
+}
+
+std::string Seconds(double t)
+{
+    std::ostringstream out;
+    out << t << " s";
+    return out.str();
+}
+
+// An event past the end would silently never play, and a touch lifts in the frame after it ends.
+void CheckBeforeEnd(const ScriptEvent& e, double endTime, const std::string& source)
+{
+    EventReader r(source, e.index);
+    if (e.time > endTime)
+        r.Fail("comes at " + Seconds(e.time) + ", after the end time " + Seconds(endTime));
+    if (e.action == Action::Touch && e.time + e.duration >= endTime)
+        r.Fail("the touch ends at " + Seconds(e.time + e.duration) + " and lifts in the frame after; the end time " +
+               Seconds(endTime) + " must come later");
 }
 
 struct Playback
@@ -227,6 +256,7 @@ Playback& P()
 struct InputScript::Impl
 {
     std::string source;
+    std::optional<double> endTime;
     std::vector<ScriptEvent> events;
     std::size_t next = 0;
     double clock = 0;
@@ -348,20 +378,34 @@ std::unique_ptr<InputScript> InputScript::Parse(const std::string& text, const s
     {
         doc = json::parse(text);
     }
-    catch (const json::parse_error& e)
+    catch (const json::exception& e) // out_of_range too: a number like 1e400
     {
         throw FormatError(sourceName + ": not valid JSON: " + e.what());
     }
     if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array())
         throw FormatError(sourceName + ": expected an object with an \"events\" array");
+    for (const auto& [name, value] : doc.items())
+        if (name != "events" && name != "endTime")
+            throw FormatError(sourceName + ": unknown member \"" + name + "\"");
     auto impl = std::make_unique<Impl>();
     impl->source = sourceName;
+    if (doc.contains("endTime"))
+        impl->endTime = ReadEndTime(doc["endTime"], sourceName);
     const json& events = doc["events"];
     for (std::size_t i = 0; i < events.size(); ++i)
+    {
         impl->events.push_back(ReadEvent(events[i], sourceName, i));
+        if (impl->endTime)
+            CheckBeforeEnd(impl->events.back(), *impl->endTime, sourceName);
+    }
     std::stable_sort(impl->events.begin(), impl->events.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
     return std::unique_ptr<InputScript>(new InputScript(std::move(impl)));
+}
+
+std::optional<double> InputScript::EndTime() const
+{
+    return m_impl->endTime;
 }
 
 const std::string& InputScript::SourceName() const

@@ -15,7 +15,7 @@ namespace engine
 /// reached its time, events of one time in file order.
 ///
 /// ```
-/// { "events": [
+/// { "endTime": 6, "events": [
 ///   {"time": 0.5, "key": "B"},                       press and release (down this frame, up the next)
 ///   {"time": 1, "keyDown": "W"}, {"time": 2, "keyUp": "W"},
 ///   {"time": 1.5, "touch": {"finger": 0, "from": [100, 200], "to": [300, 200], "duration": 0.5}},
@@ -26,6 +26,8 @@ namespace engine
 /// ```
 /// A touch without "to" or "duration" is a tap at "from". A drag touches down at "from", moves in a straight line
 /// each frame, reaches "to" after "duration" seconds and lifts there in the following frame.
+/// "endTime" (optional) is how long the run the script drives lasts, in seconds of the same clock. No event may come
+/// after it, and a touch must end before it: the lift comes in the frame after the touch's end.
 class InputScript
 {
 public:
@@ -43,6 +45,8 @@ public:
 
     const std::string& SourceName() const;
     std::size_t EventCount() const;
+    /// The run length the script states ("endTime"), if it states one.
+    std::optional<double> EndTime() const;
     /// Seconds of real time since the start.
     double Clock() const;
     /// Every event has fired and every drag has lifted.

@@ -17,7 +17,10 @@ std::string ArrayTypeName(const ArrayInfo& info)
     std::string name = FullTypeName(info.element);
     const bool single = info.lengths.size() == 1 && info.shape != ArrayShape::RectangularOffset &&
                         info.shape != ArrayShape::Rectangular;
-    name += single ? "[]" : "[" + std::string(info.lengths.size() - 1, ',') + "]";
+    name += '[';
+    if (!single)
+        name.append(info.lengths.size() - 1, ',');
+    name += ']';
     return name;
 }
 

@@ -22,8 +22,13 @@ std::string Describe(const std::filesystem::path& path, int error)
 std::filesystem::path TemporaryFor(const std::filesystem::path& path)
 {
     static std::atomic<unsigned> counter{0};
-    return path.parent_path() /
-           ("." + path.filename().string() + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".tmp-";
+    name += std::to_string(getpid());
+    name += '-';
+    name += std::to_string(counter++);
+    return path.parent_path() / name;
 }
 
 void SyncFolder(const std::filesystem::path& folder)

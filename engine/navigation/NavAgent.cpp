@@ -166,7 +166,7 @@ void NavAgent::ResetPath()
     m_hasPath = false;
     m_corners.clear();
     if (m_corridor.size() > 1)
-        m_corridor.resize(1);
+        m_corridor.erase(m_corridor.begin() + 1, m_corridor.end());
 }
 
 float NavAgent::RemainingDistance() const

@@ -18,7 +18,6 @@ void RegisterSdkTypes()
     registered = true;
     RegisterMathTypes();
     RegisterCoreTypes();
-    RegisterIoTypes();
 
     // First in the frame, as a platform delivers its callbacks between frames.
     Engine::AddSystem(FramePhase::Input, -100, "sdk answers", &SdkDispatcher::Pump);

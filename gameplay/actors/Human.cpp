@@ -287,12 +287,12 @@ void Human::SetLeftHandIK(engine::Transform* left)
     body->Limb(engine::BodyEffector::LeftHand).bendGoalWeight = w;
 }
 
-void Human::CreateWeapon(const engine::SceneObject* prefab, engine::Transform* trans, int index,
+void Human::CreateWeapon(const engine::SceneObject* original, engine::Transform* trans, int index,
                          std::shared_ptr<GunItem> gunItem, engine::Ref<Gun>& weapon)
 {
     if (Gun* old = weapon.Get())
         WorldEntity::EntityDestroy(old, true);
-    WorldEntity* made = WorldEntity::EntityInstantiate(prefab, trans ? trans->GetSceneObject() : nullptr);
+    WorldEntity* made = WorldEntity::EntityInstantiate(original, trans ? trans->GetSceneObject() : nullptr);
     Gun* gun = dynamic_cast<Gun*>(made);
     weapon = gun;
     if (!gun)

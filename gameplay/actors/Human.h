@@ -105,8 +105,8 @@ public:
     void SetAimIK(engine::Transform* target);
     /// The left hand goes to `left`; none frees it.
     void SetLeftHandIK(engine::Transform* left);
-    /// Makes a gun from `prefab` under `trans` into `weapon` (destroying the gun it held) and gives it its item.
-    void CreateWeapon(const engine::SceneObject* prefab, engine::Transform* trans, int index,
+    /// Makes a gun from `original` under `trans` into `weapon` (destroying the gun it held) and gives it its item.
+    void CreateWeapon(const engine::SceneObject* original, engine::Transform* trans, int index,
                       std::shared_ptr<GunItem> gunItem, engine::Ref<Gun>& weapon);
     void CreateItem(int index, std::shared_ptr<Item> item, bool isPlayer);
     void UseItem(Item* item);

@@ -218,12 +218,12 @@ void Player::InitBackpack()
         auto gunItem = std::dynamic_pointer_cast<GunItem>((*sava->gunItems)[i]);
         if (!gunItem || !screen)
             continue;
-        engine::SceneObject* prefab = ResourceData::Instance()->gunDic->At(gunItem->key);
-        Gun* prefabGun = prefab ? prefab->GetComponent<Gun>() : nullptr;
+        engine::SceneObject* original = ResourceData::Instance()->gunDic->At(gunItem->key);
+        Gun* templateGun = original ? original->GetComponent<Gun>() : nullptr;
         const int index = static_cast<int>(i);
         engine::Ref<Gun>& slot = i == 0 ? gun1Weapon : gun2Weapon;
         engine::Transform* holder = (i == 0 ? transGun1Weapon : transGun2Weapon).Get();
-        screen->SetGun(prefabGun, index, gunItem, slot, holder);
+        screen->SetGun(templateGun, index, gunItem, slot, holder);
         engine::Transform* box = screen->EquipmentBox(index);
         screen->SetModuleState(box, slot.Get(), gunItem);
     }

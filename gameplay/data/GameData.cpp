@@ -1,22 +1,31 @@
 #include "gameplay/data/GameData.h"
 
+#include "engine/core/Log.h"
+
 #include <exception>
 #include <functional>
 
 namespace
 {
-/// Runs `load` unless `loaded` is set; sets it on success and keeps the first error in `first`.
-void Attempt(bool& loaded, const std::function<void()>& load, std::exception_ptr& first)
+/// Runs `load` unless the record has `loaded`; logs a failure naming the record's file and keeps the first in
+/// `first`, so that one failing record hides no other.
+void Attempt(bool loaded, const char* file, const std::function<void()>& load, std::exception_ptr& first)
 {
     if (loaded)
         return;
     try
     {
         load();
-        loaded = true;
+    }
+    catch (const std::exception& e)
+    {
+        engine::Log::Error(std::string("GameData::Init: the record of ") + file + " did not load: " + e.what());
+        if (!first)
+            first = std::current_exception();
     }
     catch (...)
     {
+        engine::Log::Error(std::string("GameData::Init: the record of ") + file + " did not load");
         if (!first)
             first = std::current_exception();
     }
@@ -35,11 +44,11 @@ void GameData::Init()
         skillData = std::make_shared<SkillData>();
     std::exception_ptr first;
     Attempt(
-        _setLoaded, [] { setData->Read(); }, first);
+        setData->Loaded(), "set.dat", [] { setData->Read(); }, first);
     Attempt(
-        _savaLoaded, [] { savaData->Init(); }, first);
+        savaData->Loaded(), "savaData.dat", [] { savaData->Init(); }, first);
     Attempt(
-        _skillLoaded, [] { skillData->Init(); }, first);
+        skillData->Loaded(), "skillData.dat", [] { skillData->Init(); }, first);
     if (first)
         std::rethrow_exception(first);
     _isInit = true;
@@ -56,5 +65,5 @@ void GameData::Reset()
     capturedItem = 0;
     death = false;
     deathPlayAds = false;
-    _isInit = _setLoaded = _savaLoaded = _skillLoaded = false;
+    _isInit = false;
 }

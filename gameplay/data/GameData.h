@@ -33,8 +33,8 @@ public:
 
     /// Once per process: makes the three records and loads them from their files, in the order settings,
     /// progress, skills (ResourceData::Init first: a first run's progress takes its starter kit from the tables).
-    /// The three records are present afterwards even when a load fails; every record is tried, the first error
-    /// reaches the caller, and the next call loads again the records that failed.
+    /// The three records are present afterwards even when a load fails; every record is tried, each failure is
+    /// logged as an error, the first reaches the caller, and the next call loads again the records that failed.
     static void Init();
 
     /// Back to the state at process start (tests).
@@ -42,7 +42,4 @@ public:
 
 private:
     static inline bool _isInit = false;
-    static inline bool _setLoaded = false;
-    static inline bool _savaLoaded = false;
-    static inline bool _skillLoaded = false;
 };

@@ -3,11 +3,11 @@
 #include "framework/util/ObjExtend.h"
 #include "gameplay/data/RecordFile.h"
 #include "gameplay/data/ResourceData.h"
+#include "gameplay/data/SavaShape.h"
 #include "ui/inventory/UIBackpack.h"
 
 namespace
 {
-constexpr int PetTypes = 18;
 constexpr int StarterFood = 5;
 constexpr int StarterWater = 5;
 constexpr int ExtraAmmunitionStacks = 4;
@@ -36,13 +36,21 @@ const auto& Row(const std::optional<Dic>& dic, const char* table, const std::str
 
 void SavaData::Init()
 {
+    // A screen that runs after a failed load finds containers, though empty ones; Sava refuses them.
+    if (!backpackItems)
+        backpackItems = MakeBackpackItems(static_cast<std::size_t>(backpackCount));
+    if (!stachItems)
+        stachItems = MakeBackpackItems(static_cast<std::size_t>(stachCount));
+    if (!dogAds)
+        dogAds = std::make_shared<std::vector<std::int32_t>>(PetTypes, 0);
     // Everything from `agreement` on, the arrays taken over as read; the paths name the current folder.
-    *this = RecordFile::Load(*this, "savaData.dat", [this] { FirstRun(); });
+    *this = RecordFile::Load<SavaData>(
+        *this, "savaData.dat", [this] { FirstRun(); }, &SavaShape::Repair);
 }
 
 void SavaData::Sava()
 {
-    RecordFile::Write(_savaDirPath, _savaDataPath, *this);
+    RecordFile::Save(*this);
 }
 
 void SavaData::AddItem(BackpackItems& items, std::shared_ptr<BackpackItem> item)
@@ -84,5 +92,4 @@ void SavaData::FirstRun()
         AddItem(backpackItems, ObjExtend::DeepClone<BackpackItem>(bullet, SaveBinding()));
     AddItem(backpackItems, food);
     AddItem(backpackItems, water);
-    Sava();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "gameplay/data/BackpackItem.h"
+#include "gameplay/data/RecordState.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,8 +21,12 @@ class SavaData
 {
     std::string _savaDirPath;  ///< persistent folder + "/Data"
     std::string _savaDataPath; ///< persistent folder + "/Data/savaData.dat"
+    RecordState _state = RecordState::Unread;
 
 public:
+    /// Pet types: the entries of `dogAds`; `dog` is one of them or -1.
+    static constexpr std::size_t PetTypes = 18;
+
     /// The user agreement was accepted.
     bool agreement = false;
     /// Total experience.
@@ -57,15 +63,21 @@ public:
 
     /// Sets the paths; when the folder or the file is missing, fills the first-run contents (the starter kit from
     /// the item tables, so ResourceData::Init comes first) and writes them; then loads the file into this object,
-    /// the arrays taken over as read. A file that cannot be read back is moved aside with a warning and replaced by
-    /// the first-run contents. KeyNotFoundError when a starter item's row is missing from its table.
+    /// the arrays taken over as read. A file whose record breaks the shape the containers rely on is repaired
+    /// where nothing is lost (SavaShape::Repair), written back and its old form kept beside it, with a warning. A
+    /// file that cannot be read back or repaired is moved aside with a warning and replaced by the first-run
+    /// contents. KeyNotFoundError when a starter item's row is missing from its table. Until the load succeeds the
+    /// containers are empty ones of the first-run sizes.
     void Init();
-    /// Writes the whole record to its file (creating the folder); errors reach the caller.
+    /// Writes the whole record to its file (creating the folder); errors reach the caller. InvalidOperationError
+    /// before the record has loaded.
     void Sava();
 
     /// Puts `item` into the first empty entry of `items`; when there is none (or no array) the item is dropped.
     static void AddItem(BackpackItems& items, std::shared_ptr<BackpackItem> item);
 
+    /// Read back from its file (Init succeeded).
+    bool Loaded() const { return _state == RecordState::Loaded; }
     const std::string& SavaDirPath() const { return _savaDirPath; }
     const std::string& SavaDataPath() const { return _savaDataPath; }
 

@@ -7,7 +7,7 @@
 void SetData::Read()
 {
     FwDebug::Log(engine::App::PersistentFolder());
-    SetData loaded = RecordFile::Load(*this, "set.dat", [this] { Sava(); });
+    SetData loaded = RecordFile::Load(*this, "set.dat", [] {});
     // Everything from `language` on; the paths always name the current folder, and the version written is ours.
     loaded.bundleVersion = bundleVersion;
     *this = loaded;
@@ -15,5 +15,5 @@ void SetData::Read()
 
 void SetData::Sava()
 {
-    RecordFile::Write(_savaDirPath, _savaDataPath, *this);
+    RecordFile::Save(*this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Vector2.h"
+#include "gameplay/data/RecordState.h"
 
 #include <cstdint>
 #include <string>
@@ -30,6 +31,7 @@ public:
 private:
     std::string _savaDirPath;  ///< persistent folder + "/Data"
     std::string _savaDataPath; ///< persistent folder + "/Data/set.dat"
+    RecordState _state = RecordState::Unread;
 
 public:
     /// Written as 9; a file's value is never read back.
@@ -82,9 +84,12 @@ public:
     /// loads the file into this object (every member from `language` on). A file that cannot be read back is
     /// moved aside with a warning and replaced by the defaults.
     void Read();
-    /// Writes the whole record to its file (creating the folder); errors reach the caller.
+    /// Writes the whole record to its file (creating the folder); errors reach the caller. InvalidOperationError
+    /// before the record has loaded.
     void Sava();
 
+    /// Read back from its file (Read succeeded).
+    bool Loaded() const { return _state == RecordState::Loaded; }
     const std::string& SavaDirPath() const { return _savaDirPath; }
     const std::string& SavaDataPath() const { return _savaDataPath; }
 

@@ -4,10 +4,10 @@
 
 void SkillData::Init()
 {
-    *this = RecordFile::Load(*this, "skillData.dat", [this] { Sava(); });
+    *this = RecordFile::Load(*this, "skillData.dat", [] {});
 }
 
 void SkillData::Sava()
 {
-    RecordFile::Write(_savaDirPath, _savaDataPath, *this);
+    RecordFile::Save(*this);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gameplay/data/RecordState.h"
+
 #include <cstdint>
 #include <string>
 
@@ -14,6 +16,7 @@ class SkillData
 {
     std::string _savaDirPath;  ///< persistent folder + "/Data"
     std::string _savaDataPath; ///< persistent folder + "/Data/skillData.dat"
+    RecordState _state = RecordState::Unread;
 
 public:
     std::int32_t shenQiangShouLv = 0;
@@ -31,9 +34,12 @@ public:
     /// Sets the paths, writes the file when the folder or the file is missing, then loads the eleven levels from
     /// it. A file that cannot be read back is moved aside with a warning and replaced by all-zero levels.
     void Init();
-    /// Writes the whole record to its file (creating the folder); errors reach the caller.
+    /// Writes the whole record to its file (creating the folder); errors reach the caller. InvalidOperationError
+    /// before the record has loaded.
     void Sava();
 
+    /// Read back from its file (Init succeeded).
+    bool Loaded() const { return _state == RecordState::Loaded; }
     const std::string& SavaDirPath() const { return _savaDirPath; }
     const std::string& SavaDataPath() const { return _savaDataPath; }
 

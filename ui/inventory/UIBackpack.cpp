@@ -149,10 +149,10 @@ void UIBackpack::RemoveItem(int index, engine::Transform* content, BackpackItems
     SetItem(index, index, content, items, nullptr);
 }
 
-engine::SceneObject* UIBackpack::CreateItemBox(const std::string& name, const engine::SceneObject* prefab,
+engine::SceneObject* UIBackpack::CreateItemBox(const std::string& name, const engine::SceneObject* original,
                                                engine::Transform* content)
 {
-    engine::SceneObject* box = engine::Instantiate(prefab, content ? content->GetSceneObject() : nullptr);
+    engine::SceneObject* box = engine::Instantiate(original, content ? content->GetSceneObject() : nullptr);
     box->SetActive(true);
     box->GetTransform()->SetLocalPosition(engine::Vector3::Zero());
     if (box->ChildCount() > 0)

@@ -9,6 +9,7 @@
 #include "gameplay/data/ExcelData.h"
 
 #include <array>
+#include <concepts>
 #include <memory>
 #include <string>
 
@@ -52,8 +53,8 @@ public:
     void SetItem(int itemIndex, int contentIndex, engine::Transform* content, BackpackItems& items,
                  std::shared_ptr<BackpackItem> item);
     void RemoveItem(int index, engine::Transform* content, BackpackItems& items);
-    /// A copy of `prefab` under `content`, active, at zero, its child 0 renamed `name`.
-    engine::SceneObject* CreateItemBox(const std::string& name, const engine::SceneObject* prefab,
+    /// A copy of `original` under `content`, active, at zero, its child 0 renamed `name`.
+    engine::SceneObject* CreateItemBox(const std::string& name, const engine::SceneObject* original,
                                        engine::Transform* content);
     /// Equips gun slot `index` of the player from the gun template `gun` (none: empties the slot).
     void SetGun(const Gun* gun, int index, std::shared_ptr<GunItem> gunItem, engine::Ref<Gun>& targetGun,
@@ -66,8 +67,10 @@ public:
     /// Gun box `index` of the equipment panel, or null.
     engine::Transform* EquipmentBox(int index) const;
     /// A new record of kind T with the common members only: GunItem for gun rows (four empty module slots, no
-    /// rounds), BackpackItem for sell rows.
+    /// rounds), BackpackItem for sell rows. The other kinds need members a plain row does not have, so they do not
+    /// compile.
     template <class T>
+    requires std::same_as<T, GunItem> || std::same_as<T, BackpackItem>
     static std::shared_ptr<T> ExcelToItem(const ExcelData& excelData)
     {
         auto item = std::make_shared<T>();

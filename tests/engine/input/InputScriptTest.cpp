@@ -72,6 +72,17 @@ TEST_F(InputScriptTest, MalformedScriptsNameTheFileAndTheEvent)
         {R"({"events": [{"time": 0, "mouseDown": 3}]})", "\"mouseDown\" must be a whole number from 0 to 2"},
         {R"({"events": [{"time": 0, "axis": "Horizontal"}]})", "events[0]: \"value\" must be a number"},
         {R"({"events": [{"time": 0, "click": ""}]})", "events[0]: \"click\" must be a non-empty string"},
+        {R"({"events": [{"time": 1e400, "key": "A"}]})", "test.json: not valid JSON"},
+        {R"({"events": [{"time": 0, "axis": "Horizontal", "value": 1e300}]})", "\"value\" must be a finite number"},
+        {R"({"events": [{"time": 0, "touch": {"from": [1, 2], "duration": 1e300}}]})", "\"duration\" is too large"},
+        {R"({"endtime": 2, "events": []})", "test.json: unknown member \"endtime\""},
+        {R"({"endTime": -1, "events": []})", "test.json: \"endTime\" must be a number of at least 0"},
+        {R"({"endTime": "2", "events": []})", "test.json: \"endTime\" must be a number of at least 0"},
+        {R"({"endTime": 2, "events": [{"time": 2, "key": "A"}, {"time": 2.5, "key": "B"}]})",
+         "events[1]: comes at 2.5 s, after the end time 2 s"},
+        {R"({"endTime": 2, "events": [{"time": 1, "touch": {"from": [1, 2], "to": [3, 4], "duration": 1}}]})",
+         "events[0]: the touch ends at 2 s and lifts in the frame after; the end time 2 s must come later"},
+        {R"({"endTime": 2, "events": [{"time": 2, "touch": {"from": [1, 2]}}]})", "events[0]: the touch ends at 2 s"},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_ERROR_TEXT(InputScript::Parse(text, "test.json"), expected);
@@ -85,6 +96,14 @@ TEST_F(InputScriptTest, LoadNamesAMissingOrBrokenFile)
     std::string broken = dir.String() + "/broken.json";
     std::ofstream(broken) << R"({"events": [{"time": 1, "keyDown": "Nope"}]})";
     EXPECT_ERROR_TEXT(InputScript::Load(broken), broken + ": events[0]: unknown key \"Nope\"");
+}
+
+TEST_F(InputScriptTest, TheEndTimeIsReadWhenStated)
+{
+    EXPECT_EQ(Script(R"({"time": 3, "key": "A"})")->EndTime(), std::nullopt);
+    auto script = InputScript::Parse(
+        R"({"endTime": 2.5, "events": [{"time": 2.5, "click": "X"}, {"time": 1, "touch": {"from": [0, 0]}}]})", "t");
+    EXPECT_EQ(script->EndTime(), 2.5);
 }
 
 TEST_F(InputScriptTest, EventsFireInTheFrameTheirTimeIsReached)

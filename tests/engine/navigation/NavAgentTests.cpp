@@ -180,7 +180,9 @@ std::uint64_t RunAgents()
     for (int i = 0; i < 20; ++i)
     {
         float a = i * 0.314f;
-        agents.push_back(MakeAgent("A" + std::to_string(i), {15 * std::cos(a), 0, 15 * std::sin(a)}));
+        std::string name = "A";
+        name += std::to_string(i); // appended: g++ 12 at -O3 reports a false overlap for "A" + std::to_string(i)
+        agents.push_back(MakeAgent(name, {15 * std::cos(a), 0, 15 * std::sin(a)}));
         agents.back()->SetDestination({-15 * std::cos(a), 0, -15 * std::sin(a)});
     }
     harness.Simulate(5, 1.0f / 60);

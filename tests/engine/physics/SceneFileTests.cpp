@@ -175,7 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PhysicsProjectSettings, TheCommittedFileLoadsWithoutErrors)
 {
     testsupport::EngineHarness harness;
-    EXPECT_EQ(Physics::DefaultMask(), Physics::AllLayers);
+    // Every layer but the player's body (8), so that aim and look rays pass the player; the zombies' hit
+    // colliders (14) and the ground (19) stay in.
+    EXPECT_EQ(Physics::DefaultMask(), Physics::AllLayers & ~(1u << 8));
     EXPECT_EQ(testsupport::EngineHarness::LogCount(LogKind::Error), 0);
 }
 } // namespace

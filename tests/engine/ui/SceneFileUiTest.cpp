@@ -2,6 +2,7 @@
 #include "UiTestSupport.h"
 
 #include "engine/core/Find.h"
+#include "engine/core/SceneFile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
@@ -109,4 +110,30 @@ TEST_F(SceneFileUi, the_dump_lists_the_visible_tree_with_rectangles_texts_and_co
     EXPECT_EQ(dump.find("Quit"), std::string::npos) << dump;
     FindByPath("Canvas/Menu")->GetComponent<UIGroup>()->SetInteractable(false);
     EXPECT_NE(DumpUi().find("Canvas/Menu/Start [810, 75, 300, 90] interactable=false"), std::string::npos);
+}
+
+// Files written for the old field names are refused by name, not silently read with defaults.
+TEST_F(SceneFileUi, old_field_names_are_refused_naming_the_file_object_and_field)
+{
+    struct Case
+    {
+        const char* text;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "Panel", "rect": {"anchoredPosition": [0, 1]}}]})",
+         {"old.json", "object \"Panel\"", "\"anchoredPosition\""}},
+        {R"({"objects": [{"name": "Panel", "rect": {"sizeDelta": [10, 10]}}]})",
+         {"old.json", "object \"Panel\"", "\"sizeDelta\""}},
+        {R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "match": 0.5}]}]})",
+         {"old.json", "object \"Canvas\", component Canvas, field \"match\"", "unknown field"}},
+        {R"({"objects": [{"name": "Fade", "components": [{"type": "CanvasGroup", "alpha": 0}]}]})",
+         {"old.json", "object \"Fade\"", "unknown component type \"CanvasGroup\""}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        for (const std::string& text : c.expected)
+            EXPECT_ERROR_TEXT(SceneFile::Read("old.json", c.text), text);
+    }
 }

@@ -2,6 +2,8 @@
 #include "tests/framework/AssetsHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace
@@ -29,9 +31,17 @@ protected:
 };
 } // namespace
 
-TEST_F(SavaManagerTest, the_folder_is_the_persistent_data_folder)
+TEST_F(SavaManagerTest, records_live_as_json_files_in_the_persistent_data_folder)
 {
-    EXPECT_EQ(saves->_dirPath, harness.persistent.String() + "/Data/");
+    const std::string folder = harness.persistent.String() + "/Data/";
+    saves->Sava(Options{7, "english"}, "options");
+    std::ifstream written(folder + "options.json");
+    ASSERT_TRUE(written.good());
+    EXPECT_EQ(nlohmann::json::parse(written), (nlohmann::json{{"volume", 7}, {"language", "english"}}));
+    std::ofstream(folder + "placed.json") << R"({"volume": 3, "language": "french"})";
+    std::shared_ptr<Options> placed = saves->Read<Options>("placed");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->language, "french");
 }
 
 TEST_F(SavaManagerTest, a_record_round_trips_and_a_missing_or_unreadable_file_is_none)

@@ -40,6 +40,39 @@ std::shared_ptr<T> ReadRecord(const fs::path& path)
     return SaveBinding().Read<T>(ReadBytes(path));
 }
 
+/// The run state that a run changes and a new process starts from.
+struct RunState
+{
+    float dayTime;
+    int exp;
+    int capturedItem;
+    bool death;
+    bool deathPlayAds;
+    std::string mapName;
+    bool records; // any of the three records made
+    bool operator==(const RunState&) const = default;
+};
+
+void PrintTo(const RunState& r, std::ostream* out)
+{
+    *out << "dayTime " << r.dayTime << ", exp " << r.exp << ", capturedItem " << r.capturedItem << ", death " << r.death
+         << ", deathPlayAds " << r.deathPlayAds << ", mapName \"" << r.mapName << "\", records " << r.records;
+}
+
+RunState CurrentRunState()
+{
+    return {GameData::dayTime,
+            GameData::exp,
+            GameData::capturedItem,
+            GameData::death,
+            GameData::deathPlayAds,
+            GameData::mapName,
+            GameData::setData || GameData::savaData || GameData::skillData};
+}
+
+/// Read while the test program starts, before any test or reset has touched the run state.
+const RunState processStart = CurrentRunState();
+
 class GameDataTest : public ::testing::Test
 {
 protected:
@@ -163,18 +196,37 @@ TEST_F(GameDataTest, a_settings_file_of_another_version_loads_and_the_next_write
     EXPECT_EQ(DataHarness::LogCount(engine::LogKind::Warning), 0);
 }
 
-TEST_F(GameDataTest, the_paths_in_a_file_are_ignored_on_reading)
+TEST(GameDataPaths, the_paths_in_a_file_are_ignored_on_reading)
 {
-    DataHarness::InitAll();
-    // A file copied from another device keeps that device's paths inside.
-    auto bytes = ReadBytes(File("skillData.dat"));
-    std::string text(bytes.begin(), bytes.end());
+    // Files written under one persistent folder and started from another (a copy from another device).
+    testsupport::TempDir copied;
+    std::string first;
+    {
+        DataHarness written;
+        first = written.Persistent();
+        DataHarness::InitAll();
+        fs::copy(written.DataDir(), copied.Path() / "Data");
+    }
+    DataHarness harness;
+    fs::copy(copied.Path() / "Data", harness.DataDir());
     const std::string mine = harness.Persistent();
-    ASSERT_NE(text.find(mine), std::string::npos);
-    GameData::Reset();
+    for (const char* name : {"set.dat", "savaData.dat", "skillData.dat"})
+    {
+        const Bytes bytes = ReadBytes(harness.DataDir() / name);
+        const std::string text(bytes.begin(), bytes.end());
+        ASSERT_NE(text.find(first + "/Data"), std::string::npos) << name;
+        ASSERT_EQ(text.find(mine), std::string::npos) << name;
+    }
+
     GameData::Init();
-    EXPECT_EQ(GameData::skillData->SavaDirPath(), mine + "/Data");
+    EXPECT_EQ(GameData::setData->SavaDataPath(), mine + "/Data/set.dat");
+    EXPECT_EQ(GameData::savaData->SavaDirPath(), mine + "/Data");
+    EXPECT_EQ(GameData::savaData->SavaDataPath(), mine + "/Data/savaData.dat");
     EXPECT_EQ(GameData::skillData->SavaDataPath(), mine + "/Data/skillData.dat");
+    GameData::skillData->quanWangLv = 6;
+    GameData::skillData->Sava();
+    EXPECT_EQ(ReadRecord<SkillData>(harness.DataDir() / "skillData.dat")->quanWangLv, 6);
+    EXPECT_FALSE(fs::exists(first));
 }
 
 TEST_F(GameDataTest, a_second_init_changes_nothing_even_after_a_file_was_deleted)
@@ -219,6 +271,7 @@ TEST_F(GameDataTest, a_progress_file_of_one_hundred_slots_loads_as_such)
     std::copy(sava.backpackItems->begin(), sava.backpackItems->end(), bigger->begin());
     (*bigger)[99] = std::make_shared<BackpackItem>();
     (*bigger)[99]->key = "Watch";
+    (*bigger)[99]->itemType = ItemType::Sell;
     sava.backpackItems = bigger;
     sava.backpackCount = 100;
     sava.stachItems = MakeBackpackItems(100);
@@ -326,6 +379,90 @@ TEST_F(GameDataTest, a_failed_init_leaves_the_three_records_present_and_the_next
     EXPECT_TRUE(fs::exists(File("savaData.dat")));
 }
 
+TEST_F(GameDataTest, a_retry_after_a_failed_first_start_write_keeps_what_changed_in_memory)
+{
+    // The save folder's place is taken by a file: every first-start write fails.
+    WriteText(harness.DataDir(), "not a folder");
+    ResourceData::Instance()->Init();
+    EXPECT_ERROR_TEXT(GameData::Init(), "Data");
+    SavaData& sava = *GameData::savaData;
+    ASSERT_TRUE(sava.backpackItems && (*sava.backpackItems)[0]);
+    ASSERT_EQ((*sava.backpackItems)[0]->key, "ump");
+    // The player plays on with the record in memory: equips the gun, earns, finds a gold bar.
+    (*sava.gunItems)[0] = (*sava.backpackItems)[0];
+    (*sava.backpackItems)[0] = nullptr;
+    sava.exp = 1350;
+    sava.backpackCoin = 7000;
+    auto gold = std::make_shared<BackpackItem>();
+    gold->key = "GoldBar";
+    gold->itemType = ItemType::Sell;
+    (*sava.backpackItems)[20] = gold;
+    GameData::setData->language = 1;
+
+    fs::remove(harness.DataDir());
+    GameData::Init(); // the next scene
+    EXPECT_EQ(GameData::savaData.get(), &sava);
+    EXPECT_EQ((*sava.backpackItems)[0], nullptr);
+    ASSERT_TRUE((*sava.backpackItems)[20]);
+    EXPECT_EQ((*sava.backpackItems)[20]->key, "GoldBar");
+    EXPECT_EQ(sava.exp, 1350);
+    ASSERT_TRUE((*sava.gunItems)[0]);
+    EXPECT_EQ((*sava.gunItems)[0]->key, "ump");
+    EXPECT_EQ(GameData::setData->language, 1);
+    auto onDisk = ReadRecord<SavaData>(File("savaData.dat"));
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->exp, 1350);
+    EXPECT_EQ(onDisk->backpackCoin, 7000);
+    EXPECT_EQ((*onDisk->backpackItems)[0], nullptr);
+    ASSERT_TRUE((*onDisk->backpackItems)[20] && (*onDisk->gunItems)[0]);
+    EXPECT_EQ((*onDisk->backpackItems)[20]->key, "GoldBar");
+    EXPECT_EQ((*onDisk->gunItems)[0]->key, "ump");
+    EXPECT_EQ(ReadRecord<SetData>(File("set.dat"))->language, 1);
+}
+
+TEST_F(GameDataTest, a_record_that_has_not_loaded_is_not_saved)
+{
+    // No item tables: the progress record cannot make its first-run contents and stays unloaded.
+    ResourceData::Reset();
+    EXPECT_ERROR_TEXT(GameData::Init(), "ResourceData::Init");
+    SavaData& sava = *GameData::savaData;
+    EXPECT_FALSE(sava.Loaded());
+    // Screens that run on find empty containers, not missing ones.
+    ASSERT_TRUE(sava.backpackItems && sava.stachItems && sava.dogAds);
+    EXPECT_EQ(sava.backpackItems->size(), 30u);
+
+    EXPECT_ERROR_TEXT(sava.Sava(), "has not loaded");
+    engine::Log::ClearRecent();
+    FileManager::Instance();
+    engine::Input::PressKey(engine::Key::U);
+    harness.Frame();
+    engine::Input::ReleaseKey(engine::Key::U);
+    EXPECT_EQ(DataHarness::LogCount(engine::LogKind::Error, "has not loaded"), 1);
+    EXPECT_FALSE(fs::exists(File("savaData.dat")));
+
+    // Once the tables are there the next scene gives the starter kit, which is then saved as any record.
+    DataHarness::InitAll();
+    EXPECT_TRUE(sava.Loaded());
+    ASSERT_TRUE((*sava.backpackItems)[0]);
+    EXPECT_EQ((*sava.backpackItems)[0]->key, "ump");
+    sava.backpackCoin = 3;
+    sava.Sava();
+    EXPECT_EQ(ReadRecord<SavaData>(File("savaData.dat"))->backpackCoin, 3);
+}
+
+TEST_F(GameDataTest, every_record_that_fails_in_one_init_is_logged)
+{
+    // Folders where the settings and skill files belong: neither can be written.
+    fs::create_directories(File("set.dat"));
+    fs::create_directories(File("skillData.dat"));
+    ResourceData::Instance()->Init();
+    EXPECT_ERROR_TEXT(GameData::Init(), "set.dat");
+    EXPECT_EQ(DataHarness::LogCount(engine::LogKind::Error, "the record of set.dat did not load"), 1);
+    EXPECT_EQ(DataHarness::LogCount(engine::LogKind::Error, "the record of skillData.dat did not load"), 1);
+    EXPECT_EQ(DataHarness::LogCount(engine::LogKind::Error, "savaData.dat"), 0);
+    EXPECT_TRUE(GameData::savaData->Loaded());
+}
+
 TEST_F(GameDataTest, a_starter_row_missing_from_its_table_fails_the_init)
 {
     ResourceData& r = *ResourceData::Instance();
@@ -340,15 +477,17 @@ TEST_F(GameDataTest, a_starter_row_missing_from_its_table_fails_the_init)
     EXPECT_TRUE(GameData::savaData);
 }
 
-TEST_F(GameDataTest, the_run_state_starts_at_its_process_start_values)
+TEST_F(GameDataTest, the_run_state_starts_at_its_process_start_values_and_a_reset_returns_to_them)
 {
-    EXPECT_EQ(GameData::dayTime, 12.0f);
-    EXPECT_EQ(GameData::exp, 0);
-    EXPECT_EQ(GameData::capturedItem, 0);
-    EXPECT_FALSE(GameData::death);
-    EXPECT_FALSE(GameData::deathPlayAds);
-    EXPECT_TRUE(GameData::mapName.empty());
-    EXPECT_FALSE(GameData::setData);
+    EXPECT_EQ(processStart, (RunState{12.0f, 0, 0, false, false, "", false}));
+    DataHarness::InitAll();
+    GameData::dayTime = 20.5f;
+    GameData::exp = 300;
+    GameData::capturedItem = 4;
+    GameData::death = GameData::deathPlayAds = true;
+    GameData::mapName = "Map";
+    GameData::Reset();
+    EXPECT_EQ(CurrentRunState(), processStart);
 }
 
 TEST_F(GameDataTest, the_save_key_writes_the_progress_file)

@@ -96,14 +96,36 @@ TEST(ItemRecords, armour_consumable_and_ammunition_rows_carry_their_own_members)
 
 TEST(ItemRecords, a_record_keeps_no_link_to_its_row)
 {
-    auto row = MakeRow<ExcelBulletData>("Bullet9", 6, 0, 2);
-    row.maxNum = 60;
-    std::shared_ptr<BulletItem> first = UIBackpack::ExcelToItem(row);
-    first->curNum = 60;
-    first->key = "changed";
-    std::shared_ptr<BulletItem> second = UIBackpack::ExcelToItem(row);
-    EXPECT_NE(first, second);
-    EXPECT_EQ(second->curNum, 0);
-    EXPECT_EQ(second->key, "Bullet9");
-    EXPECT_EQ(row.key, "Bullet9");
+    // A module's data is a new object per record: fitting, moving or changing one module touches no other one.
+    auto row = MakeRow<ExcelModuleData>("Magazine30", 1, 2, 600);
+    row.moduleType = 1;
+    row.value = 30;
+    std::shared_ptr<ModuleItem> first = UIBackpack::ExcelToItem(row);
+    std::shared_ptr<ModuleItem> second = UIBackpack::ExcelToItem(row);
+    ASSERT_TRUE(first->moduleData && second->moduleData);
+    EXPECT_NE(first->moduleData, second->moduleData);
+    first->moduleData->value = 40;
+    first->moduleData->moduleType = ModuleType::Sight;
+    EXPECT_EQ(second->moduleData->value, 30.0f);
+    EXPECT_EQ(second->moduleData->moduleType, ModuleType::Magazine);
+    EXPECT_EQ(UIBackpack::ExcelToItem(row)->moduleData->value, 30.0f);
 }
+
+namespace
+{
+template <class T, class Row>
+concept MadeFromPlainRow = requires(const Row& row)
+{
+    UIBackpack::ExcelToItem<T>(row);
+};
+} // namespace
+
+// A plain row carries only the common members: the kinds that need more cannot be made from it.
+static_assert(MadeFromPlainRow<GunItem, ExcelData>);
+static_assert(MadeFromPlainRow<BackpackItem, ExcelData>);
+static_assert(!MadeFromPlainRow<ModuleItem, ExcelModuleData>);
+static_assert(!MadeFromPlainRow<BulletItem, ExcelModuleData>);
+static_assert(!MadeFromPlainRow<BulletItem, ExcelBulletData>);
+static_assert(!MadeFromPlainRow<ConsumablesItem, ExcelData>);
+static_assert(!MadeFromPlainRow<DefenesItem, ExcelDefenesData>);
+static_assert(!MadeFromPlainRow<ThrowItem, ExcelData>);

@@ -1,0 +1,312 @@
+// The host as a user meets it: the built program run with options and scripts, judged by its output and exit status.
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+struct HostRun
+{
+    int status = -1; ///< the exit status; 124 when it had to be stopped
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& arg)
+{
+    std::string out = "'";
+    for (char c : arg)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class HostTest : public testing::Test
+{
+protected:
+    /// Runs the host on a fresh data folder of this test (put first, unless `args` names one); a hang is stopped after
+    /// a minute.
+    HostRun Run(std::vector<std::string> args)
+    {
+        bool hasDataDir = false;
+        for (const auto& a : args)
+            hasDataDir |= a == "--data-dir";
+        if (!hasDataDir)
+            args.insert(args.begin(), {"--data-dir", (m_work.Path() / "data").string()});
+        std::string command = "timeout 60 " + Quote(BLIGHTGATE_HOST);
+        for (const auto& a : args)
+            command += " " + Quote(a);
+        const fs::path out = m_work.Path() / "stdout", err = m_work.Path() / "stderr";
+        command += " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
+        HostRun run;
+        int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = ReadFile(out);
+        run.err = ReadFile(err);
+        return run;
+    }
+
+    /// Writes a file in this test's folder and returns its path.
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        fs::path path = m_work.Path() / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    fs::path Work() const { return m_work.Path(); }
+    static std::string Fixtures() { return (testsupport::AssetsDir().parent_path() / "tests/app/fixtures").string(); }
+
+private:
+    testsupport::TempDir m_work;
+};
+
+std::string Describe(const HostRun& run)
+{
+    return "exit " + std::to_string(run.status) + "\n--- stdout\n" + run.out + "--- stderr\n" + run.err;
+}
+
+// A click on a toggle flips it: its check text appears in the UI dump and the toggle reads checked.
+TEST_F(HostTest, AClickInTheScriptChangesTheUiTheDumpShows)
+{
+    const std::vector<std::string> scene = {"--assets", Fixtures(), "--scene", "Switch", "--dump-ui", "--dump-world"};
+    auto args = scene;
+    args.insert(args.end(), {"--frames", "2"});
+    HostRun before = Run(args);
+    ASSERT_EQ(before.status, 0) << Describe(before);
+    EXPECT_TRUE(Contains(before.out, "--- ui ---\n")) << Describe(before);
+    EXPECT_TRUE(Contains(before.out, "    Canvas/Sound/Check [720, 444, 480, 192]\n")) << Describe(before);
+    EXPECT_TRUE(Contains(before.out, "checked=false")) << Describe(before);
+
+    args = scene;
+    args.insert(args.end(), {"--input", Write("click.json", R"({"endTime": 0.5, "events": [
+                                 {"time": 0.25, "click": "Canvas/Sound"}]})")});
+    HostRun after = Run(args);
+    ASSERT_EQ(after.status, 0) << Describe(after);
+    EXPECT_TRUE(Contains(after.out, "    Canvas/Sound/Check [720, 444, 480, 192] text=\"on\"\n")) << Describe(after);
+    EXPECT_TRUE(Contains(after.out, "  Toggle enabled=true interactable=true visual=null checked=true"))
+        << Describe(after);
+}
+
+// The menu's error panel opens on an error (a click on nothing) and its Back button closes it; the error fails the run.
+TEST_F(HostTest, TheMenuErrorPanelOpensOnAnErrorAndBackClosesIt)
+{
+    const std::string failing = Write("fail.json", R"({"endTime": 1, "events": [
+        {"time": 0.5, "click": "Canvas/Nothing"}]})");
+    HostRun shown = Run({"--input", failing, "--dump-ui", "--log", "warning"});
+    EXPECT_EQ(shown.status, 1) << Describe(shown);
+    EXPECT_TRUE(Contains(shown.err, failing + ": events[0]: cannot click \"Canvas/Nothing\"")) << Describe(shown);
+    EXPECT_TRUE(Contains(shown.err, "blightgate: the run met 1 error(s); the first: " + failing)) << Describe(shown);
+    EXPECT_TRUE(Contains(shown.out, "      Canvas/UIError/Panel/Back [810, 45, 300, 90] interactable=true\n"))
+        << Describe(shown);
+
+    HostRun closed = Run({"--input", Write("back.json", R"({"endTime": 2, "events": [
+                              {"time": 0.5, "click": "Canvas/Nothing"},
+                              {"time": 1, "click": "Canvas/UIError/Panel/Back"}]})"),
+                          "--dump-ui", "--log", "exception"});
+    EXPECT_EQ(closed.status, 1) << Describe(closed);
+    EXPECT_EQ(closed.out, "--- ui ---\nCanvas [0, 0, 1920, 1080]\n  Canvas/UIError [0, 0, 1920, 1080]\n")
+        << Describe(closed);
+}
+
+TEST_F(HostTest, TheWorldDumpListsEveryObjectWithItsStateAndFields)
+{
+    HostRun run = Run({"--frames", "1", "--dump-world", "--log", "warning"});
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    const char* expected[] = {
+        "--- world ---\nscene Menu\n",
+        "Camera active=true inTree=true position=[0, 1, -10] rotation=[0, 0, 0]\n"
+        "  Transform enabled=true localPosition=[0, 1, -10] localRotation=[0, 0, 0] localScale=[1, 1, 1]\n"
+        "  Camera enabled=true projection=Perspective",
+        "referenceResolution=[1920, 1080] widthHeightBalance=0.5\n",
+        "Canvas/UIError/Panel active=false inTree=false position=[0, 0, 0]",
+        "Canvas/UIError/Panel/Back/Text active=true inTree=false",
+        " text=\"Back\" ",
+        "back=<Canvas/UIError/Panel/Back Button>",
+    };
+    for (const char* part : expected)
+        EXPECT_TRUE(Contains(run.out, part)) << part << "\n" << Describe(run);
+}
+
+TEST_F(HostTest, BadOrMissingScriptsAreRefusedNamingTheFile)
+{
+    struct Case
+    {
+        std::string file;
+        std::string text; ///< empty: the file is not written
+        std::string message;
+    };
+    const Case cases[] = {
+        {"missing.json", "", "Input script not found: "},
+        {"cut.json", "{", ": not valid JSON"},
+        {"huge.json", R"({"endTime": 1, "events": [{"time": 1e400, "key": "A"}]})", ": not valid JSON"},
+        {"key.json", R"({"endTime": 1, "events": [{"time": 0, "key": "Nope"}]})", ": events[0]: unknown key \"Nope\""},
+        {"late.json", R"({"endTime": 1, "events": [{"time": 2, "key": "A"}]})", ": events[0]: comes at 2 s"},
+        {"open.json", R"({"events": [{"time": 0, "key": "A"}]})", ": the script states no \"endTime\""},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string path = c.text.empty() ? (Work() / c.file).string() : Write(c.file, c.text);
+        HostRun run = Run({"--input", path});
+        EXPECT_EQ(run.status, 1) << c.file << "\n" << Describe(run);
+        EXPECT_TRUE(Contains(run.err, path)) << c.file << "\n" << Describe(run);
+        EXPECT_TRUE(Contains(run.err, c.message)) << c.file << "\n" << Describe(run);
+        EXPECT_FALSE(Contains(run.out, "ran ")) << "no frame runs after a bad script\n" << Describe(run);
+        EXPECT_FALSE(fs::exists(Work() / "data")) << "a refused run leaves the data folder alone";
+    }
+}
+
+TEST_F(HostTest, BadOptionValuesAreRefused)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"--dt", "nan"},      {"--dt", "inf"},     {"--dt", "0"},       {"--seconds", "nan"},
+        {"--seconds", "inf"}, {"--seconds", "-1"}, {"--frames", "10x"}, {"--frames", "-5"},
+        {"--frames", ""},     {"--seed", "-1"},    {"--seed", "1.5"},   {"--log", "nonsense"},
+    };
+    for (const auto& [option, value] : cases)
+    {
+        HostRun run = Run({option, value});
+        EXPECT_EQ(run.status, 2) << option << " " << value << "\n" << Describe(run);
+        EXPECT_TRUE(Contains(run.err, "blightgate: bad value \"" + value + "\" for " + option + ": expected "))
+            << Describe(run);
+    }
+}
+
+TEST_F(HostTest, OptionsWithoutValuesAndUnknownOptionsAreNamedAsSuch)
+{
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--frames", "1", "--bogus"}, "blightgate: unknown option --bogus\n"},
+        {{"--bogus", "x"}, "blightgate: unknown option --bogus\n"},
+        {{"--frames", "1", "--scene"}, "blightgate: --scene needs a value\n"},
+        {{"--seconds", "1", "--frames", "2"}, "blightgate: --seconds and --frames exclude each other\n"},
+    };
+    for (const auto& [args, message] : cases)
+    {
+        HostRun run = Run(args);
+        EXPECT_EQ(run.status, 2) << Describe(run);
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), message) << Describe(run);
+        EXPECT_TRUE(Contains(run.err, "usage: blightgate")) << Describe(run);
+    }
+    HostRun help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(Contains(help.out, "[--dump-ui] [--dump-world]")) << Describe(help);
+}
+
+// A user's mistake about a scene, file or folder is one line naming it, without a stack trace.
+TEST_F(HostTest, MissingScenesAndFoldersAreOneLineNamingWhatWasSearched)
+{
+    const std::string assets = testsupport::AssetsDir().string();
+    const std::string blocked = Write("file", "not a folder");
+    Write("assets/scenes/Bad.json", R"({"format": 1, "objects": [{"name": "A", "position": "up"}]})");
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--scene", "Nope"}, "blightgate: no scene \"Nope\": no file Nope.json in " + assets + "/scenes\n"},
+        {{"--assets", (Work() / "none").string()}, "blightgate: no assets folder " + (Work() / "none").string() + "\n"},
+        {{"--assets", (Work() / "assets").string(), "--scene", "Bad"},
+         "blightgate: assets/scenes/Bad.json: object \"A\", field \"position\": expected a vector of 3"},
+        {{"--data-dir", blocked + "/data"}, "blightgate: cannot make the data folder " + blocked + "/data: "},
+        {{"--data-from", (Work() / "none").string()},
+         "blightgate: --data-from " + (Work() / "none").string() + ": no such folder\n"},
+        {{"--data-from", Work().string()},
+         "blightgate: --data-from " + Work().string() + " holds the data folder " + (Work() / "data").string() + "\n"},
+    };
+    for (const auto& [args, message] : cases)
+    {
+        auto withFrames = args;
+        withFrames.insert(withFrames.end(), {"--frames", "1", "--log", "warning"});
+        HostRun run = Run(withFrames);
+        EXPECT_EQ(run.status, 1) << Describe(run);
+        EXPECT_EQ(run.err.substr(0, message.size()), message) << Describe(run);
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line\n" << Describe(run);
+    }
+}
+
+TEST_F(HostTest, TheScriptsEndTimeDecidesTheRunLengthUnlessTheOptionsDo)
+{
+    const std::string script = Write("half.json", R"({"endTime": 0.5, "events": [{"time": 0.5, "key": "A"}]})");
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--input", script}, "ran 2 frames, 0.5"},
+        {{"--input", script, "--frames", "3"}, "ran 3 frames, 0.75"},
+        {{"--input", script, "--seconds", "1"}, "ran 4 frames, 1"},
+        {{"--input", script, "--frames", "0"}, "ran 0 frames, 0"},
+        {{}, "ran 20 frames, 5"},
+    };
+    for (const auto& [args, ran] : cases)
+    {
+        auto all = args;
+        all.insert(all.end(), {"--dt", "0.25"});
+        HostRun run = Run(all);
+        EXPECT_EQ(run.status, 0) << Describe(run);
+        EXPECT_TRUE(Contains(run.out, ran)) << ran << "\n" << Describe(run);
+    }
+}
+
+TEST_F(HostTest, DataFromIsCopiedIntoTheDataFolderBeforeTheStart)
+{
+    Write("prepared/Data/a.dat", "new");
+    Write("prepared/b.txt", "b");
+    const fs::path data = Work() / "data";
+    Write("data/Data/a.dat", "old");
+    Write("data/kept.txt", "k");
+    HostRun run = Run({"--data-from", (Work() / "prepared").string(), "--frames", "1"});
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    EXPECT_EQ(ReadFile(data / "Data/a.dat"), "new");
+    EXPECT_EQ(ReadFile(data / "b.txt"), "b");
+    EXPECT_EQ(ReadFile(data / "kept.txt"), "k");
+    EXPECT_EQ(ReadFile(Work() / "prepared/Data/a.dat"), "new") << "the prepared folder is left as it was";
+}
+
+// The same seed and script give the same run, to the byte.
+TEST_F(HostTest, ARunIsRepeatable)
+{
+    const std::vector<std::string> args = {
+        "--assets",     Fixtures(),
+        "--scene",      "Switch",
+        "--seed",       "42",
+        "--dump-world", "--dump-ui",
+        "--log",        "warning",
+        "--input",      Write("s.json", R"({"endTime": 1, "events": [{"time": 0.5, "click": "Canvas/Sound"}]})")};
+    HostRun first = Run(args);
+    HostRun second = Run(args);
+    EXPECT_EQ(first.status, 0) << Describe(first);
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_EQ(first.err, second.err);
+}
+
+TEST_F(HostTest, EveryShippedScriptRunsClean)
+{
+    int scripts = 0;
+    for (const auto& entry : fs::directory_iterator(testsupport::AssetsDir() / "input"))
+    {
+        if (entry.path().extension() != ".json")
+            continue;
+        ++scripts;
+        HostRun run = Run({"--input", entry.path().string(), "--log", "warning"});
+        EXPECT_EQ(run.status, 0) << entry.path() << "\n" << Describe(run);
+        EXPECT_EQ(run.err, "") << entry.path();
+    }
+    EXPECT_GT(scripts, 0) << "assets/input/ holds the shipped scripts";
+}
+} // namespace
