@@ -49,7 +49,7 @@ void AdsManager::Play(AdsBase* ads, AdsType adsType, const std::string& id, AdsR
         Toast("Error");
         return;
     }
-    if (_running)
+    if (_running && _routine.Running())
     {
         FwDebug::Log("AdsManager: refused, a request is running", id);
         return;

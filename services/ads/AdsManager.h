@@ -62,8 +62,8 @@ public:
     /// The step routine of the running request: one step at the end of each frame until the request is over.
     engine::Routine MainAdsState(AdsBase* ads);
 
-    /// True while a request runs.
-    bool Busy() const { return _running; }
+    /// True while a request runs (its step routine may have been stopped from outside, which ends it).
+    bool Busy() const { return _running && _routine.Running(); }
     /// The providers of the chain, in chain order (empty before InitCN).
     const std::vector<std::shared_ptr<AdsBase>>& Providers() const { return _providers; }
     /// Adds a provider to those the manager owns (InitCN does; tests build chains of their own).

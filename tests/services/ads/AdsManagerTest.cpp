@@ -251,3 +251,17 @@ TEST_F(AdsManagerTest, a_kind_no_provider_offers_ends_by_the_time_test_and_an_un
     EXPECT_FALSE(h.Ads().Busy());
     EXPECT_EQ(h.LastToast(), "Error");
 }
+
+TEST_F(AdsManagerTest, a_request_whose_step_routine_was_stopped_from_outside_does_not_block_the_next)
+{
+    a->onShow = {};
+    h.Ask("gift");
+    h.Run(0.25f);
+    h.Ads().StopAllRoutines();
+    EXPECT_FALSE(h.Ads().Busy());
+    a->onShow = &FakeAds::Rewards;
+    h.Ask("pet");
+    ASSERT_TRUE(h.RunUntilIdle());
+    EXPECT_EQ(h.screen->rewards, 1);
+    EXPECT_EQ(a->placements, (std::vector<std::string>{"gift", "pet"}));
+}
