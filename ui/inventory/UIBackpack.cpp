@@ -529,9 +529,8 @@ void UIBackpack::SavaCoin()
 {
     const std::shared_ptr<SavaData>& sava = GameData::savaData;
     std::optional<int> amount = CoinAmount();
-    if (!sava || !amount)
-        return;
-    MoveCoins(sava->backpackCoin, sava->stachCoin, *amount);
+    if (sava && amount)
+        MoveCoins(sava->backpackCoin, sava->stachCoin, *amount);
     RefreshCoins();
 }
 
@@ -539,9 +538,8 @@ void UIBackpack::DrawCoin()
 {
     const std::shared_ptr<SavaData>& sava = GameData::savaData;
     std::optional<int> amount = CoinAmount();
-    if (!sava || !amount)
-        return;
-    MoveCoins(sava->stachCoin, sava->backpackCoin, *amount);
+    if (sava && amount)
+        MoveCoins(sava->stachCoin, sava->backpackCoin, *amount);
     RefreshCoins();
 }
 
