@@ -27,6 +27,8 @@ public:
     engine::Ref<InteractionItem> _interactionItem2;
     /// The hit that found it; its point is where the reach is measured from.
     engine::RayHit _hit;
+    /// An object is being opened or used (its handle may since have gone null).
+    bool _using = false;
 
     void ComponentOnAwake() override;
     void ComponentOnUpdate() override;
@@ -44,6 +46,4 @@ private:
     static void Offer(bool shown, Player* player);
     /// The progress bar's ticket of the opening in progress, 0 when none.
     int _ticket = 0;
-    /// An object is being opened or used (its handle may since have gone null).
-    bool _using = false;
 };
