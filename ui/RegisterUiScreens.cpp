@@ -15,6 +15,7 @@
 #include "ui/hud/UIWeapon.h"
 #include "ui/inventory/UIBackpack.h"
 #include "ui/inventory/UIStore.h"
+#include "ui/menus/RegisterMenuScreens.h"
 #include "ui/popups/UIError.h"
 #include "ui/popups/UIHint.h"
 #include "ui/settings/UISet.h"
@@ -44,4 +45,5 @@ void RegisterUiScreens()
     TypeRegistry::Register<UISet>();
     TypeRegistry::Register<UIBackpack>();
     TypeRegistry::Register<UIStore>();
+    RegisterMenuScreens();
 }

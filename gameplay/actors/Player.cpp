@@ -40,6 +40,13 @@ void Player::DeclareFields(engine::FieldList<Player>& f)
 
 void Player::EntityOnAwake()
 {
+    if (showcase)
+    {
+        Human::EntityOnAwake();
+        if (playerCamera)
+            playerCamera->GetSceneObject()->SetActive(false);
+        return;
+    }
     instance = this;
     Human::EntityOnAwake();
     moveComponent = EntityAddComponent<PlayerMoveComponent>();
@@ -53,6 +60,8 @@ void Player::EntityOnAwake()
 void Player::EntityOnStart()
 {
     Human::EntityOnStart();
+    if (showcase)
+        return;
     Init();
     InitBackpack();
     SetNotGun();
@@ -60,6 +69,8 @@ void Player::EntityOnStart()
 
 void Player::EntityOnUpdate()
 {
+    if (showcase)
+        return;
     StateUpdate();
     if (engine::Input::KeyPressed(engine::Key::K))
         engine::Input::SetCursorVisible(!engine::Input::CursorVisible());

@@ -42,6 +42,10 @@ public:
     engine::AudioClip* injuredClip = nullptr;
     engine::AudioClip* jumpClip = nullptr;
     std::vector<engine::AudioClip*> attackHitClips;
+    /// A player that only shows its equipment (the menu's, marked by its screen before the scene wakes): it takes
+    /// none of the run's components, is not the scene's player and runs no needs, status pushes, drowning or
+    /// opening fade; its own camera stays off and its screen loads its equipment. Run time only.
+    bool showcase = false;
 
     static void DeclareFields(engine::FieldList<Player>& f);
 

@@ -1,0 +1,38 @@
+#include "ui/menus/RegisterMenuScreens.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/TypeRegistry.h"
+#include "ui/menus/UIAchievement.h"
+#include "ui/menus/UIAgreement.h"
+#include "ui/menus/UIConfig.h"
+#include "ui/menus/UIGift.h"
+#include "ui/menus/UILoad.h"
+#include "ui/menus/UIMenu.h"
+#include "ui/menus/UIOptionPage.h"
+#include "ui/menus/UIPlay.h"
+#include "ui/menus/UIPrivacy.h"
+
+void RegisterMenuScreens()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    using engine::TypeRegistry;
+    TypeRegistry::Register<UIMenu>();
+    TypeRegistry::Register<UIOptionPage>();
+    TypeRegistry::Register<UIConfig>();
+    TypeRegistry::Register<UIPlay>();
+    TypeRegistry::Register<UIAchievement>();
+    TypeRegistry::Register<UILoad>();
+    TypeRegistry::Register<UIAgreement>();
+    TypeRegistry::Register<UIPrivacy>();
+    TypeRegistry::Register<UIGift>();
+    // Each boot is a process of its own: the notice and the agreement's start-up come once per boot.
+    engine::Engine::AddResetHandler(
+        []
+        {
+            UIMenu::_showInfo = false;
+            UIAgreement::_init = false;
+        });
+}
