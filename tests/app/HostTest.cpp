@@ -128,8 +128,8 @@ TEST_F(HostTest, TheMenuErrorPanelOpensOnAnErrorAndBackClosesIt)
                               {"time": 1, "click": "Canvas/UIError/Panel/Back"}]})"),
                           "--dump-ui", "--log", "exception"});
     EXPECT_EQ(closed.status, 1) << Describe(closed);
-    EXPECT_EQ(closed.out, "--- ui ---\nCanvas [0, 0, 1920, 1080]\n  Canvas/UIError [0, 0, 1920, 1080]\n")
-        << Describe(closed);
+    EXPECT_TRUE(Contains(closed.out, "\n  Canvas/UIError [0, 0, 1920, 1080]\n")) << Describe(closed);
+    EXPECT_FALSE(Contains(closed.out, "Canvas/UIError/Panel")) << Describe(closed);
 }
 
 TEST_F(HostTest, TheWorldDumpListsEveryObjectWithItsStateAndFields)

@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/sdk/SdkDispatcher.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
@@ -77,7 +78,12 @@ public:
         Frame();
     }
 
-    void Frame(float dt = Step) { engine::Engine::Frame(dt); }
+    /// One frame, then the SDK thread's work, so that what it posts runs in the next frame.
+    void Frame(float dt = Step)
+    {
+        engine::Engine::Frame(dt);
+        engine::SdkDispatcher::WaitForWorker();
+    }
     void Seconds(float seconds)
     {
         for (float t = 0; t < seconds; t += Step)

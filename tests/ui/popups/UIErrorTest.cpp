@@ -76,7 +76,8 @@ protected:
     {
         engine::SceneObject* canvas = engine::FindByPath("Canvas");
         engine::SceneObject* object = harness.Create("Fail", canvas);
-        object->MoveToIndex(0); // beneath the panel
+        // Just beneath the panel: above the rest of the menu, whose screens may cover the centre.
+        object->MoveToIndex(panel->GetSceneObject()->IndexInParent());
         object->AddComponent<engine::UIRect>()->SetSizeOffset({200, 80});
         object->AddComponent<engine::Image>();
         object->AddComponent<engine::Button>()->onClick.Add(std::move(fail));
