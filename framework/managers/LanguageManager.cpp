@@ -57,7 +57,7 @@ void LanguageManager::SetPath(const std::string& file)
     if (!text)
         throw engine::FileNotFoundError("language file " + path + " cannot be read");
     Json parsed;
-    engine::CheckJsonText(*text, "language file " + _path);
+    engine::CheckJsonText(*text, "language file " + path);
     try
     {
         parsed = Json::parse(*text);
