@@ -18,6 +18,16 @@ using gameplaytest::ArenaHarness;
 
 namespace
 {
+/// The clips the player's own source started since the last clear.
+std::vector<std::string> PlayerSounds()
+{
+    std::vector<std::string> names;
+    for (const engine::AudioPlayRecord& r : engine::AudioSystem::Recent())
+        if (r.objectPath == "Player" && r.clipName.rfind("Walk", 0) != 0 && r.clipName.rfind("Run", 0) != 0)
+            names.push_back(r.clipName);
+    return names;
+}
+
 class PlayerControl : public testing::Test
 {
 protected:
@@ -201,6 +211,8 @@ TEST_F(PlayerControl, the_bare_handed_blow_strikes_zombie_colliders_in_front_and
     ASSERT_EQ(State(), "Attack");
     EXPECT_EQ(target.hp, 1000 - 13) << "truncate(10 × 1.3)";
     EXPECT_FLOAT_EQ(p.vigor, 40);
+    ASSERT_EQ(PlayerSounds().size(), 1u);
+    EXPECT_TRUE(PlayerSounds()[0] == "Punch1" || PlayerSounds()[0] == "Punch2") << PlayerSounds()[0];
     // Two colliders in reach: the blow counts once per collider.
     arena.Seconds(1);
     target.GetTransform()->Find("Head")->SetLocalPosition({0.3f, 0, 0});
@@ -213,10 +225,12 @@ TEST_F(PlayerControl, the_bare_handed_blow_strikes_zombie_colliders_in_front_and
     for (const char* zone : {"Head", "Spine_02", "Leg"})
         target.GetTransform()->Find(zone)->GetSceneObject()->SetLayer(0);
     arena.Frame();
+    engine::AudioSystem::ClearRecent();
     p.controlComponent->FireStart();
     arena.Frame();
     EXPECT_EQ(target.hp, 1000 - 13 - 26);
     EXPECT_FLOAT_EQ(p.vigor, 20) << "a blow that strikes nothing still costs vigour";
+    EXPECT_EQ(PlayerSounds(), std::vector<std::string>{"Swing"});
 }
 
 TEST_F(PlayerControl, a_blow_locks_until_09_of_its_animation_and_the_stick_does_not_move_the_player)
