@@ -197,3 +197,38 @@ TEST_F(TouchControls, dragging_a_fire_button_turns_the_view_at_the_fire_speed)
     arena.Frame();
     EXPECT_FALSE(p.playerRotaComponent->dragFire) << "the release gives the look back to the screen";
 }
+
+TEST(TouchLayout, the_saved_layout_places_and_sizes_the_controls_from_the_first_frame)
+{
+    ArenaHarness arena(
+        [](SavaData& sava)
+        {
+            ArenaHarness::Standard(sava);
+            SetData& set = *GameData::setData;
+            set.movePos = {-500, 150};
+            set.moveSize = {300, 300};
+            set.teamJumpPos = {0, 600};
+            set.teamJumpSize = {150, 150};
+        });
+    for (const UIOperation::LayoutSlot& slot : UIOperation::LayoutSlots())
+    {
+        const auto* rect =
+            ArenaHarness::Object(std::string("Canvas/Operation/") + slot.name).GetComponent<engine::UIRect>();
+        EXPECT_EQ(rect->AnchorOffset(), (GameData::setData.get()->*slot.position).ToV2()) << slot.name;
+        EXPECT_EQ(rect->SizeOffset(), (GameData::setData.get()->*slot.size).ToV2()) << slot.name;
+    }
+    EXPECT_EQ(ArenaHarness::ScreenCentre("Canvas/Operation/Jump"), (engine::Vector2{960, 600}));
+    // The controls work where they now are.
+    arena.Seconds(0.5f);
+    Player& p = ArenaHarness::player();
+    p.vigor = 50;
+    p.fsmComponent->_vigorTime = 0;
+    arena.Tap("Canvas/Operation/Jump");
+    EXPECT_FLOAT_EQ(p.vigor, 40);
+    arena.Seconds(1.5f);
+    arena.HoldStick({0, 90});
+    arena.Frame();
+    EXPECT_TRUE(UIOperation::Instance()->_drag);
+    EXPECT_NEAR(Knob().y, 90, 0.01f);
+    arena.ReleaseStick();
+}
