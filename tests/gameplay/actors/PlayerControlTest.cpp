@@ -162,10 +162,10 @@ TEST_F(PlayerControl, fall_damage_counts_from_3_units_and_the_skill_raises_only_
         EXPECT_EQ(PlayerFsmComponent::FallDamage(c.drop, c.level), c.damage) << c.drop << " " << c.level;
 }
 
-TEST_F(PlayerControl, walking_off_the_step_hurts_by_the_drop_from_where_the_fall_began)
+TEST_F(PlayerControl, running_up_the_ramp_and_off_the_step_hurts_by_the_drop_from_where_the_fall_began)
 {
     // The drop counts from the height at which the jump state began (0.1 s off the edge, the capsule sliding
-    // over it first), so a 6-unit step gives a little over 5.
+    // over it first), so the 6-unit step gives a little over 5.
     int damage[3] = {};
     float drop[3] = {};
     const int levels[3] = {0, 2, 3};
@@ -173,18 +173,22 @@ TEST_F(PlayerControl, walking_off_the_step_hurts_by_the_drop_from_where_the_fall
     {
         p.Init();
         p.skillData->kuaiQiangShouLv = levels[i];
-        Place({10, 22.0f, 12.5f}); // on the step (top at 21, ground at 15), near its +z edge
+        Place({10, 15.95f, -7}); // before the ramp's foot; it rises along +z to the step's top (21)
         ASSERT_EQ(State(), "Walk");
-        ASSERT_NEAR(p.GetTransform()->Position().y, 21.9f, 0.1f);
         arena.HoldStick({0, 90});
+        p.controlComponent->Run(true);
+        float highest = 0;
         bool jumped = false;
-        for (int f = 0; f < 300 && !(jumped && State() == "Walk"); ++f)
+        for (int f = 0; f < 600 && !(jumped && State() != "Jump"); ++f)
         {
             arena.Frame();
+            highest = std::max(highest, p.GetTransform()->Position().y);
             jumped |= State() == "Jump";
         }
         arena.ReleaseStick();
         ASSERT_TRUE(jumped);
+        EXPECT_NEAR(highest, 21.9f, 0.1f) << "on the step";
+        EXPECT_GT(p.GetTransform()->Position().z, 13) << "past the step's far edge";
         EXPECT_NEAR(p.GetTransform()->Position().y, 15.9f, 0.1f) << "on the ground";
         drop[i] = p.fsmComponent->_jumpHight - p.GetTransform()->Position().y;
         damage[i] = 100 - p.hp;
