@@ -55,7 +55,13 @@ protected:
             hasDataDir |= a == "--data-dir";
         if (!hasDataDir)
             args.insert(args.begin(), {"--data-dir", (m_work.Path() / "data").string()});
-        std::string command = "timeout 60 " + Quote(BLIGHTGATE_HOST);
+        return Execute(BLIGHTGATE_HOST, args);
+    }
+
+    /// Runs `program` with `args`; a hang is stopped after a minute.
+    HostRun Execute(const std::string& program, const std::vector<std::string>& args)
+    {
+        std::string command = "timeout 60 " + Quote(program);
         for (const auto& a : args)
             command += " " + Quote(a);
         const fs::path out = m_work.Path() / "stdout", err = m_work.Path() / "stderr";
@@ -78,6 +84,7 @@ protected:
     }
 
     fs::path Work() const { return m_work.Path(); }
+    static std::string ArenaData() { return (testsupport::AssetsDir() / "input/arena.data").string(); }
     static std::string Fixtures() { return (testsupport::AssetsDir().parent_path() / "tests/app/fixtures").string(); }
 
 private:
@@ -303,10 +310,95 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
         if (entry.path().extension() != ".json")
             continue;
         ++scripts;
-        HostRun run = Run({"--input", entry.path().string(), "--log", "warning"});
+        std::vector<std::string> args = {"--input", entry.path().string(), "--log", "warning"};
+        // A script made for a scene of its own names it and its prepared data folder here.
+        if (entry.path().filename() == "arena.json")
+            args.insert(args.end(), {"--scene", "Arena", "--data-from", ArenaData()});
+        HostRun run = Run(args);
         EXPECT_EQ(run.status, 0) << entry.path() << "\n" << Describe(run);
         EXPECT_EQ(run.err, "") << entry.path();
     }
     EXPECT_GT(scripts, 0) << "assets/input/ holds the shipped scripts";
+}
+
+// The arena's script through the binary: the player walks back, runs sideways, runs up the ramp and off the step,
+// jumps, turns, raises the first gun, aims and fires, reloads, switches to the second gun and fires, puts it away
+// and strikes the target bare-handed.
+TEST_F(HostTest, TheArenaScriptPlaysTheWholeRoundAndTheDumpsShowItsOutcome)
+{
+    const std::vector<std::string> arena = {"--scene",     "Arena",
+                                            "--data-from", ArenaData(),
+                                            "--input",     (testsupport::AssetsDir() / "input/arena.json").string(),
+                                            "--dump-ui",   "--dump-world",
+                                            "--log",       "warning"};
+    HostRun run = Run(arena);
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    EXPECT_EQ(run.err, "") << Describe(run);
+    const char* expected[] = {
+        // The first gun's counter after its reload; the second gun fired 4 rounds after the switch.
+        "      Canvas/Weapon/Gun1/Count [865, 15, 80, 30] text=\"30\"\n",
+        "      Canvas/Weapon/Gun2/Count [975, 15, 80, 30] text=\"26\"\n",
+        // The fall from the step: 20 hit points.
+        "    Canvas/HP/HPText [250, 1035, 100, 30] text=\"80\"\n",
+        "  Player enabled=true active=true components=[] hp=80 maxHP=100 ",
+        // Walked to the target's front, turned toward it (-x).
+        "\nPlayer active=true inTree=true position=[0.7066783, 15.92, 15.285788] rotation=[0, 271.15002, 0]\n",
+        // Shot and struck: 1000 less 256 from the bullets and 20 from the blow (two colliders struck).
+        "  Zombie enabled=true active=true components=[] hp=724 maxHP=1000 ",
+    };
+    for (const char* part : expected)
+        EXPECT_TRUE(Contains(run.out, part)) << part << "\n" << Describe(run);
+
+    // Before the reload the first gun's magazine held what was left after the burst.
+    auto early = arena;
+    early.insert(early.end(), {"--seconds", "23.4"});
+    HostRun before = Run(early);
+    ASSERT_EQ(before.status, 0) << Describe(before);
+    EXPECT_TRUE(Contains(before.out, "      Canvas/Weapon/Gun1/Count [865, 15, 80, 30] text=\"20\"\n"))
+        << Describe(before);
+}
+
+// The prepared folder is what the tool makes of its readable description, to the byte.
+TEST_F(HostTest, TheArenaDataIsWhatSavemakeWritesFromItsDescription)
+{
+    const fs::path out = Work() / "made";
+    HostRun made =
+        Execute(BLIGHTGATE_SAVEMAKE, {(testsupport::AssetsDir() / "saves/arena.json").string(), out.string()});
+    ASSERT_EQ(made.status, 0) << Describe(made);
+    const std::string committed = ReadFile(fs::path(ArenaData()) / "Data/savaData.dat");
+    EXPECT_FALSE(committed.empty());
+    EXPECT_EQ(ReadFile(out / "Data/savaData.dat"), committed)
+        << "assets/input/arena.data is stale: build/savemake assets/saves/arena.json assets/input/arena.data";
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(ArenaData()))
+        if (entry.is_regular_file())
+            files.push_back(fs::relative(entry.path(), ArenaData()).string());
+    EXPECT_EQ(files, std::vector<std::string>{"Data/savaData.dat"});
+}
+
+TEST_F(HostTest, SavemakeRefusesABadDescriptionNamingThePlace)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"{", ": not valid JSON"},
+        {R"({"guns": [{"gun": "nope"}]})", ": guns[0]: no gun \"nope\" in the tables"},
+        {R"({"backpack": [null, {"bullet": "Bullet9", "count": 61}]})", ": backpack[1]: count 61 is outside 1..60"},
+        {R"({"backpack": [{"bullet": "Bullet9"}]})", ": backpack[0]: needs a whole \"count\""},
+        {R"({"guns": [{"gun": "ump", "modules": ["Magazine30", "Magazine40"]}]})",
+         ": guns[0]: two modules for one slot: \"Magazine30\" and \"Magazine40\""},
+        {R"({"guns": [{"module": "Light"}]})", ": guns[0]: a gun slot holds only a gun"},
+        {R"({"guns": [{"gun": "ump", "count": 3}]})", ": guns[0]: \"count\" does not belong to this kind of item"},
+        {R"({"guns": [{"gun": "ump", "bullet": "Bullet9"}]})", ": guns[0]: names two kinds"},
+        {R"({"guns": [1, 2, 3]})", ": guns: 3 items for 2 slots"},
+        {R"({"coins": 5})", ": unknown member \"coins\""},
+    };
+    for (const auto& [text, message] : cases)
+    {
+        const std::string description = Write("bad.json", text);
+        const fs::path out = Work() / "bad";
+        HostRun run = Execute(BLIGHTGATE_SAVEMAKE, {description, out.string()});
+        EXPECT_EQ(run.status, 1) << text << "\n" << Describe(run);
+        EXPECT_TRUE(Contains(run.err, "savemake: " + description + message)) << text << "\n" << Describe(run);
+        EXPECT_FALSE(fs::exists(out / "Data/savaData.dat")) << text << ": nothing is left behind";
+    }
 }
 } // namespace
