@@ -26,7 +26,11 @@
 #include "gameplay/data/GameData.h"
 #include "gameplay/data/InitData.h"
 #include "gameplay/data/SaveRecords.h"
+#include "gameplay/world/CapturedItem.h"
 #include "gameplay/world/Explore.h"
+#include "gameplay/world/LayerMakeAnima.h"
+#include "gameplay/world/MapStore.h"
+#include "gameplay/world/WorldItem.h"
 
 void RegisterGameplayTypes()
 {
@@ -57,6 +61,11 @@ void RegisterGameplayTypes()
     TypeRegistry::Register<Bullet>();
     TypeRegistry::Register<InteractionItem>();
     TypeRegistry::Register<Armor>();
+    TypeRegistry::Register<CapturedItem>();
+    TypeRegistry::Register<WorldItem>();
+    TypeRegistry::Register<MapStore>();
+    TypeRegistry::Register<Merchant>();
+    TypeRegistry::Register<LayerMakeAnima>();
     TypeRegistry::Register<OverrideAnimaEvent>();
     TypeRegistry::Register<Explore>();
 

@@ -65,3 +65,22 @@ TEST_F(SavaManagerTest, a_failed_write_goes_to_the_log_only)
     EXPECT_EQ(engine::Log::Recent().back().kind, engine::LogKind::Error);
     EXPECT_NE(engine::Log::Recent().back().text.find("taken.json"), std::string::npos);
 }
+
+TEST_F(SavaManagerTest, a_write_that_fails_half_way_keeps_the_old_record)
+{
+    saves->Sava(Options{7, "english"}, "options");
+    {
+        testsupport::FileSizeLimit limit(4096);
+        saves->Sava(Options{8, std::string(100000, 'x')}, "options");
+    }
+    ASSERT_FALSE(engine::Log::Recent().empty());
+    EXPECT_NE(engine::Log::Recent().back().text.find(saves->_dirPath + "options.json"), std::string::npos)
+        << engine::Log::Recent().back().text;
+    std::shared_ptr<Options> back = saves->Read<Options>("options");
+    ASSERT_NE(back, nullptr) << "the file was cut short";
+    EXPECT_EQ(back->volume, 7);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(saves->_dirPath))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"options.json"}) << "no temporary file is left";
+}
