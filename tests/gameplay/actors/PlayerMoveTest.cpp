@@ -218,3 +218,24 @@ TEST_F(PlayerMove, the_aim_assist_pulls_at_005_degrees_a_frame_for_02_seconds_on
             EXPECT_EQ(pulling, 0) << c.title;
     }
 }
+
+TEST_F(PlayerMove, a_look_drag_ends_the_aim_assists_pull_on_its_target)
+{
+    GameData::setData->auxiliaryAim = 1;
+    GameData::setData->viveSpeed = 0.5f;
+    PlayerRotaComponent& look = *p.playerRotaComponent;
+    look._auxiliaryEntity = nullptr;
+    look.SetCurView(0, 0);
+    arena.Frames(3); // pulling toward the target 15 units ahead
+    ASSERT_TRUE(look._auxiliaryEntity);
+    engine::Input::BeginTouch(3, {1500, 500});
+    arena.Frame();
+    engine::Input::MoveTouch(3, {1501, 500});
+    arena.Frame();
+    engine::Input::EndTouch(3);
+    arena.Frame();
+    // From here only the drag's 0.1° (1 px / 5 × 0.5) has moved the view: the pull has ended for this target.
+    const float yaw = look._viewX;
+    arena.Seconds(0.5f);
+    EXPECT_FLOAT_EQ(look._viewX, yaw);
+}
