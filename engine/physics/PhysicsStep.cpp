@@ -65,12 +65,12 @@ private:
 void PhysicsWorldImpl::Sync()
 {
     // Copies: syncing may move members to another world or re-add them.
-    std::vector<Collider*> standalone = m_standalone;
-    for (Collider* collider : standalone)
+    m_standaloneWalk.assign(m_standalone.begin(), m_standalone.end());
+    for (Collider* collider : m_standaloneWalk)
         if (ColliderBackend* backend = collider->Backend(); backend && backend->world == this && !backend->body)
             SyncStandalone(*collider, *backend);
-    std::vector<RigidBody*> bodies = m_bodies;
-    for (RigidBody* body : bodies)
+    m_bodyWalk.assign(m_bodies.begin(), m_bodies.end());
+    for (RigidBody* body : m_bodyWalk)
         if (BodyBackend* backend = body->Backend(); backend && backend->world == this)
             SyncBody(*backend);
 }
@@ -293,8 +293,8 @@ void PhysicsWorldImpl::WriteBack()
             ReadWheels(be, m_lastStep);
     }
     // Triggers that ride on a body follow it at once.
-    std::vector<Collider*> standalone = m_standalone;
-    for (Collider* collider : standalone)
+    m_standaloneWalk.assign(m_standalone.begin(), m_standalone.end());
+    for (Collider* collider : m_standaloneWalk)
         if (ColliderBackend* backend = collider->Backend(); backend && backend->world == this && backend->tag.body)
             SyncStandalone(*collider, *backend);
 }

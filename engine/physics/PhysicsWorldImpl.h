@@ -84,6 +84,10 @@ private:
     /// Static colliders, triggers and controllers, and bodies, in the order they joined (for determinism).
     std::vector<Collider*> m_standalone;
     std::vector<RigidBody*> m_bodies;
+    /// The copies the step walks (syncing may move members to another world or re-add them), kept between steps
+    /// so that a step allocates nothing once they have grown. Sync and WriteBack never run inside each other.
+    std::vector<Collider*> m_standaloneWalk;
+    std::vector<RigidBody*> m_bodyWalk;
     ContactTracker m_contacts;
 };
 

@@ -87,17 +87,40 @@ void Camera::ResetRegistry()
     Registry().Clear();
 }
 
+namespace
+{
+// The walks' copies, kept between frames so that rendering allocates nothing once they have grown. A pass that
+// renders again from inside finds them taken and makes its own.
+std::vector<Camera*> g_cameraWalk;
+std::vector<FullScreenPass*> g_passWalk;
+} // namespace
+
 void Camera::RenderAll()
 {
-    for (Camera* camera : All())
+    std::vector<Camera*> cameras = std::move(g_cameraWalk);
+    std::vector<FullScreenPass*> passes = std::move(g_passWalk);
+    cameras.clear();
+    Registry().ForEach([&](Camera& c) { cameras.push_back(&c); });
+    // By depth, equal depths in the order they became active: an insertion sort is stable and needs no buffer.
+    for (std::size_t i = 1; i < cameras.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras[j]->m_depth < cameras[j - 1]->m_depth; --j)
+            std::swap(cameras[j], cameras[j - 1]);
+    for (Camera* camera : cameras)
     {
         if (camera->IsDestroyed() || !camera->IsLive())
             continue;
         ++camera->m_renderedFrames;
-        for (FullScreenPass* pass : camera->GetSceneObject()->GetComponents<FullScreenPass>())
+        const SceneObject* object = camera->GetSceneObject();
+        passes.clear();
+        for (std::size_t i = 0; i < object->ComponentCount(); ++i)
+            if (auto* pass = dynamic_cast<FullScreenPass*>(object->ComponentAt(i)); pass && !pass->IsDestroyed())
+                passes.push_back(pass);
+        for (FullScreenPass* pass : passes)
             if (pass->IsLive())
                 Engine::Guard([&] { pass->Apply(*camera); });
     }
+    g_cameraWalk = std::move(cameras);
+    g_passWalk = std::move(passes);
 }
 
 void Camera::SetFieldOfView(float degrees)

@@ -24,14 +24,33 @@ void Trail::DeclareFields(FieldList<Trail>& f)
 
 void Trail::Sample(double now)
 {
-    while (!m_points.empty() && now - m_points.front().time > static_cast<double>(m_time))
-        m_points.pop_front();
+    while (m_count > 0 && now - At(0).time > static_cast<double>(m_time))
+    {
+        m_first = (m_first + 1) % m_ring.size();
+        --m_count;
+    }
     if (!m_emitting || !GetTransform())
         return;
     Vector3 p = GetTransform()->Position();
     float minDistance = Scalar::Max(m_minPointSpacing, 0.0f);
-    if (m_points.empty() || (p - m_points.back().position).LengthSquared() >= minDistance * minDistance)
-        m_points.push_back({p, now});
+    if (m_count == 0 || (p - At(m_count - 1).position).LengthSquared() >= minDistance * minDistance)
+        PushBack({p, now});
+}
+
+void Trail::PushBack(const TrailPoint& point)
+{
+    if (m_count == m_ring.size())
+    {
+        std::vector<TrailPoint> grown;
+        grown.reserve(m_ring.empty() ? 8 : m_ring.size() * 2);
+        for (std::size_t i = 0; i < m_count; ++i)
+            grown.push_back(At(i));
+        grown.resize(grown.capacity());
+        m_ring = std::move(grown);
+        m_first = 0;
+    }
+    m_ring[(m_first + m_count) % m_ring.size()] = point;
+    ++m_count;
 }
 
 void Trail::SampleAll()

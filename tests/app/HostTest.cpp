@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -55,7 +56,13 @@ protected:
             hasDataDir |= a == "--data-dir";
         if (!hasDataDir)
             args.insert(args.begin(), {"--data-dir", (m_work.Path() / "data").string()});
-        std::string command = "timeout 60 " + Quote(BLIGHTGATE_HOST);
+        return Execute(BLIGHTGATE_HOST, args);
+    }
+
+    /// Runs `program` with `args`; a hang is stopped after a minute.
+    HostRun Execute(const std::string& program, const std::vector<std::string>& args)
+    {
+        std::string command = "timeout 60 " + Quote(program);
         for (const auto& a : args)
             command += " " + Quote(a);
         const fs::path out = m_work.Path() / "stdout", err = m_work.Path() / "stderr";
@@ -78,6 +85,7 @@ protected:
     }
 
     fs::path Work() const { return m_work.Path(); }
+    static std::string ArenaData() { return (testsupport::AssetsDir() / "input/arena.data").string(); }
     static std::string Fixtures() { return (testsupport::AssetsDir().parent_path() / "tests/app/fixtures").string(); }
 
 private:
@@ -303,10 +311,108 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
         if (entry.path().extension() != ".json")
             continue;
         ++scripts;
-        HostRun run = Run({"--input", entry.path().string(), "--log", "warning"});
+        std::vector<std::string> args = {"--input", entry.path().string(), "--log", "warning"};
+        // A script made for a scene of its own names it and its prepared data folder here.
+        if (entry.path().filename() == "arena.json")
+            args.insert(args.end(), {"--scene", "Arena", "--data-from", ArenaData()});
+        HostRun run = Run(args);
         EXPECT_EQ(run.status, 0) << entry.path() << "\n" << Describe(run);
         EXPECT_EQ(run.err, "") << entry.path();
     }
     EXPECT_GT(scripts, 0) << "assets/input/ holds the shipped scripts";
+}
+
+// The arena's script through the binary: the player walks back, runs sideways, runs up the ramp and off the step,
+// jumps, turns, raises the first gun, aims and fires, reloads, switches to the second gun and fires, puts it away
+// and strikes the target bare-handed.
+TEST_F(HostTest, TheArenaScriptPlaysTheWholeRoundAndTheDumpsShowItsOutcome)
+{
+    const std::vector<std::string> arena = {"--scene",     "Arena",
+                                            "--data-from", ArenaData(),
+                                            "--input",     (testsupport::AssetsDir() / "input/arena.json").string(),
+                                            "--dump-ui",   "--dump-world",
+                                            "--log",       "warning"};
+    HostRun run = Run(arena);
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    EXPECT_EQ(run.err, "") << Describe(run);
+    const char* expected[] = {
+        // The first gun's counter after its reload; the second gun fired 4 rounds after the switch.
+        "      Canvas/Weapon/Gun1/Count [865, 15, 80, 30] text=\"30\"\n",
+        "      Canvas/Weapon/Gun2/Count [975, 15, 80, 30] text=\"26\"\n",
+        // The fall from the step: 20 hit points.
+        "    Canvas/HP/HPText [250, 1035, 100, 30] text=\"80\"\n",
+        "  Player enabled=true active=true components=[] hp=80 maxHP=100 ",
+    };
+    for (const char* part : expected)
+        EXPECT_TRUE(Contains(run.out, part)) << part << "\n" << Describe(run);
+    // Walked from the start (0, 15.92, 0) round the step to the target's front, turned toward it (-x).
+    std::smatch player;
+    ASSERT_TRUE(std::regex_search(run.out, player,
+                                  std::regex("\nPlayer active=true inTree=true position=\\[([-0-9.e]+), ([-0-9.e]+), "
+                                             "([-0-9.e]+)\\] rotation=\\[0, ([-0-9.e]+), 0\\]\n")))
+        << Describe(run);
+    EXPECT_NEAR(std::stof(player[1]), 0.7f, 0.3f);
+    EXPECT_NEAR(std::stof(player[2]), 15.92f, 0.05f);
+    EXPECT_NEAR(std::stof(player[3]), 15.3f, 0.5f);
+    EXPECT_NEAR(std::stof(player[4]), 270, 2);
+    // Shot with both guns and struck bare-handed (724 left when this was written: 256 by bullets, 20 by the blow).
+    std::smatch target;
+    ASSERT_TRUE(std::regex_search(run.out, target,
+                                  std::regex("\n  Zombie enabled=true active=true components=\\[\\] "
+                                             "hp=([0-9]+) maxHP=1000 ")))
+        << Describe(run);
+    EXPECT_LT(std::stoi(target[1]), 800);
+
+    // Before the reload the first gun's magazine held what was left after the burst.
+    auto early = arena;
+    early.insert(early.end(), {"--seconds", "23.4"});
+    HostRun before = Run(early);
+    ASSERT_EQ(before.status, 0) << Describe(before);
+    EXPECT_TRUE(Contains(before.out, "      Canvas/Weapon/Gun1/Count [865, 15, 80, 30] text=\"20\"\n"))
+        << Describe(before);
+}
+
+// The prepared folder is what the tool makes of its readable description, to the byte.
+TEST_F(HostTest, TheArenaDataIsWhatSavemakeWritesFromItsDescription)
+{
+    const fs::path out = Work() / "made";
+    HostRun made =
+        Execute(BLIGHTGATE_SAVEMAKE, {(testsupport::AssetsDir() / "saves/arena.json").string(), out.string()});
+    ASSERT_EQ(made.status, 0) << Describe(made);
+    const std::string committed = ReadFile(fs::path(ArenaData()) / "Data/savaData.dat");
+    EXPECT_FALSE(committed.empty());
+    EXPECT_EQ(ReadFile(out / "Data/savaData.dat"), committed)
+        << "assets/input/arena.data is stale: build/savemake assets/saves/arena.json assets/input/arena.data";
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(ArenaData()))
+        if (entry.is_regular_file())
+            files.push_back(fs::relative(entry.path(), ArenaData()).string());
+    EXPECT_EQ(files, std::vector<std::string>{"Data/savaData.dat"});
+}
+
+TEST_F(HostTest, SavemakeRefusesABadDescriptionNamingThePlace)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"{", ": not valid JSON"},
+        {R"({"guns": [{"gun": "nope"}]})", ": guns[0]: no gun \"nope\" in the tables"},
+        {R"({"backpack": [null, {"bullet": "Bullet9", "count": 61}]})", ": backpack[1]: count 61 is outside 1..60"},
+        {R"({"backpack": [{"bullet": "Bullet9"}]})", ": backpack[0]: needs a whole \"count\""},
+        {R"({"guns": [{"gun": "ump", "modules": ["Magazine30", "Magazine40"]}]})",
+         ": guns[0]: two modules for one slot: \"Magazine30\" and \"Magazine40\""},
+        {R"({"guns": [{"module": "Light"}]})", ": guns[0]: a gun slot holds only a gun"},
+        {R"({"guns": [{"gun": "ump", "count": 3}]})", ": guns[0]: \"count\" does not belong to this kind of item"},
+        {R"({"guns": [{"gun": "ump", "bullet": "Bullet9"}]})", ": guns[0]: names two kinds"},
+        {R"({"guns": [1, 2, 3]})", ": guns: 3 items for 2 slots"},
+        {R"({"coins": 5})", ": unknown member \"coins\""},
+    };
+    for (const auto& [text, message] : cases)
+    {
+        const std::string description = Write("bad.json", text);
+        const fs::path out = Work() / "bad";
+        HostRun run = Execute(BLIGHTGATE_SAVEMAKE, {description, out.string()});
+        EXPECT_EQ(run.status, 1) << text << "\n" << Describe(run);
+        EXPECT_TRUE(Contains(run.err, "savemake: " + description + message)) << text << "\n" << Describe(run);
+        EXPECT_FALSE(fs::exists(out / "Data/savaData.dat")) << text << ": nothing is left behind";
+    }
 }
 } // namespace

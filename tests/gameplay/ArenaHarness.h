@@ -4,19 +4,24 @@
 // fitted with a magazine, and ammunition of each gun's kind. Tests drive frames and touches.
 
 #include "engine/core/Engine.h"
+#include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UILayout.h"
+#include "engine/ui/UIRect.h"
 #include "framework/managers/ScenesManager.h"
 #include "framework/world/World.h"
 #include "gameplay/actors/Player.h"
+#include "gameplay/combat/OverrideAnimaEvent.h"
 #include "gameplay/data/GameData.h"
 #include "gameplay/data/ResourceData.h"
 #include "support/TestSupport.h"
 #include "ui/inventory/UIBackpack.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace gameplaytest
@@ -84,6 +89,49 @@ public:
             Frame();
     }
     static Player& player() { return *Player::instance.Get(); }
+    /// The active scene object at `path` ("Canvas/Operation/Jump"); fails the test when there is none.
+    static engine::SceneObject& Object(const std::string& path)
+    {
+        engine::SceneObject* object = engine::FindByPath(path, true);
+        if (!object)
+            throw std::runtime_error("no object " + path);
+        return *object;
+    }
+    /// The screen point (pixels) at the centre of the UI object at `path`.
+    static engine::Vector2 ScreenCentre(const std::string& path)
+    {
+        engine::UILayout::Update();
+        const engine::UIFrame frame = engine::UIRect::FrameOf(Object(path));
+        return frame.toScreen.Apply(frame.local.Center());
+    }
+    /// The screen point of a joystick position (the stick's own units, before the controls' shift of 100 in y).
+    static engine::Vector2 StickPoint(engine::Vector2 local)
+    {
+        engine::UILayout::Update();
+        const engine::UIFrame frame = engine::UIRect::FrameOf(Object("Canvas/Operation/Move"));
+        return frame.toScreen.Apply(local + engine::Vector2{0, 100});
+    }
+    static constexpr int StickFinger = 1;
+    /// Lands the stick's finger on its centre (one frame), then slides it to `local` (the next frame on).
+    void HoldStick(engine::Vector2 local)
+    {
+        engine::Input::BeginTouch(StickFinger, StickPoint({0, 0}));
+        Frame();
+        engine::Input::MoveTouch(StickFinger, StickPoint(local));
+    }
+    void ReleaseStick()
+    {
+        engine::Input::EndTouch(StickFinger);
+        Frame();
+    }
+    /// A tap of `finger` on the centre of the UI object at `path`: down in one frame, lifted in the next.
+    void Tap(const std::string& path, int finger = 9)
+    {
+        engine::Input::BeginTouch(finger, ScreenCentre(path));
+        Frame();
+        engine::Input::EndTouch(finger);
+        Frame();
+    }
     static int Errors()
     {
         int n = 0;
@@ -97,6 +145,8 @@ private:
     {
         GameData::Reset();
         ResourceData::Reset();
+        // Each boot loads the clips afresh: the footstep events go into them again.
+        OverrideAnimaEvent::_isInit = false;
         engine::EngineConfig config;
         config.assetsPath = testsupport::AssetsDir().string();
         config.persistentPath = m_persistent.String();

@@ -1,5 +1,6 @@
 #include "engine/RegisterEngineTypes.h"
 #include "framework/RegisterGameTypes.h"
+#include "gameplay/RegisterGameplayTypes.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     engine::RegisterEngineTypes();
     RegisterGameTypes();
+    RegisterGameplayTypes();
     testsupport::InstallEnvironment();
     return RUN_ALL_TESTS();
 }

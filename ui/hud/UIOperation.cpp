@@ -44,7 +44,37 @@ void UIOperation::EntityOnStart()
 {
     _canDrag = true;
     _player = Player::instance.Get();
+    if (const SetData* set = GameData::setData.get())
+        ApplyLayout(*set);
     EnableInfantry();
+}
+
+std::span<const UIOperation::LayoutSlot> UIOperation::LayoutSlots()
+{
+    static const LayoutSlot slots[] = {
+        {"Move", &SetData::movePos, &SetData::moveSize},
+        {"RightFire", &SetData::rightFirePos, &SetData::rightFireSize},
+        {"LeftFire", &SetData::leftFirePos, &SetData::leftFireSize},
+        {"Aim", &SetData::aimPos, &SetData::aimSize},
+        {"Filling", &SetData::fillingPos, &SetData::fillingSize},
+        {"Run", &SetData::runPos, &SetData::runSize},
+        {"Jump", &SetData::teamJumpPos, &SetData::teamJumpSize},
+        {"Dog", &SetData::dogPos, &SetData::dogSize},
+    };
+    return slots;
+}
+
+void UIOperation::ApplyLayout(const SetData& set)
+{
+    for (const LayoutSlot& slot : LayoutSlots())
+    {
+        engine::Transform* control = GetTransform()->Find(slot.name);
+        auto* rect = control ? control->GetSceneObject()->GetComponent<engine::UIRect>() : nullptr;
+        if (!rect)
+            continue;
+        rect->SetAnchorOffset((set.*slot.position).ToV2());
+        rect->SetSizeOffset((set.*slot.size).ToV2());
+    }
 }
 
 void UIOperation::EntityOnEnable()

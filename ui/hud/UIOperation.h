@@ -11,6 +11,9 @@
 #include "framework/util/Callbacks.h"
 #include "framework/world/SingletonUI.h"
 #include "gameplay/actors/Player.h"
+#include "gameplay/data/SetData.h"
+
+#include <span>
 
 /// The run's on-screen controls for the player on foot: a virtual joystick, two fire buttons whose drag turns the
 /// view, and the aim, reload, jump, run, dog and interact buttons. It turns touches into calls on the player's
@@ -64,6 +67,19 @@ public:
     void SetRunState(bool state);
     void SetDetection(bool state, OnVoid<> action);
     void SetPlayer(Player* player) { _player = player; }
+
+    /// One of the eight controls the touch-layout editor moves and sizes: its object name under this screen and
+    /// the settings fields of its anchored position and size (canvas units).
+    struct LayoutSlot
+    {
+        const char* name;
+        SetData::Vector2 SetData::*position;
+        SetData::Vector2 SetData::*size;
+    };
+    static std::span<const LayoutSlot> LayoutSlots();
+    /// Places and sizes the eight controls from `set`. The screen does it when it starts, so a saved layout shows
+    /// from the first frame; the settings screen does it again when it starts.
+    void ApplyLayout(const SetData& set);
 
 private:
     void ShowKnob(bool shown);

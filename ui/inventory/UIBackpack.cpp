@@ -9,6 +9,7 @@
 #include "gameplay/combat/Gun.h"
 #include "gameplay/data/GameData.h"
 #include "gameplay/data/ResourceData.h"
+#include "services/ads/AdsManager.h"
 #include "ui/hud/UIReticle.h"
 #include "ui/hud/UIWeapon.h"
 #include "ui/inventory/ItemStacks.h"
@@ -559,12 +560,15 @@ void UIBackpack::CloseContent(engine::SceneObject* panel)
 
 void UIBackpack::AddSize(int type)
 {
-    if (!playRewardAd || (type != 0 && type != 1))
+    if (type != 0 && type != 1)
         return;
+    AdsManager* ads = AdsManager::Instance();
     if (type == 0)
-        playRewardAd("backpack_dilatation", [this] { AddBackpackSize(); });
+        ads->Play(ads->mainAds, AdsType::Reward, "backpack_dilatation",
+                  AdsReward(this, [](UIBackpack& b) { b.AddBackpackSize(); }));
     else
-        playRewardAd("stash_dilatation", [this] { AddStashSize(); });
+        ads->Play(ads->mainAds, AdsType::Reward, "stash_dilatation",
+                  AdsReward(this, [](UIBackpack& b) { b.AddStashSize(); }));
 }
 
 void UIBackpack::Grow(BackpackItems& field, int& count, engine::Transform* parent, const char* name, int button,

@@ -80,6 +80,8 @@ public:
     engine::Ref<engine::SceneObject> _upClickObj;
     engine::Vector3 _clickPos;
     engine::Touch _touch;
+    /// The frame of the last press; run-time only.
+    std::uint64_t _pressFrame = 0;
     engine::Ref<engine::UIRect> _baseRect;
     engine::Ref<engine::AudioSource> _audioSource;
 
@@ -126,10 +128,6 @@ public:
     engine::Ref<engine::Button> infoUse;
     engine::Ref<engine::Button> infoBuy;
     engine::Ref<engine::Button> infoSell;
-
-    /// Plays a rewarded ad for `placement` and calls the reward when it has rewarded; none until an ad layer sets
-    /// it, and then the expand buttons do nothing.
-    static inline std::function<void(const std::string& placement, OnVoid<> reward)> playRewardAd;
 
     static void DeclareFields(engine::FieldList<UIBackpack>& f);
 
@@ -186,7 +184,8 @@ public:
     void DrawCoin();
     /// The close buttons: the panel "Backpack" closes the screen and every other panel; others only hide.
     void CloseContent(engine::SceneObject* panel);
-    /// Starts the rewarded ad that enlarges the backpack (0) or the stash (1).
+    /// Asks the ad manager's main provider for the rewarded ad that enlarges the backpack (0) or the stash (1); the
+    /// reward runs only while this screen lives.
     void AddSize(int type);
     /// The two ads' rewards: the container grows to 100 slots, the screen and the player are pointed at the new
     /// array, then the progress file is written.
@@ -199,6 +198,8 @@ public:
     int GetItemType(const std::string& name) const;
     /// The frame's touch step: press, drag and release of the pressing finger; a cancelled touch drops the drag.
     void ItemDispose();
+    /// A press at `pos`, once per frame however many ways the touch arrives.
+    void Press(engine::Vector2 pos);
     void DownItem(engine::Vector2 pos);
     void DragItem(engine::Vector2 pos);
     void UpItem(engine::Vector2 pos);

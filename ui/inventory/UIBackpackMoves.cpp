@@ -1,6 +1,7 @@
 // The drag and drop of the backpack screen: press, drag and release of a slot, the ten drop actions and the
 // discard path.
 
+#include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "framework/managers/InputManager.h"
 #include "framework/managers/LanguageManager.h"
@@ -54,7 +55,18 @@ int UIBackpack::GetItemType(const std::string& name) const
 
 void UIBackpack::OnPointerDown(const engine::PointerEvent& event)
 {
-    DownItem(event.position);
+    Press(event.position);
+}
+
+void UIBackpack::Press(engine::Vector2 pos)
+{
+    // A touch reaches the screen twice in its first frame, as a pointer press and as a began touch. The first press
+    // may show the information panel over the slot, so a second one would find the panel and drop the item.
+    const std::uint64_t frame = engine::Time::FrameCount();
+    if (frame == _pressFrame)
+        return;
+    _pressFrame = frame;
+    DownItem(pos);
 }
 
 void UIBackpack::ItemDispose()
@@ -68,7 +80,7 @@ void UIBackpack::ItemDispose()
     if (!touch)
         return;
     if (touch->phase == engine::TouchPhase::Began)
-        DownItem(touch->position);
+        Press(touch->position);
     if (touch->phase == engine::TouchPhase::Moved)
         DragItem(touch->position);
     if (touch->phase == engine::TouchPhase::Ended)

@@ -150,6 +150,29 @@ TEST_F(SceneComponentsTest, trails_keep_the_recent_path_and_clear_on_demand)
     EXPECT_EQ(trail->PointCount(), 0u);
 }
 
+TEST_F(SceneComponentsTest, a_long_trail_keeps_its_newest_points_in_order_across_many_frames)
+{
+    auto* trail = FindFirst<Trail>();
+    Transform* t = trail->GetTransform();
+    // One point a frame, 0.25 s of them kept: far more points pass through than are ever held at once.
+    for (int frame = 1; frame <= 300; ++frame)
+    {
+        t->SetPosition({static_cast<float>(frame), 0, 0});
+        harness.Frame(1.0f / 64);
+        const std::size_t n = trail->PointCount();
+        ASSERT_GE(n, 1u) << frame;
+        ASSERT_LE(n, 17u) << frame;
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_EQ(trail->Point(i).x, static_cast<float>(frame - static_cast<int>(n - 1 - i))) << frame;
+        if (frame == 150)
+        {
+            trail->Clear();
+            ASSERT_EQ(trail->PointCount(), 0u);
+        }
+    }
+    EXPECT_EQ(trail->PointCount(), 17u) << "0.25 s at 1/64 s a frame, both ends kept";
+}
+
 TEST(MaterialTest, a_malformed_material_names_the_file_and_the_property)
 {
     struct Case

@@ -1,7 +1,11 @@
 #include "ui/inventory/BackpackHarness.h"
 
+#include "engine/sdk/AdServiceSdk.h"
+#include "engine/sdk/MediationSdk.h"
+#include "engine/sdk/StoreAdSdk.h"
 #include "framework/managers/LanguageManager.h"
 #include "gameplay/data/ResourceData.h"
+#include "services/ads/AdsManager.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -146,4 +150,55 @@ TEST(BackpackEnlarge, the_reward_grows_the_grid_to_100_hides_the_button_and_reac
     back.Init();
     EXPECT_EQ(back.backpackCount, 100);
     EXPECT_EQ(back.backpackItems->size(), 100u);
+}
+
+namespace
+{
+struct AdCase
+{
+    const char* name;
+    engine::AdSimulation mediation;
+    engine::AdSimulation others;
+    int container; // 0 the backpack, 1 the stash
+    bool grows;
+};
+} // namespace
+
+TEST(BackpackEnlarge, the_expand_buttons_grow_their_container_only_when_the_ad_chain_rewards)
+{
+    const engine::AdSimulation ok{.thread = engine::SdkThread::Main};
+    const engine::AdSimulation loadFails{.load = engine::SdkAnswer::Fail, .thread = engine::SdkThread::Main};
+    const engine::AdSimulation showFails{.show = engine::ShowAnswer::Fail, .thread = engine::SdkThread::Main};
+    const AdCase cases[] = {
+        {"backpack, mediation rewards", ok, ok, 0, true},
+        {"stash, mediation rewards", ok, ok, 1, true},
+        {"backpack, handed on to the store network", loadFails, ok, 0, true},
+        {"backpack, every load fails", loadFails, loadFails, 0, false},
+        {"stash, every video fails", showFails, showFails, 1, false},
+    };
+    for (const AdCase& c : cases)
+    {
+        BackpackHarness h;
+        engine::MediationSdk::Simulation() = c.mediation;
+        engine::StoreAdSdk::Simulation() = c.others;
+        engine::AdServiceSdk::Simulation() = c.others;
+        AdsManager::Instance()->InitCN();
+        if (c.container == 1)
+            h.backpack->GetSceneObject()->FindChild("Stash")->SetActive(true);
+        h.Frame();
+        const int before = c.container == 0 ? h.sava().backpackCount : h.sava().stachCount;
+        engine::Button* expand = h.backpack->addSizeBtns[static_cast<std::size_t>(c.container)].Get();
+        h.Click(expand);
+        EXPECT_TRUE(AdsManager::Instance()->Busy()) << c.name;
+        for (int i = 0; i < 64 * 20 && AdsManager::Instance()->Busy(); ++i)
+            h.Frame();
+        ASSERT_FALSE(AdsManager::Instance()->Busy()) << c.name;
+        SavaData back;
+        back.Init();
+        const int count = c.container == 0 ? back.backpackCount : back.stachCount;
+        engine::Transform* grid = c.container == 0 ? h.backpack->backpackParent.Get() : h.backpack->stachParent.Get();
+        EXPECT_EQ(count, c.grows ? UIBackpack::FullSize : before) << c.name;
+        EXPECT_EQ(grid->ChildCount(), static_cast<std::size_t>(c.grows ? UIBackpack::FullSize : before)) << c.name;
+        EXPECT_EQ(expand->GetSceneObject()->OwnActive(), !c.grows) << c.name;
+    }
 }

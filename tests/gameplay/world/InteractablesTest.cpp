@@ -1,0 +1,186 @@
+// The arena's interactables used directly: the crate's roll and reopening, the map store, the merchant, and the
+// pose presets.
+#include "gameplay/ArenaHarness.h"
+
+#include "engine/core/Find.h"
+#include "engine/core/Random.h"
+#include "gameplay/world/CapturedItem.h"
+#include "gameplay/world/LayerMakeAnima.h"
+#include "gameplay/world/MapStore.h"
+#include "ui/inventory/UIStore.h"
+
+#include <gtest/gtest.h>
+
+using gameplaytest::ArenaHarness;
+
+namespace
+{
+class Interactables : public ::testing::Test
+{
+protected:
+    CapturedItem* ArenaCrate() const { return engine::FindByPath("Crate")->GetComponent<CapturedItem>(); }
+    /// A new crate with the arena crate's table.
+    CapturedItem* Crate(const std::string& name) const
+    {
+        auto* crate = engine::SceneObject::Create(name)->AddComponent<CapturedItem>();
+        crate->min = ArenaCrate()->min;
+        crate->max = ArenaCrate()->max;
+        crate->capturedInfos = ArenaCrate()->capturedInfos;
+        return crate;
+    }
+    static std::vector<std::string> Keys(const BackpackItems& items)
+    {
+        std::vector<std::string> keys;
+        for (const auto& entry : *items)
+            keys.push_back(entry ? entry->key : "-");
+        return keys;
+    }
+
+    ArenaHarness h;
+};
+} // namespace
+
+TEST_F(Interactables, a_crate_rolls_the_same_contents_from_the_same_seed_within_its_bounds)
+{
+    for (std::uint64_t seed : {1u, 7u, 42u, 1234u})
+    {
+        CapturedItem* a = Crate("A");
+        CapturedItem* b = Crate("B");
+        engine::Random::Seed(seed);
+        a->Open();
+        engine::Random::Seed(seed);
+        b->Open();
+        EXPECT_EQ(Keys(a->_items), Keys(b->_items)) << seed;
+        EXPECT_GE(static_cast<int>(a->_items->size()), a->min) << seed;
+        EXPECT_LE(static_cast<int>(a->_items->size()), a->max) << seed;
+    }
+}
+
+TEST_F(Interactables, the_roll_walks_the_table_from_its_last_entry_and_a_throwable_hands_on_to_the_next)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<CapturedInfo> table;
+        std::optional<ItemType> got;
+    };
+    const Case cases[] = {
+        {"one entry takes every roll", {{ItemType::Sell, 0, 1.0f}}, ItemType::Sell},
+        {"a throwable's roll goes to the entry before it",
+         {{ItemType::Gun, 0, 0.0f}, {ItemType::Throw, 0, 1.0f}},
+         ItemType::Gun},
+        {"the last entry is met first", {{ItemType::Gun, 0, 1.0f}, {ItemType::Module, 0, 1.0f}}, ItemType::Module},
+        {"food by its kind",
+         {{ItemType::Consumables, static_cast<int>(ConsumablesType::Food), 1.0f}},
+         ItemType::Consumables},
+        {"no share catches the roll", {{ItemType::Gun, 0, 0.0f}}, std::nullopt},
+        {"a throwable at the end hands on to nothing", {{ItemType::Throw, 0, 1.0f}}, std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        CapturedItem* crate = Crate(c.name);
+        crate->capturedInfos = c.table;
+        for (int i = 0; i < 20; ++i)
+        {
+            auto item = crate->GetCapturedItem();
+            ASSERT_EQ(item != nullptr, c.got.has_value()) << c.name;
+            if (item)
+            {
+                EXPECT_EQ(item->itemType, *c.got) << c.name;
+            }
+            if (auto* food = dynamic_cast<ConsumablesItem*>(item.get()))
+            {
+                EXPECT_EQ(food->consumablesType, ConsumablesType::Food) << c.name;
+            }
+        }
+    }
+}
+
+TEST_F(Interactables, a_reopened_crate_shows_what_was_left_without_a_second_roll)
+{
+    CapturedItem* crate = ArenaCrate();
+    UIBackpack* backpack = UIBackpack::Instance();
+    engine::Random::Seed(3);
+    crate->PlayerUse(&ArenaHarness::player());
+    h.Frame();
+    ASSERT_TRUE(backpack->active);
+    ASSERT_TRUE(backpack->captureParent->OwnActive());
+    const std::vector<std::string> rolled = Keys(crate->_items);
+    const int captured = GameData::capturedItem;
+    ASSERT_FALSE(rolled.empty());
+    backpack->RemoveItem(0, backpack->captureContent.Get(), backpack->_items[6]); // taken out
+    crate->PlayerOut(&ArenaHarness::player());
+    h.Frame();
+    EXPECT_FALSE(backpack->active);
+    crate->PlayerUse(&ArenaHarness::player());
+    h.Frame();
+    std::vector<std::string> left = rolled;
+    left[0] = "-";
+    EXPECT_EQ(Keys(crate->_items), left);
+    EXPECT_EQ(Keys(backpack->GetItems(6)), left);
+    EXPECT_EQ(GameData::capturedItem, captured);
+    EXPECT_EQ(ArenaHarness::Errors(), 0);
+}
+
+TEST_F(Interactables, a_map_store_opens_both_screens_and_leaving_closes_only_the_store)
+{
+    MapStore* store = engine::FindByPath("MapStore")->GetComponent<MapStore>();
+    store->PlayerUse(&ArenaHarness::player());
+    h.Frame();
+    EXPECT_TRUE(UIBackpack::Instance()->active);
+    EXPECT_TRUE(UIStore::Instance()->active);
+    store->PlayerOut(&ArenaHarness::player());
+    h.Frame();
+    EXPECT_TRUE(UIBackpack::Instance()->active);
+    EXPECT_FALSE(UIStore::Instance()->active);
+}
+
+TEST_F(Interactables, a_merchant_can_be_used_and_left_and_opens_nothing)
+{
+    Merchant* merchant = engine::FindByPath("Merchant")->GetComponent<Merchant>();
+    merchant->PlayerUse(&ArenaHarness::player());
+    h.Frame();
+    merchant->PlayerOut(&ArenaHarness::player());
+    h.Frame();
+    EXPECT_FALSE(UIBackpack::Instance()->active);
+    EXPECT_FALSE(UIStore::Instance()->active);
+    EXPECT_EQ(ArenaHarness::Errors(), 0);
+}
+
+TEST_F(Interactables, a_pose_preset_moves_the_four_limb_points_to_its_stored_pose)
+{
+    for (int index : {0, 1, 2, 3, -1})
+    {
+        engine::SceneObject* model = engine::SceneObject::Create("Model");
+        std::vector<engine::Transform*> points;
+        for (const char* name : {"LeftLeg", "RightLeg", "LeftShoulder", "RightShoulder"})
+        {
+            engine::SceneObject* point = engine::SceneObject::Create(name, model);
+            point->GetTransform()->SetLocalPosition({9, 9, 9});
+            points.push_back(point->GetTransform());
+        }
+        auto* pose = model->AddComponent<LayerMakeAnima>();
+        pose->index = index;
+        pose->leftLeg = points[0];
+        pose->rightLeg = points[1];
+        pose->leftShoulder = points[2];
+        pose->rightShoulder = points[3];
+        engine::Vector3* sets[3][4] = {
+            {&pose->defLeftLegPos, &pose->defRightLegPos, &pose->defLeftShoulderPos, &pose->defRightShoulderPos},
+            {&pose->squatLeftLegPos, &pose->squatRightLegPos, &pose->squatLeftShoulderPos,
+             &pose->squatRightShoulderPos},
+            {&pose->proneLeftLegPos, &pose->proneRightLegPos, &pose->proneLeftShoulderPos,
+             &pose->proneRightShoulderPos}};
+        for (int s = 0; s < 3; ++s)
+            for (int p = 0; p < 4; ++p)
+                *sets[s][p] = {static_cast<float>(s), static_cast<float>(p), 1};
+        h.Frame();
+        for (int p = 0; p < 4; ++p)
+        {
+            const engine::Vector3 expected = index >= 0 && index <= 2
+                                                 ? engine::Vector3{static_cast<float>(index), static_cast<float>(p), 1}
+                                                 : engine::Vector3{9, 9, 9};
+            EXPECT_EQ(points[static_cast<std::size_t>(p)]->LocalPosition(), expected) << index << " point " << p;
+        }
+    }
+}
