@@ -17,6 +17,12 @@
 #include "gameplay/actors/PlayerStateComponent.h"
 #include "gameplay/actors/RotaComponent.h"
 #include "gameplay/actors/Zombie.h"
+#include "gameplay/actors/ZombieBoss.h"
+#include "gameplay/actors/ZombieBossShriek.h"
+#include "gameplay/actors/ZombieBossShriekFsmComponent.h"
+#include "gameplay/actors/ZombieFsmComponent.h"
+#include "gameplay/actors/ZombieMoveComponent.h"
+#include "gameplay/actors/ZombieUtilityAIComponent.h"
 #include "gameplay/combat/Armor.h"
 #include "gameplay/combat/Bullet.h"
 #include "gameplay/combat/Gun.h"
@@ -26,7 +32,12 @@
 #include "gameplay/data/GameData.h"
 #include "gameplay/data/InitData.h"
 #include "gameplay/data/SaveRecords.h"
+#include "gameplay/world/Evacuate.h"
 #include "gameplay/world/Explore.h"
+#include "gameplay/world/House.h"
+#include "gameplay/world/InitMap.h"
+#include "gameplay/world/Map.h"
+#include "gameplay/world/WorldItem.h"
 
 void RegisterGameplayTypes()
 {
@@ -50,6 +61,12 @@ void RegisterGameplayTypes()
     TypeRegistry::Register<PlayerStateComponent>();
     TypeRegistry::Register<PlayerCameraShaking>();
     TypeRegistry::Register<Zombie>();
+    TypeRegistry::Register<ZombieBoss>();
+    TypeRegistry::Register<ZombieBossShriek>();
+    TypeRegistry::Register<ZombieMoveComponent>();
+    TypeRegistry::Register<ZombieFsmComponent>();
+    TypeRegistry::Register<ZombieBossShriekFsmComponent>();
+    TypeRegistry::Register<ZombieUtilityAIComponent>();
     TypeRegistry::Register<Dog>();
     TypeRegistry::Register<DogFsmComponent>();
     TypeRegistry::Register<Weapon>();
@@ -59,6 +76,12 @@ void RegisterGameplayTypes()
     TypeRegistry::Register<Armor>();
     TypeRegistry::Register<OverrideAnimaEvent>();
     TypeRegistry::Register<Explore>();
+    TypeRegistry::Register<Map>();
+    TypeRegistry::Register<House>();
+    TypeRegistry::Register<Evacuate>();
+    TypeRegistry::Register<InitMap>();
+    TypeRegistry::Register<Argon>();
+    TypeRegistry::Register<WorldItem>();
 
     FileManager::SetRecordBinding(&SaveBinding());
     FileManager::SetSaveKeyAction(

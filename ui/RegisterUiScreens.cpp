@@ -5,7 +5,9 @@
 #include "ui/hud/UIArmor.h"
 #include "ui/hud/UIFalling.h"
 #include "ui/hud/UIGame.h"
+#include "ui/hud/UIGameOver.h"
 #include "ui/hud/UIHP.h"
+#include "ui/hud/UIKill.h"
 #include "ui/hud/UIInjured.h"
 #include "ui/hud/UIMinMap.h"
 #include "ui/hud/UIOperation.h"
@@ -40,6 +42,8 @@ void RegisterUiScreens()
     TypeRegistry::Register<UIUser>();
     TypeRegistry::Register<UIStatistics>();
     TypeRegistry::Register<UIMinMap>();
+    TypeRegistry::Register<UIKill>();
+    TypeRegistry::Register<UIGameOver>();
     TypeRegistry::Register<UISet>();
     TypeRegistry::Register<UIBackpack>();
 }
