@@ -41,7 +41,10 @@ public:
         engine::SceneManager::LoadNow("Game");
         Frame();
         if (moveToQuiet)
+        {
             MovePlayer(Quiet);
+            Frame(); // the player settles on the ground
+        }
     }
     RunHarness() : RunHarness([](SavaData& sava) { ArenaHarness::Standard(sava); }) {}
     ~RunHarness()
