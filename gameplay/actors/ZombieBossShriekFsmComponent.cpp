@@ -9,9 +9,12 @@
 void ZombieBossShriekFsmComponent::ComponentOnAwake()
 {
     _zombie = dynamic_cast<Zombie*>(entity.Get());
-    _tourState = CreateState("Tour", [this] { TourEnable(); }, [this] { TourUpdate(); }, {});
-    _runState = CreateState("Run", [this] { RunEnable(); }, [this] { ShriekRunUpdate(); }, {});
-    _attackState = CreateState("Attack", [this] { ShriekAttackEnable(); }, [this] { ShriekAttackUpdate(); }, {});
+    _tourState = CreateState(
+        "Tour", [this] { TourEnable(); }, [this] { TourUpdate(); }, {});
+    _runState = CreateState(
+        "Run", [this] { RunEnable(); }, [this] { ShriekRunUpdate(); }, {});
+    _attackState = CreateState(
+        "Attack", [this] { ShriekAttackEnable(); }, [this] { ShriekAttackUpdate(); }, {});
     _dieState = CreateState("Die", [this] { ShriekDieEnable(); }, {}, {});
     AddState({_tourState, _runState, _attackState, _dieState});
 }

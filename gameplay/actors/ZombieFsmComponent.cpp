@@ -21,11 +21,16 @@ std::string Numbered(const char* name, int last)
 void ZombieFsmComponent::ComponentOnAwake()
 {
     _zombie = dynamic_cast<Zombie*>(entity.Get());
-    _sleepState = CreateState("Sleep", [this] { SleepEnable(); }, [this] { SleepUpdate(); }, {});
-    _tourState = CreateState("Tour", [this] { TourEnable(); }, [this] { TourUpdate(); }, {});
-    _runState = CreateState("Run", [this] { RunEnable(); }, [this] { RunUpdate(); }, {});
-    _attackState = CreateState("Attack", [this] { AttackEnable(); }, [this] { AttackUpdate(); }, {});
-    _hitState = CreateState("Hit", [this] { HitEnable(); }, [this] { HitUpdate(); }, [this] { HitDisable(); });
+    _sleepState = CreateState(
+        "Sleep", [this] { SleepEnable(); }, [this] { SleepUpdate(); }, {});
+    _tourState = CreateState(
+        "Tour", [this] { TourEnable(); }, [this] { TourUpdate(); }, {});
+    _runState = CreateState(
+        "Run", [this] { RunEnable(); }, [this] { RunUpdate(); }, {});
+    _attackState = CreateState(
+        "Attack", [this] { AttackEnable(); }, [this] { AttackUpdate(); }, {});
+    _hitState = CreateState(
+        "Hit", [this] { HitEnable(); }, [this] { HitUpdate(); }, [this] { HitDisable(); });
     _dieState = CreateState("Die", [this] { DieEnable(); }, {}, {});
     _eatState = CreateState("Eat", [this] { EatEnable(); }, {}, {});
     AddState({_sleepState, _tourState, _runState, _attackState, _hitState, _eatState});
@@ -56,7 +61,8 @@ void ZombieFsmComponent::ComponentOnStart()
     Zombie* zombie = _zombie.Get();
     DrawNames(zombie && zombie->animaType != 0);
     if (zombie && zombie->animaComponent)
-        zombie->animaComponent->AddEvent(_attackName, 0, 0.3f, 0.3f, [this] { AttackCharacter(); }, {}, {}, false);
+        zombie->animaComponent->AddEvent(
+            _attackName, 0, 0.3f, 0.3f, [this] { AttackCharacter(); }, {}, {}, false);
     ForceChange("Tour");
 }
 

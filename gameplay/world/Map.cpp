@@ -10,6 +10,7 @@
 #include "framework/managers/AudioManager.h"
 #include "gameplay/actors/Dog.h"
 #include "gameplay/actors/Player.h"
+#include "gameplay/actors/PlayerRotaComponent.h"
 #include "gameplay/actors/ZombieBoss.h"
 #include "gameplay/actors/ZombieBossShriek.h"
 #include "gameplay/actors/ZombieFsmComponent.h"
@@ -31,8 +32,8 @@ struct Centre
 
 // The six main population centres.
 constexpr Centre Centres[] = {
-    {1000, 950, 150, 30, 20, 5}, {483, 776, 100, 30, 10, 5},  {-1139, 778, 80, 30, 10, 5},
-    {-859, -436, 80, 20, 10, 5}, {49, -294, 80, 20, 10, 5}, {849, -489, 80, 20, 10, 5},
+    {1000, 950, 150, 30, 20, 5}, {483, 776, 100, 30, 10, 5}, {-1139, 778, 80, 30, 10, 5},
+    {-859, -436, 80, 20, 10, 5}, {49, -294, 80, 20, 10, 5},  {849, -489, 80, 20, 10, 5},
 };
 
 float SqrDistanceToPlayer(engine::Vector3 pos)
@@ -100,7 +101,11 @@ void Map::SetPlayerPos()
     {
         engine::Transform* spawn =
             spawns->Child(static_cast<std::size_t>(engine::Random::Between(0, static_cast<int>(spawns->ChildCount()))));
-        player->GetTransform()->SetPose(spawn->Position(), Yaw(engine::Random::Between(0.0f, 360.0f)));
+        const float yaw = engine::Random::Between(0.0f, 360.0f);
+        player->GetTransform()->SetPose(spawn->Position(), Yaw(yaw));
+        // The look turns the body each frame from its own yaw.
+        if (PlayerRotaComponent* look = player->playerRotaComponent)
+            look->_viewX = yaw;
     }
     // The dog comes with its own issue: until a scene holds one, there is none to place.
     if (Dog* dog = Dog::instance.Get())
@@ -165,8 +170,8 @@ void Map::SetMapZombiePos(ZombieInfos& list, engine::Vector3 pos, const std::str
     list.push_back(ZombieInfo{pos, stateKey, type, {}});
 }
 
-void Map::SetMapZombiePos(ZombieInfos& list, const std::string& stateKey, int typeCount, int count,
-                          engine::Vector3 pos, float size)
+void Map::SetMapZombiePos(ZombieInfos& list, const std::string& stateKey, int typeCount, int count, engine::Vector3 pos,
+                          float size)
 {
     for (int i = 0; i < count; ++i)
     {
@@ -200,8 +205,7 @@ void Map::SetMapRangeItem(int count, engine::Vector3 pos, float size)
         const float z = engine::Random::Between(pos.z - size, pos.z + size);
         const engine::Vector3 at = RayPos({x, 1000, z});
         const engine::SceneObject* original =
-            rangeItems[static_cast<std::size_t>(engine::Random::Between(0, static_cast<int>(rangeItems.size())))]
-                .Get();
+            rangeItems[static_cast<std::size_t>(engine::Random::Between(0, static_cast<int>(rangeItems.size())))].Get();
         if (!original)
             continue;
         WorldEntity* made = EntityInstantiate(original);
@@ -238,8 +242,8 @@ void Map::UpdateMapZombie(ZombieInfos& list, Pool<>& pool)
         if (SqrDistanceToPlayer(info.pos) <= range2)
         {
             if (!info.zombie)
-                info.zombie = CreateZombie(info.type, info.pos,
-                                           Yaw(static_cast<float>(engine::Random::Between(0, 360))), pool);
+                info.zombie =
+                    CreateZombie(info.type, info.pos, Yaw(static_cast<float>(engine::Random::Between(0, 360))), pool);
             Zombie* zombie = info.zombie.Get();
             if (!zombie->active)
             {

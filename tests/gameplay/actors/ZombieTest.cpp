@@ -115,9 +115,9 @@ TEST(Zombie, notices_the_player_by_noise_asleep_at_3_and_wandering_at_15_times_i
         bool noticed;
     };
     const Case cases[] = {
-        {"Tour", 1, 14.5f, true}, {"Tour", 1, 15.5f, false}, {"Tour", 2, 29.5f, true}, {"Tour", 2, 30.5f, false},
+        {"Tour", 1, 14.5f, true},   {"Tour", 1, 15.5f, false},   {"Tour", 2, 29.5f, true}, {"Tour", 2, 30.5f, false},
         {"Tour", 0.5f, 7.2f, true}, {"Tour", 0.5f, 7.8f, false}, {"Sleep", 1, 2.7f, true}, {"Sleep", 1, 3.3f, false},
-        {"Sleep", 2, 5.7f, true}, {"Sleep", 2, 6.3f, false},
+        {"Sleep", 2, 5.7f, true},   {"Sleep", 2, 6.3f, false},
     };
     for (const Case& c : cases)
     {

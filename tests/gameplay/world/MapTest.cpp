@@ -7,6 +7,7 @@
 #include "framework/managers/LanguageManager.h"
 #include "framework/managers/UIManager.h"
 #include "gameplay/actors/PlayerMoveComponent.h"
+#include "gameplay/actors/PlayerRotaComponent.h"
 #include "gameplay/combat/InteractionItem.h"
 #include "gameplay/world/Evacuate.h"
 #include "gameplay/world/House.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 using gameplaytest::RunHarness;
@@ -223,9 +225,9 @@ TEST(Map, the_day_clock_reads_hours_and_minutes_and_drives_the_sun)
         float angle, level;
     };
     // Brightness 0.5: at midnight the light is 0.
-    for (const Case& c : {Case{12, "12:0", 90, 1}, Case{12 + 5.5f / 60, "12:5", 91.375f, 1 - 1.375f / 90},
-                          Case{24, "0:0", 270, 0}, Case{25.5f, "1:30", 292.5f, 0}, Case{6, "6:0", 0, 0},
-                          Case{18, "18:0", 180, 0}, Case{15, "15:0", 135, 0.5f}})
+    for (const Case& c :
+         {Case{12, "12:0", 90, 1}, Case{12 + 5.5f / 60, "12:5", 91.375f, 1 - 1.375f / 90}, Case{24, "0:0", 270, 0},
+          Case{25.5f, "1:30", 292.5f, 0}, Case{6, "6:0", 0, 0}, Case{18, "18:0", 180, 0}, Case{15, "15:0", 135, 0.5f}})
     {
         EXPECT_EQ(Map::DayTimeText(c.time), c.text) << c.time;
         EXPECT_NEAR(Map::SunAngle(c.time), c.angle, 1e-3f) << c.time;
@@ -303,4 +305,18 @@ TEST(Map, every_vth_child_of_a_parent_shows)
         for (std::size_t i = 0; i < 7; ++i)
             EXPECT_EQ(parent->Child(i)->OwnActive(), i % static_cast<std::size_t>(v < 1 ? 1 : v) == 0) << v << " " << i;
     }
+}
+
+TEST(Map, the_player_starts_at_a_spawn_point_turned_by_a_drawn_yaw_that_the_look_keeps)
+{
+    RunHarness run([](SavaData& sava) { gameplaytest::ArenaHarness::Standard(sava); }, false);
+    run.Frames(3);
+    engine::Transform* spawn = RunHarness::map().playerPosContent->Child(0);
+    const engine::Vector3 at = RunHarness::player().GetTransform()->Position();
+    EXPECT_NEAR(at.x, spawn->Position().x, 0.01f);
+    EXPECT_NEAR(at.z, spawn->Position().z, 0.01f);
+    const float look = RunHarness::player().playerRotaComponent->_viewX;
+    const float yaw = RunHarness::player().GetTransform()->EulerAngles().y;
+    EXPECT_NEAR(std::fmod(yaw - look + 720.0f, 360.0f), 0, 0.01f);
+    EXPECT_EQ(GameData::exp, 0);
 }
