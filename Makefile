@@ -31,6 +31,15 @@ test: build check-format
 	cmake -S . -B build-asan $(CMAKE_FLAGS) -DBLIGHTGATE_SANITIZE=ON
 	cmake --build build-asan --target engine_io_tests -j $(JOBS)
 	cd build-asan && BLIGHTGATE_MUTATIONS=100000 ./engine_io_tests
+	# The threaded paths under ThreadSanitizer, with the main-thread checks compiled in: the SDK simulators, posting,
+	# the log, and the services' providers that the simulators answer on their thread. Any report fails the run.
+	cmake -S . -B build-tsan $(CMAKE_FLAGS) -DBLIGHTGATE_SANITIZE_THREAD=ON
+	cmake --build build-tsan --target engine_sdk_tests engine_core_tests services_tests -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ./engine_sdk_tests && TSAN_OPTIONS=halt_on_error=1 ./engine_core_tests \
+		&& TSAN_OPTIONS=halt_on_error=1 ./services_tests
+	# The navigation mesh's tile checks, on damaged meshes.
+	cmake --build build-asan --target engine_navigation_tests -j $(JOBS)
+	cd build-asan && BLIGHTGATE_MUTATIONS=50000 ./engine_navigation_tests
 
 bench: build
 	cmake --build $(BUILD) --target bench_all -j $(JOBS)
@@ -43,4 +52,4 @@ format:
 	bash scripts/check-format --fix
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-tsan

@@ -1,5 +1,6 @@
 // The UI toolkit: a pointer ray cast over 500 graphics (target: under 20 us), the layout of a 100-slot grid in a
-// scroll view (target: under 100 us a full layout), and no allocation per frame when nothing changes.
+// scroll view (target: under 100 us a full layout), and a whole engine frame over 801 graphics of which nothing
+// changes (target: under 20 us and no allocation: nothing is laid out or hit-tested again).
 #include "bench/BenchSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -193,7 +194,8 @@ void BM_RelayoutGrid100AfterResize(benchmark::State& state)
 }
 BENCHMARK(BM_RelayoutGrid100AfterResize)->Unit(benchmark::kMicrosecond);
 
-/// Whole engine frames over both screens with a finger held on a slot: routing and layout allocate nothing.
+/// Whole engine frames over both screens with a finger held on a slot: what is left is checking that the tree is
+/// the one laid out last, twice a frame.
 void BM_EngineFrameUiNothingChanges(benchmark::State& state)
 {
     Boot();

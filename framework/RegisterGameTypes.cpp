@@ -3,6 +3,7 @@
 #include "engine/RegisterEngineTypes.h"
 #include "framework/RegisterFrameworkPeriphery.h"
 #include "gameplay/RegisterGameplayTypes.h"
+#include "services/RegisterServicesTypes.h"
 
 void RegisterGameTypes()
 {
@@ -15,4 +16,5 @@ void RegisterGameTypes()
     RegisterFrameworkPeriphery();
     RegisterGameplayTypes();
     RegisterUiScreens();
+    RegisterServicesTypes();
 }

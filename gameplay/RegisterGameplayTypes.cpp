@@ -32,11 +32,14 @@
 #include "gameplay/data/GameData.h"
 #include "gameplay/data/InitData.h"
 #include "gameplay/data/SaveRecords.h"
+#include "gameplay/world/CapturedItem.h"
 #include "gameplay/world/Evacuate.h"
 #include "gameplay/world/Explore.h"
 #include "gameplay/world/House.h"
 #include "gameplay/world/InitMap.h"
+#include "gameplay/world/LayerMakeAnima.h"
 #include "gameplay/world/Map.h"
+#include "gameplay/world/MapStore.h"
 #include "gameplay/world/WorldItem.h"
 
 void RegisterGameplayTypes()
@@ -74,6 +77,11 @@ void RegisterGameplayTypes()
     TypeRegistry::Register<Bullet>();
     TypeRegistry::Register<InteractionItem>();
     TypeRegistry::Register<Armor>();
+    TypeRegistry::Register<CapturedItem>();
+    TypeRegistry::Register<WorldItem>();
+    TypeRegistry::Register<MapStore>();
+    TypeRegistry::Register<Merchant>();
+    TypeRegistry::Register<LayerMakeAnima>();
     TypeRegistry::Register<OverrideAnimaEvent>();
     TypeRegistry::Register<Explore>();
     TypeRegistry::Register<Map>();
@@ -81,7 +89,6 @@ void RegisterGameplayTypes()
     TypeRegistry::Register<Evacuate>();
     TypeRegistry::Register<InitMap>();
     TypeRegistry::Register<Argon>();
-    TypeRegistry::Register<WorldItem>();
 
     FileManager::SetRecordBinding(&SaveBinding());
     FileManager::SetSaveKeyAction(

@@ -16,6 +16,7 @@
 #include "ui/hud/UIUser.h"
 #include "ui/hud/UIWeapon.h"
 #include "ui/inventory/UIBackpack.h"
+#include "ui/inventory/UIStore.h"
 #include "ui/popups/UIError.h"
 #include "ui/popups/UIHint.h"
 #include "ui/settings/UISet.h"
@@ -46,4 +47,5 @@ void RegisterUiScreens()
     TypeRegistry::Register<UIGameOver>();
     TypeRegistry::Register<UISet>();
     TypeRegistry::Register<UIBackpack>();
+    TypeRegistry::Register<UIStore>();
 }

@@ -2,6 +2,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorGraph.h"
 #include "engine/core/Exception.h"
+#include "engine/core/JsonCheck.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,7 @@ using Json = nlohmann::json;
 
 Json Parse(const std::string& text, const std::string& place)
 {
+    CheckJsonText(text, place + ": malformed JSON");
     try
     {
         return Json::parse(text);

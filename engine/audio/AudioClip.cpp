@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/core/Exception.h"
+#include "engine/core/JsonCheck.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +37,7 @@ std::vector<Listed> ReadList(const std::string& folder)
     if (!text)
         return {};
     Json list;
+    CheckJsonText(*text, file + ": malformed JSON");
     try
     {
         list = Json::parse(*text);

@@ -161,6 +161,14 @@ SceneObject* Assets::LoadTemplate(const std::string& requested, std::string* err
         Report("the template \"" + path + "\" contains itself", error, true);
         return nullptr;
     }
+    if (store.templatesLoading.size() >= MaxTemplateNesting)
+    {
+        // Each template inside another is read while the outer one is half built: the chain needs stack.
+        Report("the template \"" + path + "\" is placed inside " + std::to_string(MaxTemplateNesting) +
+                   " templates, each inside the next (the most there may be)",
+               error, true);
+        return nullptr;
+    }
     std::optional<std::string> text = ReadText(path + ".json");
     if (!text)
     {

@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +55,8 @@ public:
 
     static Asset* Load(const TypeInfo& type, const std::string& path, std::string* error = nullptr);
     static std::vector<Asset*> LoadFolder(const TypeInfo& type, const std::string& folder);
+    /// Most templates being read at once, each placed inside the one before.
+    static constexpr std::size_t MaxTemplateNesting = 16;
     /// A template's prototype root (outside every scene, never updated); null with `error` set when missing.
     static SceneObject* LoadTemplate(const std::string& path, std::string* error = nullptr);
     static std::vector<SceneObject*> LoadTemplateFolder(const std::string& folder);

@@ -131,6 +131,12 @@ SceneObject* PlaceCopy(std::unique_ptr<SceneObject> copy, SceneObject* parent)
         Log::Error("Instantiate: there is no active scene to hold the copy of \"" + copy->Name() + "\"");
         return nullptr;
     }
+    if (!parent && scene->IsEnding())
+    {
+        Log::Error("Instantiate: the scene \"" + scene->Name() + "\" is being unloaded: no copy of \"" + copy->Name() +
+                   "\" is placed in it");
+        return nullptr;
+    }
     return ObjectLifecycle::Place(std::move(copy), scene, parent);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/ObjectLifecycle.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ThreadCheck.h"
 
 #include <vector>
 
@@ -40,6 +41,8 @@ namespace detail
 {
 Object* ResolveHandle(std::uint32_t slot, std::uint32_t generation)
 {
+    // The main thread grows the table whenever it makes an object; another thread could read freed memory.
+    ENGINE_MAIN_THREAD_ONLY("Ref::Get");
     auto& table = Table();
     if (slot >= table.slots.size())
         return nullptr;
@@ -48,8 +51,10 @@ Object* ResolveHandle(std::uint32_t slot, std::uint32_t generation)
 }
 } // namespace detail
 
-Object::Object() : m_instanceId(g_nextInstanceId++)
+Object::Object() : m_instanceId(g_nextInstanceId)
 {
+    ENGINE_MAIN_THREAD_ONLY("making an engine object");
+    ++g_nextInstanceId;
     auto& table = Table();
     if (!table.free.empty())
     {

@@ -80,6 +80,9 @@ SceneObject* ObjectLifecycle::Place(std::unique_ptr<SceneObject> root, Scene* sc
     {
         if (parent->IsPrototype())
             throw InvalidOperationError("cannot place \"" + raw->Name() + "\" under a template");
+        if (parent->IsDestroyed())
+            throw InvalidOperationError("cannot place \"" + raw->Name() + "\" under the destroyed object \"" +
+                                        parent->Name() + "\"");
         raw->m_parent = parent;
         setScene(*raw, parent->m_scene, setScene);
         parent->m_children.push_back(std::move(root));
@@ -88,6 +91,10 @@ SceneObject* ObjectLifecycle::Place(std::unique_ptr<SceneObject> root, Scene* sc
     {
         if (!scene)
             throw InvalidOperationError("cannot place \"" + raw->Name() + "\": no scene");
+        // Its roots were listed when the unload began: a newcomer would be awakened, then freed without callbacks.
+        if (scene->IsEnding())
+            throw InvalidOperationError("cannot place \"" + raw->Name() + "\" in the scene \"" + scene->Name() +
+                                        "\": it is being unloaded");
         raw->m_parent = nullptr;
         setScene(*raw, scene, setScene);
         scene->AdoptRoot(std::move(root));
@@ -188,35 +195,48 @@ void ObjectLifecycle::ActivateRoots(Scene& scene)
     RunActivation(activated);
 }
 
+void ObjectLifecycle::MarkDying(SceneObject& o)
+{
+    o.MarkDestroyed();
+    o.m_activeInHierarchy = false;
+    for (auto& child : o.m_children)
+        MarkDying(*child);
+}
+
 void ObjectLifecycle::NotifyDestroy(SceneObject& o)
 {
-    for (std::size_t i = 0; i < o.m_components.size(); ++i)
+    // Snapshots: a callback may destroy a component or a neighbour. Children stay put, because a dying tree
+    // refuses re-parenting and a second Destroy of a marked object does nothing.
+    std::vector<Component*> components;
+    components.reserve(o.m_components.size());
+    for (auto& c : o.m_components)
+        components.push_back(c.get());
+    for (Component* c : components)
     {
-        Component& c = *o.m_components[i];
-        if (c.IsDestroyed())
+        if (c->IsDestroyed())
             continue;
-        Disable(c);
-        if (auto* script = dynamic_cast<Script*>(&c))
+        Disable(*c);
+        if (auto* script = dynamic_cast<Script*>(c))
             script->StopAllRoutines();
     }
-    for (std::size_t i = 0; i < o.m_children.size(); ++i)
-        if (!o.m_children[i]->IsDestroyed())
-            NotifyDestroy(*o.m_children[i]);
-    for (std::size_t i = 0; i < o.m_components.size(); ++i)
+    std::vector<SceneObject*> children;
+    children.reserve(o.m_children.size());
+    for (auto& child : o.m_children)
+        children.push_back(child.get());
+    for (SceneObject* child : children)
+        NotifyDestroy(*child);
+    for (Component* c : components)
     {
-        Component& c = *o.m_components[i];
-        if (c.IsDestroyed())
+        if (c->IsDestroyed())
             continue;
-        if (c.m_awakened)
-            Engine::Guard([&] { c.OnDestroy(); });
-        c.MarkDestroyed();
+        if (c->m_awakened)
+            Engine::Guard([&] { c->OnDestroy(); });
+        c->MarkDestroyed();
     }
 }
 
 void ObjectLifecycle::MarkTree(SceneObject& o)
 {
-    o.m_activeInHierarchy = false;
-    o.MarkDestroyed();
     for (auto& c : o.m_components)
         c->MarkDestroyed();
     for (auto& child : o.m_children)
@@ -227,8 +247,9 @@ void ObjectLifecycle::DestroyTree(SceneObject& root)
 {
     if (root.IsDestroyed())
         return;
-    // Marked first so that callbacks see the whole tree as gone.
-    root.MarkDestroyed();
+    // The whole tree is marked before the first callback, so callbacks see all of it as gone and cannot move
+    // a part of it out (or anything in).
+    MarkDying(root);
     NotifyDestroy(root);
     MarkTree(root);
 }
@@ -247,6 +268,7 @@ void ObjectLifecycle::FreeDestroyed()
 
 void Destroy(Object* object)
 {
+    ENGINE_MAIN_THREAD_ONLY("Destroy");
     if (!object || object->IsDestroyed())
         return;
     if (auto* o = dynamic_cast<SceneObject*>(object))
@@ -259,7 +281,10 @@ void ObjectLifecycle::DestroyObject(SceneObject* o)
 {
     {
         if (o->IsPrototype())
-            return; // templates live until the process ends
+        {
+            Log::Error("\"" + o->Name() + "\" is a template: templates live until the process ends");
+            return;
+        }
         ObjectLifecycle::DestroyTree(*o);
         std::unique_ptr<SceneObject> owned;
         if (SceneObject* parent = o->m_parent)
@@ -283,6 +308,11 @@ void ObjectLifecycle::DestroyObject(SceneObject* o)
 void ObjectLifecycle::DestroyComponent(Component* c)
 {
     SceneObject* owner = c->GetSceneObject();
+    if (owner && owner->IsPrototype())
+    {
+        Log::Error("a component of the template \"" + owner->Name() + "\" cannot be destroyed: later copies need it");
+        return;
+    }
     if (dynamic_cast<Transform*>(c))
     {
         Log::Error("a Transform cannot be destroyed on its own; destroy its object \"" +

@@ -49,6 +49,7 @@ private:
     static void MarkActive(SceneObject& o, std::vector<SceneObject*>& activated);
     static void RunActivation(const std::vector<SceneObject*>& activated);
     static void Deactivate(SceneObject& o);
+    static void MarkDying(SceneObject& o);
     static void NotifyDestroy(SceneObject& o);
     static void MarkTree(SceneObject& o);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/ThreadCheck.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -20,6 +21,7 @@ public:
     RefBase() = default;
     explicit RefBase(const Object* object)
     {
+        ENGINE_MAIN_THREAD_ONLY("Ref of an object");
         if (object && !object->IsDestroyed())
         {
             m_slot = object->HandleSlot();

@@ -1,6 +1,7 @@
 #include "engine/core/Routine.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Exception.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Script.h"
 #include "engine/core/Time.h"
@@ -25,6 +26,8 @@ struct Entry
     double until = 0;
     std::uint64_t frame = 0;
     std::uint64_t awaited = 0;
+    std::uint64_t waits = 0; // numbers the waits until woken
+    bool woken = false;
 };
 
 struct Scheduler
@@ -104,6 +107,8 @@ bool Due(const Entry& e, bool endOfFrame)
         return !endOfFrame && frame > e.frame && Time::RealTime() >= e.until;
     case WaitKind::Routine:
         return !endOfFrame && !Sched().byId.count(e.awaited);
+    case WaitKind::Woken:
+        return !endOfFrame && e.woken;
     }
     return false;
 }
@@ -219,6 +224,27 @@ void Routines::StopAllOf(const Script* owner)
 std::size_t Routines::RunningCount()
 {
     return Sched().byId.size();
+}
+
+RoutineWake Routines::SuspendUntilWoken(std::coroutine_handle<Routine::promise_type> handle)
+{
+    Entry* e = Sched().current;
+    if (!e || e->handle != handle)
+        throw InvalidOperationError("a routine can await only while the routine scheduler runs it");
+    e->kind = detail::WaitKind::Woken;
+    e->frame = Time::FrameCount();
+    e->woken = false;
+    return RoutineWake{e->id, ++e->waits};
+}
+
+void Routines::Wake(const RoutineWake& wake)
+{
+    auto it = Sched().byId.find(wake.routine);
+    if (it == Sched().byId.end())
+        return;
+    Entry& e = *it->second;
+    if (e.kind == detail::WaitKind::Woken && e.waits == wake.wait)
+        e.woken = true;
 }
 
 void Routines::RunDue()

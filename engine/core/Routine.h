@@ -86,21 +86,34 @@ enum class WaitKind
     NextFrame,
     EndOfFrame,
     Routine,
+    Woken,
 };
 
 /// Records the wait of the routine that is suspending (the scheduler reads it when the coroutine yields).
 void SuspendCurrent(std::coroutine_handle<> handle, WaitKind kind, double value, std::uint64_t routine);
 
+/// The scheduler's waits. Only a routine can await them: any other coroutine would never be resumed, so awaiting one
+/// elsewhere does not compile.
 struct WaitAwaiter
 {
     WaitKind kind;
     double value;
     std::uint64_t routine = 0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { SuspendCurrent(h, kind, value, routine); }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const
+    {
+        SuspendCurrent(h, kind, value, routine);
+    }
     void await_resume() const noexcept {}
 };
 } // namespace detail
+
+/// Names one wait of one routine, suspended until someone outside the scheduler says it may go on (Routines::Wake).
+struct RoutineWake
+{
+    std::uint64_t routine = 0;
+    std::uint64_t wait = 0;
+};
 
 /// Resumes after `seconds` of game time (scaled; no progress at time scale 0). Always at least one frame.
 inline detail::WaitAwaiter Wait(float seconds)
@@ -137,6 +150,12 @@ public:
     static void Stop(const RoutineHandle& handle);
     static void StopAllOf(const Script* owner);
     static std::size_t RunningCount();
+    /// Suspends the routine of `handle`, which must be the one running now, until Wake is called with the result.
+    /// What a routine awaits outside the scheduler (a task, a request) hands the result to whoever completes it.
+    static RoutineWake SuspendUntilWoken(std::coroutine_handle<Routine::promise_type> handle);
+    /// Lets that routine go on: the scheduler resumes it once, at its next step. A wake for a routine that has ended
+    /// or was stopped, or for a wait it has left, does nothing.
+    static void Wake(const RoutineWake& wake);
     /// Frame steps (engine internal).
     static void RunDue();
     static void RunEndOfFrame();

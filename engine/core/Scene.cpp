@@ -21,6 +21,16 @@ std::vector<SceneObject*> Scene::Roots() const
     return out;
 }
 
+void Scene::NotifyObjectsDestroyed()
+{
+    std::vector<SceneExtension*> extensions;
+    extensions.reserve(m_extensions.size());
+    for (auto& entry : m_extensions)
+        extensions.push_back(entry.second.get());
+    for (SceneExtension* extension : extensions)
+        extension->OnObjectsDestroyed();
+}
+
 SceneObject* Scene::AdoptRoot(std::unique_ptr<SceneObject> object, std::size_t index)
 {
     SceneObject* raw = object.get();

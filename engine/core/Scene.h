@@ -15,6 +15,8 @@ class SceneExtension
 {
 public:
     virtual ~SceneExtension() = default;
+    /// The scene is being unloaded: its objects are destroyed but still in memory until the scene is freed.
+    virtual void OnObjectsDestroyed() {}
 };
 
 /// A loaded scene: its root objects in order, its settings, and the modules' per-scene state.
@@ -32,6 +34,8 @@ public:
     void SetSettingsJson(std::string json) { m_settingsJson = std::move(json); }
     /// False while a background load is still building it and after it has been unloaded.
     bool IsLoaded() const { return m_loaded; }
+    /// True from the moment its objects start to be destroyed at an unload: it takes no new objects.
+    bool IsEnding() const { return m_ending; }
     /// The set of objects kept across scene changes is a scene of its own.
     bool IsKeptSet() const { return m_kept; }
 
@@ -56,17 +60,21 @@ public:
     }
 
     // Engine internals.
+    /// Tells every extension that this scene's objects are destroyed (an extension may be added meanwhile).
+    void NotifyObjectsDestroyed();
     SceneObject* AdoptRoot(std::unique_ptr<SceneObject> object, std::size_t index = SIZE_MAX);
     std::unique_ptr<SceneObject> ReleaseRoot(SceneObject* object);
     std::size_t IndexOfRoot(const SceneObject* object) const;
     void SetLoaded(bool loaded) { m_loaded = loaded; }
     void MarkKeptSet() { m_kept = true; }
+    void MarkEnding() { m_ending = true; }
 
 private:
     std::string m_name;
     std::string m_settingsJson = "{}";
     bool m_loaded = false;
     bool m_kept = false;
+    bool m_ending = false;
     std::vector<std::unique_ptr<SceneObject>> m_roots;
     std::unordered_map<std::type_index, std::unique_ptr<SceneExtension>> m_extensions;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Exception.h"
+#include "engine/core/JsonCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectCopy.h"
 #include "engine/core/ObjectLifecycle.h"
@@ -14,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -85,6 +88,36 @@ std::string JoinPath(const std::string& parent, const std::string& name)
 {
     return parent.empty() ? name : parent + "/" + name;
 }
+
+std::string ShortNumber(double value)
+{
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, ec == std::errc() ? end : text);
+}
+
+struct TreeSize
+{
+    std::size_t objects = 0;
+    std::size_t depth = 0;
+};
+
+/// Walks with its own stack: a prototype's tree may be deeper than any one file (templates inside templates).
+TreeSize MeasureTree(const SceneObject& root)
+{
+    TreeSize size;
+    std::vector<std::pair<const SceneObject*, std::size_t>> pending{{&root, 1}};
+    while (!pending.empty())
+    {
+        auto [object, depth] = pending.back();
+        pending.pop_back();
+        ++size.objects;
+        size.depth = std::max(size.depth, depth);
+        for (std::size_t i = 0; i < object->ChildCount(); ++i)
+            pending.emplace_back(object->Child(i), depth + 1);
+    }
+    return size;
+}
 } // namespace
 
 struct SceneFileReader::State
@@ -97,6 +130,7 @@ struct SceneFileReader::State
     bool finished = false;
     std::size_t nextRoot = 0;
     std::vector<std::unique_ptr<SceneObject>> roots;
+    std::size_t objectCount = 0;
     std::vector<ComponentRecord> components;
     std::unordered_map<std::string, Component*> ids;
     std::vector<std::pair<SceneObject*, SceneFileRect>> rects; // handed over once their root's tree is whole
@@ -112,6 +146,13 @@ struct SceneFileReader::State
     {
         if (!v.is_number())
             Fail(place, std::string("expected a number, found ") + JsonTypeName(v));
+        return ToFloat(v, place);
+    }
+
+    float ToFloat(const Json& v, const Place& place) const
+    {
+        if (!FitsFloat(v.get<double>()))
+            Fail(place, "the number " + v.dump() + " is out of range for a 32-bit float");
         return static_cast<float>(v.get<double>());
     }
 
@@ -123,7 +164,7 @@ struct SceneFileReader::State
         {
             if (!v[i].is_number())
                 Fail(place, std::string("expected ") + what + " (an array of " + std::to_string(count) + " numbers)");
-            out[i] = static_cast<float>(v[i].get<double>());
+            out[i] = ToFloat(v[i], place);
         }
     }
 
@@ -327,6 +368,45 @@ struct SceneFileReader::State
     // Any field ---------------------------------------------------------------------------------------------------
     void ReadValue(const Json& v, const FieldInfo& field, void* member, const Place& place) const
     {
+        ReadValueOfKind(v, field, member, place);
+        if (field.lowest > -std::numeric_limits<double>::infinity())
+            CheckLowest(v, field, member, place);
+    }
+
+    void CheckLowest(const Json& v, const FieldInfo& field, const void* member, const Place& place) const
+    {
+        double values[4];
+        std::size_t count = 1;
+        switch (field.kind)
+        {
+        case FieldKind::Int:
+            values[0] = static_cast<double>(field.getInt(member));
+            break;
+        case FieldKind::Float:
+            values[0] = *static_cast<const float*>(member);
+            break;
+        case FieldKind::Double:
+            values[0] = *static_cast<const double*>(member);
+            break;
+        case FieldKind::Vector2:
+        case FieldKind::Vector3:
+        case FieldKind::Vector4:
+            count = field.kind == FieldKind::Vector2 ? 2 : field.kind == FieldKind::Vector3 ? 3 : 4;
+            for (std::size_t i = 0; i < count; ++i)
+                values[i] = v[i].get<double>();
+            break;
+        default:
+            return;
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            if (values[i] < field.lowest || (field.lowestExcluded && values[i] == field.lowest))
+                Fail(place, std::string("expected ") + (count > 1 ? "components " : "a value ") +
+                                (field.lowestExcluded ? "above " : "of at least ") + ShortNumber(field.lowest) +
+                                ", found " + v.dump());
+    }
+
+    void ReadValueOfKind(const Json& v, const FieldInfo& field, void* member, const Place& place) const
+    {
         switch (field.kind)
         {
         case FieldKind::Bool:
@@ -437,7 +517,8 @@ struct SceneFileReader::State
     }
 
     // First pass ----------------------------------------------------------------------------------------------
-    std::unique_ptr<SceneObject> CreateEntry(const Json& entry, const std::string& parentPath, std::size_t index)
+    std::unique_ptr<SceneObject> CreateEntry(const Json& entry, const std::string& parentPath, std::size_t index,
+                                             std::size_t depth)
     {
         Place place{JoinPath(parentPath, "#" + std::to_string(index)), {}, {}};
         if (!entry.is_object())
@@ -449,7 +530,8 @@ struct SceneFileReader::State
             place.objectPath = JoinPath(parentPath, entry["name"].get<std::string>());
         }
         if (entry.contains("template"))
-            return CreateTemplateCopy(entry, place);
+            return CreateTemplateCopy(entry, place, depth);
+        Count({1, depth}, place);
         for (const auto& [key, value] : entry.items())
             if (!IsOneOf(key, {"name", "tag", "layer", "active", "position", "rotation", "scale", "rect", "components",
                                "children"}))
@@ -465,7 +547,7 @@ struct SceneFileReader::State
             if (!children.is_array())
                 Fail(place, "\"children\" must be an array");
             for (std::size_t i = 0; i < children.size(); ++i)
-                ObjectLifecycle::AddChildDetached(*object, CreateEntry(children[i], place.objectPath, i));
+                ObjectLifecycle::AddChildDetached(*object, CreateEntry(children[i], place.objectPath, i, depth + 1));
         }
         return object;
     }
@@ -504,7 +586,13 @@ struct SceneFileReader::State
         if (entry.contains("rotation"))
             transform.SetLocalRotation(Quaternion::FromEuler(ReadVector3(entry["rotation"], place.Field("rotation"))));
         if (entry.contains("scale"))
-            transform.SetLocalScale(ReadVector3(entry["scale"], place.Field("scale")));
+        {
+            Vector3 scale = ReadVector3(entry["scale"], place.Field("scale"));
+            if (scale.x == 0 || scale.y == 0 || scale.z == 0)
+                Fail(place.Field("scale"),
+                     "no component of a scale may be 0 (the object's transform would have no inverse)");
+            transform.SetLocalScale(scale);
+        }
     }
 
     void CreateComponents(const Json& entry, SceneObject& object, const Place& place)
@@ -592,7 +680,19 @@ struct SceneFileReader::State
         rects.clear();
     }
 
-    std::unique_ptr<SceneObject> CreateTemplateCopy(const Json& entry, const Place& place)
+    /// Counts `made` more objects, the deepest of them at `made.depth`.
+    void Count(TreeSize made, const Place& place)
+    {
+        if (made.depth > SceneFile::MaxDepth)
+            Fail(place, "objects nested more than " + std::to_string(SceneFile::MaxDepth) +
+                            " deep (template copies included)");
+        objectCount += made.objects;
+        if (objectCount > SceneFile::MaxObjects)
+            Fail(place, "the file makes more than " + std::to_string(SceneFile::MaxObjects) +
+                            " objects (template copies included)");
+    }
+
+    std::unique_ptr<SceneObject> CreateTemplateCopy(const Json& entry, const Place& place, std::size_t depth)
     {
         for (const auto& [key, value] : entry.items())
             if (!IsOneOf(key, {"template", "name", "position", "rotation", "scale", "active", "rect"}))
@@ -605,6 +705,8 @@ struct SceneFileReader::State
         SceneObject* prototype = Assets::LoadTemplate(path, &error);
         if (!prototype)
             Fail(place, "missing template \"" + path + "\"" + (error.empty() ? "" : ": " + error));
+        TreeSize size = MeasureTree(*prototype);
+        Count({size.objects, depth - 1 + size.depth}, place);
         auto copy = detail::CopyTreeDetached(*prototype);
         if (entry.contains("name"))
             copy->SetName(entry["name"].get<std::string>());
@@ -653,6 +755,7 @@ SceneFileReader::~SceneFileReader() = default;
 void SceneFileReader::Parse()
 {
     State& s = *m_state;
+    CheckJsonText(s.text, s.fileName + ": bad JSON");
     try
     {
         s.doc = Json::parse(s.text);
@@ -693,7 +796,7 @@ bool SceneFileReader::CreateRoots(std::size_t count)
     {
         for (; count > 0 && s.nextRoot < s.objects->size(); --count, ++s.nextRoot)
         {
-            s.roots.push_back(s.CreateEntry((*s.objects)[s.nextRoot], {}, s.nextRoot));
+            s.roots.push_back(s.CreateEntry((*s.objects)[s.nextRoot], {}, s.nextRoot, 1));
             s.HandOverRects();
         }
     }

@@ -65,6 +65,12 @@ private:
 class SceneFile
 {
 public:
+    /// Most objects one file may create, template copies included: a few templates that each place ten copies of
+    /// the next would otherwise grow without limit.
+    static constexpr std::size_t MaxObjects = 100000;
+    /// Deepest nesting of objects in a file's trees, template copies included.
+    static constexpr std::size_t MaxDepth = 256;
+
     /// Parses and builds a whole file at once. Throws FormatError.
     static SceneFileContent Read(const std::string& fileName, const std::string& text);
 

@@ -88,8 +88,12 @@ void EndActiveScene()
     if (!s.active)
         return;
     Scene& old = *s.active;
+    old.MarkEnding();
+    // A callback may move a later root away (kept across scenes, re-parented): it is no longer this scene's.
     for (SceneObject* root : old.Roots())
-        ObjectLifecycle::DestroyTree(*root);
+        if (root->GetScene() == &old)
+            ObjectLifecycle::DestroyTree(*root);
+    old.NotifyObjectsDestroyed();
     old.SetLoaded(false);
     Engine::Guard([&] { SceneManager::SceneUnloaded().Invoke(old); });
     s.retired.push_back(std::move(s.active));
@@ -403,8 +407,12 @@ void SceneManager::Clear()
     s.pending.clear();
     for (Scene* scene : {s.active.get(), s.kept.get()})
         if (scene)
+            scene->MarkEnding();
+    for (Scene* scene : {s.active.get(), s.kept.get()})
+        if (scene)
             for (SceneObject* root : scene->Roots())
-                ObjectLifecycle::DestroyTree(*root);
+                if (root->GetScene() == scene)
+                    ObjectLifecycle::DestroyTree(*root);
     s.retired.clear();
     s.active.reset();
     s.kept.reset();

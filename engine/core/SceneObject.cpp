@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Script.h"
+#include "engine/core/ThreadCheck.h"
 #include "engine/core/Transform.h"
 
 namespace engine
@@ -41,6 +42,7 @@ void SceneObject::SetLayer(int layer)
 
 void SceneObject::SetActive(bool active)
 {
+    ENGINE_MAIN_THREAD_ONLY("SceneObject::SetActive");
     if (m_activeSelf == active || IsDestroyed())
         return;
     m_activeSelf = active;
@@ -67,7 +69,15 @@ void SetSceneRecursive(SceneObject& o, Scene* scene, void (*set)(SceneObject&, S
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose)
 {
-    if (IsDestroyed() || parent == m_parent)
+    ENGINE_MAIN_THREAD_ONLY("SceneObject::SetParent");
+    // A dying tree keeps its shape until it is freed: what left it would live on with destroyed components,
+    // what joined it would be freed without its callbacks.
+    if (IsDestroyed())
+        throw InvalidOperationError("cannot re-parent \"" + Name() + "\": it is destroyed");
+    if (parent && parent->IsDestroyed())
+        throw InvalidOperationError("cannot parent \"" + Name() + "\" under the destroyed object \"" + parent->Name() +
+                                    "\"");
+    if (parent == m_parent)
         return;
     for (SceneObject* p = parent; p; p = p->m_parent)
         if (p == this)
@@ -135,6 +145,7 @@ std::size_t SceneObject::IndexInParent() const
 
 void SceneObject::MoveToIndex(std::size_t index)
 {
+    ENGINE_MAIN_THREAD_ONLY("SceneObject::MoveToIndex");
     if (m_parent)
     {
         auto& siblings = m_parent->m_children;
@@ -201,6 +212,7 @@ Component* SceneObject::GetComponent(const TypeInfo& type) const
 
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> component, bool runLifecycle)
 {
+    ENGINE_MAIN_THREAD_ONLY("SceneObject::AddComponent");
     if (IsDestroyed())
         throw InvalidOperationError("cannot add a component to the destroyed object \"" + Name() + "\"");
     Component* raw = component.get();

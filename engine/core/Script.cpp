@@ -17,6 +17,7 @@ Script::~Script()
 
 RoutineHandle Script::StartRoutine(Routine routine)
 {
+    ENGINE_MAIN_THREAD_ONLY("Script::StartRoutine");
     if (IsDestroyed() || !GetSceneObject() || !GetSceneObject()->ActiveInTree())
     {
         Log::Error("routine not started: \"" + (GetSceneObject() ? GetSceneObject()->Name() : std::string()) +
@@ -28,6 +29,7 @@ RoutineHandle Script::StartRoutine(Routine routine)
 
 void Script::StopRoutine(const RoutineHandle& handle)
 {
+    ENGINE_MAIN_THREAD_ONLY("Script::StopRoutine");
     Routines::Stop(handle);
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 
+#include <algorithm>
+
 namespace engine
 {
 void Transform::DeclareFields(FieldList<Transform>& f)
@@ -11,9 +13,30 @@ void Transform::DeclareFields(FieldList<Transform>& f)
         .Add<&Transform::m_localScale>("localScale");
 }
 
+namespace
+{
+/// One counter for every transform: a later change always has a larger stamp than any earlier one.
+std::uint64_t NextStamp()
+{
+    static std::uint64_t stamp = 1;
+    return ++stamp;
+}
+} // namespace
+
+std::uint64_t Transform::Version() const
+{
+    // The invalidation walk stops at dirty transforms, so a dirty one may not have heard of an ancestor's later
+    // move: the newest stamp up its dirty chain (and of the first clean ancestor) is its version.
+    std::uint64_t version = m_version;
+    if (m_worldDirty)
+        if (Transform* parent = Parent())
+            version = std::max(version, parent->Version());
+    return version;
+}
+
 void Transform::InvalidateWorld()
 {
-    ++m_version;
+    m_version = NextStamp();
     if (m_worldDirty)
         return; // a dirty transform's descendants are dirty too
     m_worldDirty = true;
@@ -39,6 +62,7 @@ void Transform::UpdateWorld() const
         m_world = local;
         m_worldRotation = m_localRotation;
     }
+    m_version = Version(); // the parent is clean now; its stamp would be lost with the dirty flag
     m_worldDirty = false;
 }
 

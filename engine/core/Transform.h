@@ -70,7 +70,7 @@ public:
     bool IsChildOf(const Transform* ancestor) const;
 
     /// Changes whenever the world pose of this transform changes (its own or an ancestor's move, a re-parent).
-    std::uint64_t Version() const { return m_version; }
+    std::uint64_t Version() const;
 
     static void DeclareFields(FieldList<Transform>& f);
 
@@ -85,6 +85,6 @@ private:
     mutable Matrix4x4 m_world = Matrix4x4::Identity();
     mutable Quaternion m_worldRotation{};
     mutable bool m_worldDirty = true;
-    std::uint64_t m_version = 1;
+    mutable std::uint64_t m_version = 1; ///< stamp of the newest change known here (see Version)
 };
 } // namespace engine

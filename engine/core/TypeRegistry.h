@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -62,6 +63,9 @@ struct FieldInfo
     bool runtimeOnly = false; ///< not read from files and not copied by Instantiate
     std::size_t size = 0;     ///< size of the member in bytes (integers and enums)
     bool isSigned = true;
+    /// The least value a file may give a number, or each component of a vector (FieldList::AtLeast, Above).
+    double lowest = -std::numeric_limits<double>::infinity();
+    bool lowestExcluded = false; ///< the value must be above `lowest`
 
     void* (*address)(void* self) = nullptr;
 

@@ -224,6 +224,21 @@ public:
         return *this;
     }
 
+    /// Files may give the field last added (a number, or each component of a vector) no value below `lowest`.
+    FieldList& AtLeast(double lowest)
+    {
+        m_out.back().lowest = lowest;
+        m_out.back().lowestExcluded = false;
+        return *this;
+    }
+    /// Files may give the field last added only values above `lowest`.
+    FieldList& Above(double lowest)
+    {
+        m_out.back().lowest = lowest;
+        m_out.back().lowestExcluded = true;
+        return *this;
+    }
+
 private:
     std::vector<FieldInfo>& m_out;
 };

@@ -1,6 +1,7 @@
 #include "engine/input/InputScript.h"
 
 #include "engine/core/Exception.h"
+#include "engine/core/JsonCheck.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
@@ -85,6 +86,13 @@ public:
         return d;
     }
 
+    float Float(double d, const char* name) const
+    {
+        if (!FitsFloat(d))
+            Fail(std::string("\"") + name + "\" is out of range for a 32-bit float");
+        return static_cast<float>(d);
+    }
+
     int Integer(const json& v, const char* name, int lo, int hi) const
     {
         if (!v.is_number_integer() || v.get<long long>() < lo || v.get<long long>() > hi)
@@ -153,9 +161,7 @@ void ReadTouch(const json& t, const EventReader& r, ScriptEvent& e)
     e.finger = t.contains("finger") ? r.Integer(t["finger"], "finger", 0, 1 << 20) : 0;
     e.from = r.Point(t["from"], "from");
     e.to = t.contains("to") ? r.Point(t["to"], "to") : e.from;
-    e.duration = t.contains("duration") ? static_cast<float>(r.Number(t["duration"], "duration")) : 0.0f;
-    if (!std::isfinite(e.duration))
-        r.Fail("\"duration\" is too large");
+    e.duration = t.contains("duration") ? r.Float(r.Number(t["duration"], "duration"), "duration") : 0.0f;
 }
 
 ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t index)
@@ -207,9 +213,7 @@ ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t ind
         e.text = r.String(v, actionName);
         if (!ev.contains("value") || !ev["value"].is_number())
             r.Fail("\"value\" must be a number");
-        e.value = ev["value"].get<float>();
-        if (!std::isfinite(e.value))
-            r.Fail("\"value\" must be a finite number");
+        e.value = r.Float(ev["value"].get<double>(), "value");
         break;
     }
     return e;
@@ -374,6 +378,7 @@ std::unique_ptr<InputScript> InputScript::Load(const std::string& path)
 std::unique_ptr<InputScript> InputScript::Parse(const std::string& text, const std::string& sourceName)
 {
     json doc;
+    CheckJsonText(text, sourceName + ": not valid JSON");
     try
     {
         doc = json::parse(text);

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <signal.h>
 #include <unistd.h>
 
 namespace engine
@@ -19,16 +20,53 @@ std::string Describe(const std::filesystem::path& path, int error)
     return path.string() + ": " + std::strerror(error);
 }
 
+std::string TemporaryPrefix(const std::filesystem::path& path)
+{
+    std::string prefix = ".";
+    prefix += path.filename().string();
+    prefix += ".tmp-";
+    return prefix;
+}
+
 std::filesystem::path TemporaryFor(const std::filesystem::path& path)
 {
     static std::atomic<unsigned> counter{0};
-    std::string name = ".";
-    name += path.filename().string();
-    name += ".tmp-";
+    std::string name = TemporaryPrefix(path); // appended: g++ 12 at -O3 reports a false overlap for a + chain
     name += std::to_string(getpid());
     name += '-';
     name += std::to_string(counter++);
     return path.parent_path() / name;
+}
+
+/// The process id in a temporary file's name ("<prefix><pid>-<n>"), or 0 when the name is not one of ours.
+pid_t WriterOf(const std::string& name, const std::string& prefix)
+{
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    std::size_t at = prefix.size(), dash = name.find('-', at);
+    if (dash == std::string::npos || dash == at || dash - at > 9 || dash + 1 == name.size())
+        return 0;
+    for (std::size_t i = at; i < name.size(); ++i)
+        if (i != dash && (name[i] < '0' || name[i] > '9'))
+            return 0;
+    return static_cast<pid_t>(std::stol(name.substr(at, dash - at)));
+}
+
+/// Removes the temporary files of replacements of `path` by processes that no longer run (killed on the way).
+void RemoveStaleTemporaries(const std::filesystem::path& path)
+{
+    const std::string prefix = TemporaryPrefix(path);
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    {
+        const pid_t writer = WriterOf(it->path().filename().string(), prefix);
+        if (writer > 0 && writer != getpid() && ::kill(writer, 0) != 0 && errno == ESRCH)
+        {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
 }
 
 void SyncFolder(const std::filesystem::path& folder)
@@ -82,20 +120,21 @@ void FileSink::Write(std::span<const std::uint8_t> bytes)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw Exception(std::string("write failed: ") + std::strerror(n < 0 ? errno : EIO));
+            throw Exception("cannot write " + Describe(m_path, n < 0 ? errno : EIO));
         bytes = bytes.subspan(static_cast<std::size_t>(n));
     }
 }
 
 void ReplaceFile(const std::filesystem::path& path, const std::function<void(FileSink&)>& write)
 {
+    RemoveStaleTemporaries(path);
     const std::filesystem::path temporary = TemporaryFor(path);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         throw FileNotFoundError("cannot create " + Describe(temporary, errno));
     try
     {
-        FileSink sink(fd);
+        FileSink sink(fd, path);
         write(sink);
         if (::fsync(fd) != 0)
             throw Exception("cannot flush " + Describe(temporary, errno));

@@ -24,18 +24,21 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path);
 class FileSink
 {
 public:
-    explicit FileSink(int fd) : m_fd(fd) {}
-    /// Appends `bytes`. Throws Exception on a write failure (no space, ...).
+    /// `path` names the file in errors.
+    FileSink(int fd, std::filesystem::path path) : m_fd(fd), m_path(std::move(path)) {}
+    /// Appends `bytes`. Throws Exception naming the file on a write failure (no space, ...).
     void Write(std::span<const std::uint8_t> bytes);
 
 private:
     int m_fd;
+    std::filesystem::path m_path;
 };
 
 /// Replaces the file at `path` whole: `write` fills a new temporary file in the same folder, which is flushed to
 /// disk and then renamed over `path`. If `write` throws, or the process stops on the way, the old file stays as
-/// it was and the temporary file is removed (when still possible). Errors pass to the caller: FileNotFoundError
-/// when the temporary file cannot be created, Exception for failed writes and renames.
+/// it was and the temporary file is removed (when still possible); the temporary files that processes which were
+/// stopped on the way left beside `path` are removed by the next replacement. Errors pass to the caller:
+/// FileNotFoundError when the temporary file cannot be created, Exception for failed writes and renames.
 void ReplaceFile(const std::filesystem::path& path, const std::function<void(FileSink&)>& write);
 void ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 } // namespace engine

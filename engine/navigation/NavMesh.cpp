@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace engine
 {
@@ -24,6 +25,18 @@ constexpr int kQueryNodes = 4096;
 bool Finite(Vector3 v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool Finite(const float* values, int count)
+{
+    return std::all_of(values, values + count, [](float v) { return std::isfinite(v); });
+}
+
+bool TileIsAt(const unsigned char* tile, std::int32_t x, std::int32_t z)
+{
+    dtMeshHeader header;
+    std::memcpy(&header, tile, sizeof header);
+    return header.x == x && header.y == z;
 }
 
 std::unique_ptr<detail::NavMeshImpl> Parse(const std::vector<std::uint8_t>& data, const std::string& where)
@@ -38,7 +51,8 @@ std::unique_ptr<detail::NavMeshImpl> Parse(const std::vector<std::uint8_t>& data
         throw FormatError(where + ": format version " + std::to_string(version) + " is not " +
                           std::to_string(detail::kNavMeshVersion) + " (bake it again)");
     if (!r.Get(h) || h.maxTiles <= 0 || h.maxPolys <= 0 || h.tileCount > static_cast<std::uint32_t>(h.maxTiles) ||
-        !(h.tileWidth > 0) || !(h.tileHeight > 0))
+        !(h.tileWidth > 0) || !(h.tileHeight > 0) || !Finite(h.origin, 3) || !Finite(&h.tileWidth, 2) ||
+        !Finite(&h.agentRadius, 3))
         throw FormatError(where + ": damaged header");
 
     auto impl = std::make_unique<detail::NavMeshImpl>();
@@ -60,15 +74,25 @@ std::unique_ptr<detail::NavMeshImpl> Parse(const std::vector<std::uint8_t>& data
         if (!r.Get(x) || !r.Get(z) || !r.Get(size) || !(bytes = r.Take(size)))
             throw FormatError(where + ": tile " + std::to_string(i) + " of " + std::to_string(h.tileCount) +
                               " is cut short");
-        auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(size), DT_ALLOC_PERM));
-        std::memcpy(copy, bytes, size);
-        dtStatus status = impl->mesh->addTile(copy, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr);
+        const std::string tile =
+            where + ": tile " + std::to_string(i) + " at (" + std::to_string(x) + ", " + std::to_string(z) + ")";
+        if (size == 0 || size > static_cast<std::uint32_t>(std::numeric_limits<int>::max()))
+            throw FormatError(tile + " is damaged: a size of " + std::to_string(size) + " bytes");
+        // Checked in an aligned copy, the one Detour reads.
+        std::unique_ptr<unsigned char, void (*)(void*)> copy(
+            static_cast<unsigned char*>(dtAlloc(static_cast<int>(size), DT_ALLOC_PERM)), dtFree);
+        if (!copy)
+            throw FormatError(tile + ": no memory for its " + std::to_string(size) + " bytes");
+        std::memcpy(copy.get(), bytes, size);
+        std::string problem = detail::CheckTile(copy.get(), size, h.maxPolys);
+        if (problem.empty() && !TileIsAt(copy.get(), x, z))
+            problem = "its own header places it elsewhere";
+        if (!problem.empty())
+            throw FormatError(tile + " is damaged: " + problem);
+        dtStatus status = impl->mesh->addTile(copy.get(), static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr);
         if (dtStatusFailed(status))
-        {
-            dtFree(copy);
-            throw FormatError(where + ": tile " + std::to_string(i) + " at (" + std::to_string(x) + ", " +
-                              std::to_string(z) + ") is damaged or repeated");
-        }
+            throw FormatError(tile + " is damaged or repeated");
+        copy.release(); // the mesh frees it
     }
     if (!r.AtEnd())
         throw FormatError(where + ": unexpected bytes after the last tile");

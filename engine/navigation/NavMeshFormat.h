@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace engine::detail
@@ -25,6 +26,10 @@ struct NavMeshHeader
     float agentClimb = 0;
     std::uint32_t tileCount = 0;
 };
+
+/// Why a tile's Detour data (4-byte aligned) may not be handed to Detour, or empty when it may. `maxPolys` is the
+/// mesh's polygon limit per tile.
+std::string CheckTile(const std::uint8_t* data, std::size_t size, int maxPolys);
 
 class ByteWriter
 {

@@ -1,6 +1,7 @@
 #include "engine/navigation/NavSceneFile.h"
 
 #include "engine/core/Exception.h"
+#include "engine/core/JsonCheck.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace engine
@@ -42,9 +44,11 @@ Json ReadJson(const std::string& path)
     std::ifstream in(path);
     if (!in)
         throw FileNotFoundError(path + ": cannot be opened");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CheckJsonText(text, path);
     try
     {
-        return Json::parse(in);
+        return Json::parse(text);
     }
     catch (const Json::parse_error& e)
     {

@@ -19,6 +19,6 @@ ColliderShape BoxCollider::Shape() const
 
 void BoxCollider::DeclareFields(FieldList<BoxCollider>& f)
 {
-    f.Add<&BoxCollider::m_size>("size");
+    f.Add<&BoxCollider::m_size>("size").AtLeast(0);
 }
 } // namespace engine

@@ -37,8 +37,8 @@ ColliderShape CapsuleCollider::Shape() const
 
 void CapsuleCollider::DeclareFields(FieldList<CapsuleCollider>& f)
 {
-    f.Add<&CapsuleCollider::m_radius>("radius");
-    f.Add<&CapsuleCollider::m_height>("height");
+    f.Add<&CapsuleCollider::m_radius>("radius").AtLeast(0);
+    f.Add<&CapsuleCollider::m_height>("height").AtLeast(0);
     f.Add<&CapsuleCollider::m_direction>("direction");
 }
 } // namespace engine

@@ -316,12 +316,12 @@ ColliderShape CharacterController::Shape() const
 
 void CharacterController::DeclareFields(FieldList<CharacterController>& f)
 {
-    f.Add<&CharacterController::m_radius>("radius");
-    f.Add<&CharacterController::m_height>("height");
+    f.Add<&CharacterController::m_radius>("radius").AtLeast(0);
+    f.Add<&CharacterController::m_height>("height").AtLeast(0);
     f.Add<&CharacterController::m_slopeLimit>("slopeLimit");
-    f.Add<&CharacterController::m_stepOffset>("stepOffset");
-    f.Add<&CharacterController::m_skinWidth>("skinWidth");
-    f.Add<&CharacterController::m_minStep>("minStep");
+    f.Add<&CharacterController::m_stepOffset>("stepOffset").AtLeast(0);
+    f.Add<&CharacterController::m_skinWidth>("skinWidth").AtLeast(0);
+    f.Add<&CharacterController::m_minStep>("minStep").AtLeast(0);
 }
 
 CollisionFlags CharacterController::Move(Vector3 motion)

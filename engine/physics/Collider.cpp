@@ -14,6 +14,7 @@ Collider::~Collider()
 {
     if (m_backend && m_backend->world)
         m_backend->world->RemoveCollider(*this);
+    detail::ContactTracker::Scrub(*this);
 }
 
 void Collider::DeclareFields(FieldList<Collider>& f)

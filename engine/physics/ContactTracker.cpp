@@ -32,6 +32,13 @@ Vector3 VelocityOf(const btCollisionObject* object)
     return {};
 }
 
+/// Every tracker alive, so that a collider being freed can be scrubbed from all of them.
+std::vector<ContactTracker*>& Trackers()
+{
+    static std::vector<ContactTracker*> trackers;
+    return trackers;
+}
+
 /// The scripts of `object` that are active and enabled, as handles: a callback may destroy any of them.
 void CollectScripts(SceneObject* object, std::vector<Ref<Script>>& out)
 {
@@ -40,6 +47,35 @@ void CollectScripts(SceneObject* object, std::vector<Ref<Script>>& out)
             out.emplace_back(script);
 }
 } // namespace
+
+ContactTracker::ContactTracker()
+{
+    Trackers().push_back(this);
+}
+
+ContactTracker::~ContactTracker()
+{
+    auto& trackers = Trackers();
+    trackers.erase(std::remove(trackers.begin(), trackers.end(), this), trackers.end());
+}
+
+void ContactTracker::Scrub(const Collider& collider)
+{
+    auto scrub = [&](Touch& touch)
+    {
+        if (touch.rawA == &collider)
+            touch.rawA = nullptr;
+        if (touch.rawB == &collider)
+            touch.rawB = nullptr;
+    };
+    for (ContactTracker* tracker : Trackers())
+    {
+        for (Touch& touch : tracker->m_touching)
+            scrub(touch);
+        for (Event& event : tracker->m_events)
+            scrub(event.touch);
+    }
+}
 
 void ContactTracker::Collect(btCollisionDispatcher& dispatcher)
 {
@@ -79,6 +115,8 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher)
                 last->keyB = b->InstanceId();
                 last->a = a;
                 last->b = b;
+                last->rawA = a;
+                last->rawB = b;
                 last->trigger = a->IsTrigger() || b->IsTrigger();
                 last->velocityA = VelocityOf(bodyA);
                 last->velocityB = VelocityOf(bodyB);
@@ -161,11 +199,42 @@ void ContactTracker::Deliver()
     }
 }
 
+void ContactTracker::DeliverEndsOfDestroyed()
+{
+    // Callbacks may destroy more colliders, whose ends join the queue: repeat until none is left.
+    for (;;)
+    {
+        std::vector<Event> ends, rest;
+        for (Event& event : m_events)
+        {
+            bool destroyedSide = !event.touch.a || !event.touch.b;
+            (event.phase == Phase::End && destroyedSide ? ends : rest).push_back(std::move(event));
+        }
+        m_events = std::move(rest);
+        if (ends.empty())
+            return;
+        for (const Event& event : ends)
+        {
+            DeliverSide(event, true);
+            DeliverSide(event, false);
+        }
+    }
+}
+
+Collider* ContactTracker::Side(const Event& event, bool sideA)
+{
+    const Touch& touch = event.touch;
+    if (Collider* live = sideA ? touch.a.Get() : touch.b.Get())
+        return live;
+    // A touch ends for good when a side is destroyed: both sides still hear of it.
+    return event.phase == Phase::End ? (sideA ? touch.rawA : touch.rawB) : nullptr;
+}
+
 void ContactTracker::DeliverSide(const Event& event, bool sideA)
 {
     const Touch& touch = event.touch;
-    Collider* self = sideA ? touch.a.Get() : touch.b.Get();
-    Collider* other = sideA ? touch.b.Get() : touch.a.Get();
+    Collider* self = Side(event, sideA);
+    Collider* other = Side(event, !sideA);
     if (!self || !other)
         return;
     std::vector<Ref<Script>> scripts;
@@ -193,7 +262,7 @@ void ContactTracker::DeliverSide(const Event& event, bool sideA)
         Script* script = handle.Get();
         if (!script || !script->IsLive())
             continue;
-        Collider* target = sideA ? touch.b.Get() : touch.a.Get();
+        Collider* target = Side(event, !sideA);
         if (!target)
             return;
         Engine::Guard(

@@ -1,5 +1,6 @@
 #include "engine/core/App.h"
 #include "engine/core/Exception.h"
+#include "engine/core/JsonCheck.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace engine
 {
@@ -15,6 +17,14 @@ namespace
 {
 detail::PhysicsSettingsData g_settings;
 bool g_loaded = false;
+
+/// A layer number; read as a 64-bit number first, so that 4294967297 is not taken for 1.
+int ParseLayer(const nlohmann::json& value, const std::string& where)
+{
+    if (!value.is_number_integer() || value.get<std::int64_t>() < 0 || value.get<std::int64_t>() > 31)
+        throw std::runtime_error(where + ": a layer must be a number from 0 to 31, found " + value.dump());
+    return value.get<int>();
+}
 
 std::uint32_t ParseMask(const nlohmann::json& value, const std::string& where)
 {
@@ -25,15 +35,20 @@ std::uint32_t ParseMask(const nlohmann::json& value, const std::string& where)
     if (value.is_array())
     {
         std::uint32_t mask = 0;
-        for (const auto& layer : value)
-        {
-            if (!layer.is_number_integer() || layer.get<int>() < 0 || layer.get<int>() > 31)
-                throw std::runtime_error(where + ": a layer must be a number from 0 to 31");
-            mask |= 1u << layer.get<int>();
-        }
+        for (std::size_t i = 0; i < value.size(); ++i)
+            mask |= 1u << ParseLayer(value[i], where + "[" + std::to_string(i) + "]");
         return mask;
     }
     throw std::runtime_error(where + ": expected \"all\", a 32-bit mask or a list of layers");
+}
+
+float ParseFloat(const nlohmann::json& value, const std::string& where)
+{
+    if (!value.is_number())
+        throw std::runtime_error(where + ": expected a number, found " + value.dump());
+    if (!FitsFloat(value.get<double>()))
+        throw std::runtime_error(where + ": the number " + value.dump() + " is out of range for a 32-bit float");
+    return value.get<float>();
 }
 
 void Apply(const nlohmann::json& j, detail::PhysicsSettingsData& s)
@@ -45,23 +60,29 @@ void Apply(const nlohmann::json& j, detail::PhysicsSettingsData& s)
         if (key == "defaultQueryMask")
             s.defaultMask = ParseMask(value, key);
         else if (key == "queriesSeeTriggers")
+        {
+            if (!value.is_boolean())
+                throw std::runtime_error(key + ": expected true or false, found " + value.dump());
             s.queriesSeeTriggers = value.get<bool>();
+        }
         else if (key == "gravity")
         {
             if (!value.is_array() || value.size() != 3)
                 throw std::runtime_error("gravity: expected [x, y, z]");
-            s.gravity = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+            s.gravity = {ParseFloat(value[0], "gravity[0]"), ParseFloat(value[1], "gravity[1]"),
+                         ParseFloat(value[2], "gravity[2]")};
         }
         else if (key == "ignoreLayerCollisions")
         {
-            for (const auto& pair : value)
+            if (!value.is_array())
+                throw std::runtime_error("ignoreLayerCollisions: expected pairs of layers [a, b]");
+            for (std::size_t i = 0; i < value.size(); ++i)
             {
-                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() ||
-                    !pair[1].is_number_integer())
-                    throw std::runtime_error("ignoreLayerCollisions: expected pairs of layers [a, b]");
-                int a = pair[0].get<int>(), b = pair[1].get<int>();
-                if (a < 0 || a > 31 || b < 0 || b > 31)
-                    throw std::runtime_error("ignoreLayerCollisions: a layer must be a number from 0 to 31");
+                const nlohmann::json& pair = value[i];
+                std::string where = "ignoreLayerCollisions[" + std::to_string(i) + "]";
+                if (!pair.is_array() || pair.size() != 2)
+                    throw std::runtime_error(where + ": expected a pair of layers [a, b]");
+                int a = ParseLayer(pair[0], where + "[0]"), b = ParseLayer(pair[1], where + "[1]");
                 s.ignore[a] |= 1u << b;
                 s.ignore[b] |= 1u << a;
             }
@@ -105,16 +126,18 @@ PhysicsSettingsData& Settings()
 void Physics::LoadSettings(const std::string& path)
 {
     g_loaded = true;
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in)
     {
         Log::Error("physics settings " + path + ": cannot be opened; the defaults apply");
         return;
     }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     detail::PhysicsSettingsData parsed;
     try
     {
-        Apply(nlohmann::json::parse(in), parsed);
+        CheckJsonText(text, "not valid JSON");
+        Apply(nlohmann::json::parse(text), parsed);
     }
     catch (const std::exception& e)
     {

@@ -112,14 +112,7 @@ void PhysicsWorldImpl::SyncBody(BodyBackend& be)
     SceneObject* object = rb.GetSceneObject();
     if (object->GetScene() != m_scene)
     {
-        if (!be.children.empty())
-            Migrate(*be.children.front());
-        else
-        {
-            RemoveBody(rb);
-            if (object->GetScene())
-                PhysicsWorld::Of(*object->GetScene()).Impl().AddBody(rb);
-        }
+        MigrateBody(rb);
         return;
     }
     Transform* t = rb.GetTransform();

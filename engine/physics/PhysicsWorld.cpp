@@ -36,6 +36,14 @@ void PhysicsWorld::DeliverEvents()
     m_impl->DeliverEvents();
 }
 
+void PhysicsWorld::OnObjectsDestroyed()
+{
+    // Before the scene and its world are freed: a kept collider may have touched (or been parented under) them.
+    m_impl->Contacts().DeliverEndsOfDestroyed();
+    if (detail::PhysicsWorldImpl* kept = detail::FindWorld(SceneManager::KeptScene()); kept && kept != m_impl.get())
+        kept->Contacts().DeliverEndsOfDestroyed();
+}
+
 namespace detail
 {
 PhysicsWorldImpl* FindWorld(Scene* scene)

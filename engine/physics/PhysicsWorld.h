@@ -29,6 +29,8 @@ public:
     /// contact and trigger events; DeliverEvents hands them to the scripts.
     void Step(float seconds);
     void DeliverEvents();
+    /// The end events of colliders destroyed with the scene reach the objects kept across scenes.
+    void OnObjectsDestroyed() override;
 
     // Engine internals.
     detail::PhysicsWorldImpl& Impl() { return *m_impl; }

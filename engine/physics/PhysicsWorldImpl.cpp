@@ -76,6 +76,9 @@ PhysicsWorldImpl::PhysicsWorldImpl()
 
 PhysicsWorldImpl::~PhysicsWorldImpl()
 {
+    // Members whose objects moved to another scene since the last step (kept across scenes in the frame of a
+    // scene change) would otherwise leave physics for good.
+    MoveForeignMembers();
     for (RigidBody* body : m_bodies)
     {
         auto& backend = BodyAccess::Backend(*body);
@@ -327,6 +330,8 @@ void PhysicsWorldImpl::ReattachSubtree(SceneObject& root, RigidBody* except)
         backend.reset();
         if (collider->IsLive())
             AddCollider(*collider);
+        else
+            m_contacts.Forget(*collider);
     }
     for (VehicleWheel* wheel : root.FindAllBelow<VehicleWheel>(false))
         if (wheel->IsLive() && !wheel->RegisteredBody())
@@ -365,9 +370,12 @@ void PhysicsWorldImpl::RemoveBody(RigidBody& rb)
             cb->tag.body = nullptr;
     }
     backend.reset();
+    // Children that stay go on as standalone colliders with their touches; the others leave the world.
     for (Collider* child : children)
         if (child->IsLive())
             AddCollider(*child);
+        else
+            m_contacts.Forget(*child);
     ReattachSubtree(*rb.GetSceneObject(), &rb);
 }
 
@@ -461,6 +469,31 @@ void PhysicsWorldImpl::RemoveWheel(VehicleWheel& wheel)
 }
 
 // Migration between worlds --------------------------------------------------------------------------------------
+
+void PhysicsWorldImpl::MoveForeignMembers()
+{
+    std::vector<Collider*> standalone = m_standalone;
+    for (Collider* c : standalone)
+        if (ColliderBackend* b = c->Backend(); b && b->world == this && c->GetSceneObject()->GetScene() != m_scene)
+            Migrate(*c);
+    std::vector<RigidBody*> bodies = m_bodies;
+    for (RigidBody* rb : bodies)
+        if (BodyBackend* b = rb->Backend(); b && b->world == this && rb->GetSceneObject()->GetScene() != m_scene)
+            MigrateBody(*rb);
+}
+
+void PhysicsWorldImpl::MigrateBody(RigidBody& rb)
+{
+    BodyBackend& be = *rb.Backend();
+    if (!be.children.empty())
+    {
+        Migrate(*be.children.front());
+        return;
+    }
+    RemoveBody(rb);
+    if (Scene* target = rb.GetSceneObject()->GetScene())
+        PhysicsWorld::Of(*target).Impl().AddBody(rb);
+}
 
 void PhysicsWorldImpl::Migrate(Collider& collider)
 {

@@ -69,6 +69,8 @@ private:
     void RebuildVehicle(BodyBackend& body);
     void ReadWheels(BodyBackend& body, float seconds);
     void Migrate(Collider& collider);
+    void MigrateBody(RigidBody& body);
+    void MoveForeignMembers();
     void ReattachSubtree(SceneObject& root, RigidBody* except);
 
     btDefaultCollisionConfiguration m_config;

@@ -47,6 +47,18 @@ void RunFixedSteps()
     if (g_accumulator >= fixed)
         g_accumulator = std::fmod(g_accumulator, fixed);
 }
+
+/// Colliders destroyed since the last step are freed at the end of this frame: their touches' ends go out now.
+void DeliverEndsOfDestroyed()
+{
+    // Empty worlds too: the last members may have been the ones destroyed.
+    detail::PhysicsWorldImpl* active = detail::FindWorld(SceneManager::ActiveScene());
+    detail::PhysicsWorldImpl* kept = detail::FindWorld(SceneManager::KeptScene());
+    if (active)
+        active->Contacts().DeliverEndsOfDestroyed();
+    if (kept && kept != active)
+        kept->Contacts().DeliverEndsOfDestroyed();
+}
 } // namespace
 
 void RegisterPhysicsTypes()
@@ -66,6 +78,8 @@ void RegisterPhysicsTypes()
     TypeRegistry::Register<RigidBody>();
     TypeRegistry::Register<VehicleWheel>();
     Engine::AddSystem(FramePhase::Physics, 0, "physics", &RunFixedSteps);
+    // Last in its step, so that the scene changes and the other systems' destroys are in.
+    Engine::AddSystem(FramePhase::SceneChanges, 1000, "physics ends of destroyed colliders", &DeliverEndsOfDestroyed);
     Engine::AddResetHandler(
         []
         {

@@ -22,9 +22,9 @@ RigidBody::~RigidBody()
 
 void RigidBody::DeclareFields(FieldList<RigidBody>& f)
 {
-    f.Add<&RigidBody::m_mass>("mass");
-    f.Add<&RigidBody::m_linearDamping>("linearDamping");
-    f.Add<&RigidBody::m_angularDamping>("angularDamping");
+    f.Add<&RigidBody::m_mass>("mass").Above(0);
+    f.Add<&RigidBody::m_linearDamping>("linearDamping").AtLeast(0);
+    f.Add<&RigidBody::m_angularDamping>("angularDamping").AtLeast(0);
     f.Add<&RigidBody::m_useGravity>("useGravity");
     f.Add<&RigidBody::m_isKinematic>("isKinematic");
     f.Add<&RigidBody::m_centerOfMass>("centerOfMass");

@@ -19,6 +19,6 @@ ColliderShape SphereCollider::Shape() const
 
 void SphereCollider::DeclareFields(FieldList<SphereCollider>& f)
 {
-    f.Add<&SphereCollider::m_radius>("radius");
+    f.Add<&SphereCollider::m_radius>("radius").AtLeast(0);
 }
 } // namespace engine

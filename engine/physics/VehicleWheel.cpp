@@ -28,9 +28,9 @@ VehicleWheel::~VehicleWheel()
 void VehicleWheel::DeclareFields(FieldList<VehicleWheel>& f)
 {
     f.Add<&VehicleWheel::m_center>("center");
-    f.Add<&VehicleWheel::m_radius>("radius");
-    f.Add<&VehicleWheel::m_mass>("mass");
-    f.Add<&VehicleWheel::m_suspensionDistance>("suspensionDistance");
+    f.Add<&VehicleWheel::m_radius>("radius").Above(0);
+    f.Add<&VehicleWheel::m_mass>("mass").Above(0);
+    f.Add<&VehicleWheel::m_suspensionDistance>("suspensionDistance").AtLeast(0);
     f.Add<&VehicleWheel::m_suspensionSpring>("suspensionSpring");
     f.Add<&VehicleWheel::m_forwardFriction>("forwardFriction");
     f.Add<&VehicleWheel::m_sidewaysFriction>("sidewaysFriction");

@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include "engine/core/Exception.h"
+#include "engine/core/JsonCheck.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,9 +43,8 @@ Color ParseColor(const Json& v, const std::string& source, const std::string& wh
 
 std::unique_ptr<Material> Material::FromJson(const std::string& text, const std::string& source)
 {
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded())
-        Fail(source, "file", "not valid JSON");
+    CheckJsonText(text, source + ": file: not valid JSON");
+    Json root = Json::parse(text);
     if (!root.is_object())
         Fail(source, "file", "expected an object");
     auto material = std::make_unique<Material>();

@@ -2,12 +2,14 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Exception.h"
+#include "engine/core/JsonCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Scalar.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -52,16 +54,17 @@ E ParseEnum(const Json& v, const std::string& source, const std::string& where)
 
 float ParseFloat(const Json& v, const std::string& source, const std::string& where, float min)
 {
-    if (!v.is_number() || v.get<float>() < min)
-        Fail(source, where, "expected a number of at least " + std::to_string(min));
+    if (!v.is_number() || !FitsFloat(v.get<double>()) || v.get<double>() < min)
+        Fail(source, where, "expected a number of at least " + std::to_string(min) + " (and within a float)");
     return v.get<float>();
 }
 
 int ParseChoice(const Json& v, const std::string& source, const std::string& where, std::initializer_list<int> allowed)
 {
+    // Compared as 64-bit numbers: 4294967297 is not 1.
     if (v.is_number_integer())
         for (int a : allowed)
-            if (v.get<int>() == a)
+            if (v.get<std::int64_t>() == a)
                 return a;
     std::string list;
     for (int a : allowed)
@@ -150,9 +153,8 @@ const EnumInfo& DescribeEnum(ShadowResolution)
 
 void Quality::LoadFromText(const std::string& text, const std::string& source)
 {
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded())
-        Fail(source, "file", "not valid JSON");
+    CheckJsonText(text, source + ": file: not valid JSON");
+    Json root = Json::parse(text);
     if (!root.is_object())
         Fail(source, "file", "expected an object");
     auto levels = root.find("levels");

@@ -1,5 +1,6 @@
 #include "engine/sdk/AdServiceSdk.h"
 
+#include "engine/core/ThreadCheck.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/sdk/SdkAnswerDetail.h"
 
@@ -51,6 +52,7 @@ bool AdServiceSdk::IsSupported()
 
 void AdServiceSdk::Initialize(const std::string& gameId, bool testMode, AdServiceInitListener listener)
 {
+    ENGINE_MAIN_THREAD_ONLY("AdServiceSdk::Initialize");
     State& s = S();
     s.gameId = gameId;
     s.testMode = testMode;
@@ -78,6 +80,7 @@ bool AdServiceSdk::IsShowing()
 
 void AdServiceSdk::Load(const std::string& placement, AdServiceLoadListener listener)
 {
+    ENGINE_MAIN_THREAD_ONLY("AdServiceSdk::Load");
     ++S().loads;
     const AdSimulation& sim = Simulation();
     if (!S().initialized || sim.load == SdkAnswer::Fail)
@@ -97,6 +100,7 @@ void AdServiceSdk::Load(const std::string& placement, AdServiceLoadListener list
 
 void AdServiceSdk::Show(const std::string& placement, AdServiceShowListener listener)
 {
+    ENGINE_MAIN_THREAD_ONLY("AdServiceSdk::Show");
     State& s = S();
     ++s.shows;
     const AdSimulation& sim = Simulation();

@@ -1,6 +1,7 @@
 #include "engine/sdk/AntiAddictionKit.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ThreadCheck.h"
 #include "engine/sdk/SdkAnswerDetail.h"
 
 #include <optional>
@@ -61,6 +62,7 @@ void StoreLogin::Reset()
 
 void AntiAddictionKit::Init(const AntiAddictionConfig& config, Callback callback)
 {
+    ENGINE_MAIN_THREAD_ONLY("AntiAddictionKit::Init");
     KitState& k = Kit();
     k.initialized = true;
     k.config = config;
@@ -74,6 +76,7 @@ bool AntiAddictionKit::IsInitialized()
 
 void AntiAddictionKit::StartUp(const std::string& userId)
 {
+    ENGINE_MAIN_THREAD_ONLY("AntiAddictionKit::StartUp");
     KitState& k = Kit();
     if (!k.initialized)
     {

@@ -1,5 +1,7 @@
 #include "engine/sdk/MediationSdk.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/ThreadCheck.h"
 #include "engine/sdk/SdkAnswerDetail.h"
 
 #include <algorithm>
@@ -42,18 +44,30 @@ const AdSimulation& Sim()
     return MediationSdk::Simulation();
 }
 
+// The SDK's own debug log: what it does, never the application's identifier, key or placement identifiers.
+void DebugLine(const std::string& text)
+{
+    if (S().debugLog)
+        Log::Message("mediation sdk: " + text);
+}
+
 void LoadInBackground(const std::string& placement)
 {
     const AdSimulation& sim = Sim();
     const MediationVideoEvents events = S().events;
     if (sim.load == SdkAnswer::Succeed)
         sdkdetail::Answer(
-            sim.delay, sim.thread, [placement] { S().ready.insert(placement); },
+            sim.delay, sim.thread,
+            [placement]
+            {
+                S().ready.insert(placement);
+                DebugLine("a rewarded video is ready");
+            },
             [events, placement] { sdkdetail::Call(events.loaded, placement); });
     else if (sim.load == SdkAnswer::Fail)
-        sdkdetail::Answer(sim.delay, sim.thread, {},
-                          [events, placement]
-                          { sdkdetail::Call(events.loadFailed, placement, LoadFailedCode, "no fill"); });
+        sdkdetail::Answer(
+            sim.delay, sim.thread, [] { DebugLine("a rewarded video failed to load"); },
+            [events, placement] { sdkdetail::Call(events.loadFailed, placement, LoadFailedCode, "no fill"); });
 }
 
 std::string JoinExtra(const std::map<std::string, std::string>& extra)
@@ -84,6 +98,7 @@ void MediationSdk::SetDebugLog(bool enabled)
 
 void MediationSdk::Start(const std::string& appId, const std::string& appKey, MediationStartListener listener)
 {
+    ENGINE_MAIN_THREAD_ONLY("MediationSdk::Start");
     State& s = S();
     s.appId = appId;
     s.appKey = appKey;
@@ -94,13 +109,15 @@ void MediationSdk::Start(const std::string& appId, const std::string& appKey, Me
             []
             {
                 S().started = true;
+                DebugLine("started");
                 for (const std::string& p : S().autoLoad)
                     LoadInBackground(p);
             },
             [listener] { sdkdetail::Call(listener.onSuccess); });
     else if (sim.start == SdkAnswer::Fail)
-        sdkdetail::Answer(sim.delay, sim.thread, {},
-                          [listener] { sdkdetail::Call(listener.onFail, "start failed: invalid application"); });
+        sdkdetail::Answer(
+            sim.delay, sim.thread, [] { DebugLine("the start failed"); },
+            [listener] { sdkdetail::Call(listener.onFail, "start failed: invalid application"); });
 }
 
 bool MediationSdk::IsStarted()
@@ -110,30 +127,43 @@ bool MediationSdk::IsStarted()
 
 void MediationSdk::SetVideoEvents(MediationVideoEvents events)
 {
+    ENGINE_MAIN_THREAD_ONLY("MediationSdk::SetVideoEvents");
     S().events = std::move(events);
 }
 
 void MediationSdk::AddAutoLoadPlacements(const std::vector<std::string>& placements)
 {
+    ENGINE_MAIN_THREAD_ONLY("MediationSdk::AddAutoLoadPlacements");
     for (const std::string& p : placements)
         if (S().autoLoad.insert(p).second && S().started)
             LoadInBackground(p);
 }
 
+void MediationSdk::Preload(const std::string& placement)
+{
+    ENGINE_MAIN_THREAD_ONLY("MediationSdk::Preload");
+    if (S().started)
+        LoadInBackground(placement);
+}
+
 bool MediationSdk::IsReady(const std::string& placement)
 {
+    ENGINE_MAIN_THREAD_ONLY("MediationSdk::IsReady");
     return S().ready.contains(placement);
 }
 
 void MediationSdk::EnterScenario(const std::string& placement, const std::string& scenario)
 {
+    ENGINE_MAIN_THREAD_ONLY("MediationSdk::EnterScenario");
     S().scenarios.push_back(placement + "/" + scenario);
 }
 
 void MediationSdk::Show(const std::string& placement, const std::map<std::string, std::string>& extra)
 {
+    ENGINE_MAIN_THREAD_ONLY("MediationSdk::Show");
     State& s = S();
     s.shown.push_back(placement);
+    DebugLine("showing a rewarded video");
     const AdSimulation& sim = Sim();
     const MediationVideoEvents events = s.events;
     if (!s.ready.erase(placement))
@@ -154,13 +184,21 @@ void MediationSdk::Show(const std::string& placement, const std::map<std::string
     case ShowAnswer::Reward:
         sdkdetail::Answer(sim.delay, sim.thread, {},
                           [events, placement] { sdkdetail::Call(events.videoStarted, placement); });
-        sdkdetail::Answer(sim.delay * 2, sim.thread, {},
-                          [events, placement, data]
-                          {
-                              sdkdetail::Call(events.videoEnded, placement);
-                              sdkdetail::Call(events.rewarded, placement, data);
-                          });
-        sdkdetail::Answer(sim.delay * 3, sim.thread, reloadAfterClose,
+        if (sim.rewardAfterEnd > 0.0f)
+        {
+            sdkdetail::Answer(sim.delay * 2, sim.thread, {},
+                              [events, placement] { sdkdetail::Call(events.videoEnded, placement); });
+            sdkdetail::Answer(sim.delay * 2 + sim.rewardAfterEnd, sim.thread, {},
+                              [events, placement, data] { sdkdetail::Call(events.rewarded, placement, data); });
+        }
+        else
+            sdkdetail::Answer(sim.delay * 2, sim.thread, {},
+                              [events, placement, data]
+                              {
+                                  sdkdetail::Call(events.videoEnded, placement);
+                                  sdkdetail::Call(events.rewarded, placement, data);
+                              });
+        sdkdetail::Answer(sim.delay * 3 + sim.rewardAfterEnd, sim.thread, reloadAfterClose,
                           [events, placement] { sdkdetail::Call(events.closed, placement); });
         break;
     case ShowAnswer::NoReward:

@@ -33,7 +33,8 @@ struct MediationVideoEvents
 /// A simulated ad-mediation SDK whose rewarded videos load by themselves: after a successful start, each
 /// placement added for auto-loading loads in the background and reports `loaded` (or `loadFailed`); a shown video
 /// is used up and the next one loads after it closes. Answers follow Simulation() (delay, thread, outcome).
-/// Call it from the main thread; answers already scheduled go to the handlers that were set when they were.
+/// Call it from the main thread; answers already scheduled go to the handlers that were set when they were. With its
+/// debug log on it writes what it does to the log, never an identifier or key.
 class MediationSdk
 {
 public:
@@ -48,6 +49,9 @@ public:
     /// Replaces the rewarded-video event handlers.
     static void SetVideoEvents(MediationVideoEvents events);
     static void AddAutoLoadPlacements(const std::vector<std::string>& placements);
+    /// Starts a background load of the placement now, as the SDK does on its own while a video plays (once started;
+    /// tests place one with it).
+    static void Preload(const std::string& placement);
     /// True when a video of the placement has loaded and not yet been shown.
     static bool IsReady(const std::string& placement);
     static void EnterScenario(const std::string& placement, const std::string& scenario);

@@ -84,19 +84,19 @@ private:
                 call = std::move(m_queue.front());
                 m_queue.pop_front();
             }
-            // A listener that throws on the SDK's thread must not end the process; report it on the main thread.
+            // A listener that throws on the SDK's thread must not end the process. The log takes entries from any
+            // thread and hands them to its listeners on the main thread.
             try
             {
                 call();
             }
             catch (const std::exception& e)
             {
-                std::string text = e.what();
-                Engine::Post([text] { Log::Error("SDK listener failed on its thread: " + text); });
+                Log::Error(std::string("SDK listener failed on its thread: ") + e.what());
             }
             catch (...)
             {
-                Engine::Post([] { Log::Error("SDK listener failed on its thread"); });
+                Log::Error("SDK listener failed on its thread");
             }
             std::lock_guard lock(m_mutex);
             --m_unfinished;
@@ -113,8 +113,9 @@ private:
     std::thread m_thread;
 };
 
-// Listeners on the worker may call back into an SDK, so the queue is shared between threads; they see the real
-// time of the last pump, which is the time of the current frame.
+// Scheduling is locked so that any thread may schedule; the SDKs themselves are the main thread's, and listeners on
+// the worker reach them through Engine::Post. Answers are timed from the real time of the last pump, which is the
+// time of the current frame.
 std::mutex g_queueMutex;
 std::vector<Scheduled> g_queue;
 std::atomic<double> g_now{0.0};
@@ -151,11 +152,13 @@ std::size_t SdkDispatcher::Pending()
 
 void SdkDispatcher::WaitForWorker()
 {
+    ENGINE_MAIN_THREAD_ONLY("SdkDispatcher::WaitForWorker");
     TheWorker().WaitIdle();
 }
 
 void SdkDispatcher::Pump()
 {
+    ENGINE_MAIN_THREAD_ONLY("SdkDispatcher::Pump");
     double now = Time::RealTime();
     g_now = now;
     std::vector<Scheduled> due;
@@ -182,6 +185,7 @@ void SdkDispatcher::Pump()
 
 void SdkDispatcher::Reset()
 {
+    ENGINE_MAIN_THREAD_ONLY("SdkDispatcher::Reset");
     TheWorker().Stop();
     std::lock_guard lock(g_queueMutex);
     g_queue.clear();

@@ -2,12 +2,17 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Exception.h"
+#include "engine/core/JsonCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -16,6 +21,17 @@ namespace engine
 namespace
 {
 using Json = nlohmann::json;
+
+/// Whether `v` is a whole number that an I holds; compared as 64-bit numbers, so that nothing wraps.
+template <class I>
+bool FitsInteger(const Json& v)
+{
+    if (!v.is_number_integer())
+        return false;
+    if (v.is_number_unsigned() || v.get<std::int64_t>() >= 0)
+        return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<I>::max());
+    return std::is_signed_v<I> && v.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<I>::min());
+}
 
 /// Reads the members of one JSON object into settings; every error names the file and the member's path, and
 /// never the value found there (it may be a secret).
@@ -76,8 +92,9 @@ public:
     {
         if (const Json* v = Find(key))
         {
-            if (!v->is_number_integer())
-                Fail(key, "expected a whole number");
+            if (!FitsInteger<I>(*v))
+                Fail(key, "expected a whole number from " + std::to_string(std::numeric_limits<I>::min()) + " to " +
+                              std::to_string(std::numeric_limits<I>::max()));
             out = v->get<I>();
         }
     }
@@ -96,8 +113,8 @@ public:
     {
         if (const Json* v = Find(key))
         {
-            if (!v->is_number() || v->get<float>() < 0.0f)
-                Fail(key, "expected a number of seconds of at least 0");
+            if (!v->is_number() || !FitsFloat(v->get<double>()) || v->get<double>() < 0)
+                Fail(key, "expected a number of seconds of at least 0 (and within a float)");
             out = v->get<float>();
         }
     }
@@ -160,7 +177,7 @@ private:
 
 void ReadAd(const Reader& r, AdSimulation& s)
 {
-    r.OnlyKnown({"supported", "start", "load", "show", "verified", "delay", "thread"});
+    r.OnlyKnown({"supported", "start", "load", "show", "verified", "delay", "thread", "rewardAfterEnd"});
     r.Read("supported", s.supported);
     r.Read("start", s.start);
     r.Read("load", s.load);
@@ -168,6 +185,7 @@ void ReadAd(const Reader& r, AdSimulation& s)
     r.Read("verified", s.verified);
     r.ReadSeconds("delay", s.delay);
     r.Read("thread", s.thread);
+    r.ReadSeconds("rewardAfterEnd", s.rewardAfterEnd);
 }
 
 void ReadDevice(const Reader& r, DeviceSimulation& d)
@@ -191,21 +209,22 @@ void ReadKeys(const Reader& root, ServiceSettings& s)
 {
     Reader m = root.Child("mediation");
     m.OnlyKnown({"androidAppId", "androidAppKey", "iosAppId", "iosAppKey", "rewardPlacement", "customDataKey",
-                 "channel", "subChannel"});
+                 "customDataValue", "channel", "subChannel", "debugLog"});
     m.Read("androidAppId", s.mediation.androidAppId);
     m.Read("androidAppKey", s.mediation.androidAppKey);
     m.Read("iosAppId", s.mediation.iosAppId);
     m.Read("iosAppKey", s.mediation.iosAppKey);
     m.Read("rewardPlacement", s.mediation.rewardPlacement);
     m.Read("customDataKey", s.mediation.customDataKey);
+    m.Read("customDataValue", s.mediation.customDataValue);
     m.Read("channel", s.mediation.channel);
     m.Read("subChannel", s.mediation.subChannel);
+    m.Read("debugLog", s.mediation.debugLog);
 
     Reader st = root.Child("storeAds");
-    st.OnlyKnown({"rewardSpaceId", "mediaId", "mediaName", "mediaKey", "clientId"});
+    st.OnlyKnown({"rewardSpaceId", "mediaId", "mediaKey", "clientId"});
     st.Read("rewardSpaceId", s.storeAds.rewardSpaceId);
     st.Read("mediaId", s.storeAds.mediaId);
-    st.Read("mediaName", s.storeAds.mediaName);
     st.Read("mediaKey", s.storeAds.mediaKey);
     st.Read("clientId", s.storeAds.clientId);
 
@@ -213,6 +232,10 @@ void ReadKeys(const Reader& root, ServiceSettings& s)
     a.OnlyKnown({"androidGameId", "iosGameId"});
     a.Read("androidGameId", s.adService.androidGameId);
     a.Read("iosGameId", s.adService.iosGameId);
+
+    Reader page = root.Child("storePage");
+    page.OnlyKnown({"address"});
+    page.Read("address", s.storePage.address);
 }
 
 void ReadSimulation(const Reader& sim, ServiceSettings& s)
@@ -230,12 +253,95 @@ void ReadSimulation(const Reader& sim, ServiceSettings& s)
     ReadDevice(sim.Child("device"), s.deviceSimulation);
 }
 
+bool IdentifierChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+}
+
+bool AllOf(const std::string& text, bool (*ok)(char))
+{
+    return std::all_of(text.begin(), text.end(), ok);
+}
+
+// Identifiers of the networks: 1 to 64 letters, digits, '_' and '-'.
+void CheckIdentifier(std::vector<std::string>& problems, const char* path, const std::string& value)
+{
+    if (value.empty() || value.size() > 64 || !AllOf(value, IdentifierChar))
+        problems.push_back(std::string(path) + ": expected 1 to 64 letters, digits, '_' or '-'");
+}
+
+void CheckHexKey(std::vector<std::string>& problems, const char* path, const std::string& value)
+{
+    auto lowerHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    if (value.size() != 33 || !std::all_of(value.begin(), value.end(), lowerHex))
+        problems.push_back(std::string(path) + ": expected 33 lower-case hexadecimal digits");
+}
+
+template <class I>
+void CheckPositive(std::vector<std::string>& problems, const char* path, I value)
+{
+    if (value <= 0)
+        problems.push_back(std::string(path) + ": expected a whole number above 0");
+}
+
 std::unique_ptr<ServiceSettings>& Current()
 {
     static std::unique_ptr<ServiceSettings> current;
     return current;
 }
 } // namespace
+
+std::vector<std::string> CheckSettings(const MediationSettings& m)
+{
+    std::vector<std::string> problems;
+    CheckIdentifier(problems, "mediation.androidAppId", m.androidAppId);
+    CheckHexKey(problems, "mediation.androidAppKey", m.androidAppKey);
+    CheckIdentifier(problems, "mediation.iosAppId", m.iosAppId);
+    CheckHexKey(problems, "mediation.iosAppKey", m.iosAppKey);
+    CheckIdentifier(problems, "mediation.rewardPlacement", m.rewardPlacement);
+    return problems;
+}
+
+std::vector<std::string> CheckSettings(const StoreAdSettings& st)
+{
+    std::vector<std::string> problems;
+    CheckPositive(problems, "storeAds.rewardSpaceId", st.rewardSpaceId);
+    CheckPositive(problems, "storeAds.mediaId", st.mediaId);
+    auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    if (st.mediaKey.size() != 64 || !std::all_of(st.mediaKey.begin(), st.mediaKey.end(), alnum))
+        problems.push_back("storeAds.mediaKey: expected 64 letters and digits");
+    for (std::string& p : CheckStoreClientId(st.clientId))
+        problems.push_back(std::move(p));
+    return problems;
+}
+
+std::vector<std::string> CheckStoreClientId(const std::string& clientId)
+{
+    std::vector<std::string> problems;
+    CheckIdentifier(problems, "storeAds.clientId", clientId);
+    return problems;
+}
+
+std::vector<std::string> CheckSettings(const AdServiceSettings& a)
+{
+    std::vector<std::string> problems;
+    CheckIdentifier(problems, "adService.androidGameId", a.androidGameId);
+    CheckIdentifier(problems, "adService.iosGameId", a.iosGameId);
+    return problems;
+}
+
+std::vector<std::string> CheckSettings(const StorePageSettings& page)
+{
+    const std::string scheme = "https://";
+    const std::string& a = page.address;
+    auto visible = [](char c) { return c > ' ' && c < 127; };
+    std::size_t hostEnd = a.find('/', scheme.size());
+    bool hasHost = a.size() > scheme.size() && hostEnd != scheme.size();
+    if (a.compare(0, scheme.size(), scheme) != 0 || !hasHost || a.size() > 2048 ||
+        !std::all_of(a.begin(), a.end(), visible))
+        return {"storePage.address: expected an https address of at most 2048 visible characters"};
+    return {};
+}
 
 const EnumInfo& DescribeEnum(SdkAnswer)
 {
@@ -263,11 +369,10 @@ const EnumInfo& DescribeEnum(NetworkReachability)
 
 ServiceSettings ServiceSettings::Parse(const std::string& text, const std::string& source)
 {
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded())
-        throw FormatError(source + ": file: not valid JSON");
+    CheckJsonText(text, source + ": file: not valid JSON", JsonQuoting::NoText);
+    Json root = Json::parse(text);
     Reader r(root, source, "");
-    r.OnlyKnown({"mediation", "storeAds", "adService", "simulation"});
+    r.OnlyKnown({"mediation", "storeAds", "adService", "storePage", "simulation"});
     ServiceSettings s;
     ReadKeys(r, s);
     ReadSimulation(r.Child("simulation"), s);

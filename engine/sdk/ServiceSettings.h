@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine
 {
@@ -43,6 +44,9 @@ struct AdSimulation
     /// Real seconds before each answer (>= 0).
     float delay = 0.25f;
     SdkThread thread = SdkThread::Worker;
+    /// Real seconds between the end of a rewarded video and its reward event (>= 0): the mediation network may
+    /// report the two apart, in different frames.
+    float rewardAfterEnd = 0.0f;
 };
 
 /// The behaviour of the store's anti-addiction kit.
@@ -94,29 +98,46 @@ struct DeviceSimulation
 
 struct MediationSettings
 {
+    // Secrets.
     std::string androidAppId{};
+    /// 33 lower-case hexadecimal digits.
     std::string androidAppKey{};
     std::string iosAppId{};
     std::string iosAppKey{};
     std::string rewardPlacement{};
-    std::string customDataKey{};
-    std::string channel{};
-    std::string subChannel{};
+    // Test settings handed to the network at start; not secret.
+    std::string customDataKey = "test_key";
+    std::string customDataValue = "test_data";
+    std::string channel = "test_channel";
+    std::string subChannel = "test_sub_channel";
+    /// The network's own debug log.
+    bool debugLog = true;
 };
 
 struct StoreAdSettings
 {
+    // Secrets.
+    /// The rewarded-video space, > 0.
     std::int32_t rewardSpaceId = 0;
+    /// > 0.
     std::int64_t mediaId = 0;
-    std::string mediaName{};
+    /// 64 letters and digits.
     std::string mediaKey{};
+    /// The store client identifier, also the anti-addiction kit's game identifier.
     std::string clientId{};
 };
 
 struct AdServiceSettings
 {
+    // Secrets.
     std::string androidGameId{};
     std::string iosGameId{};
+};
+
+struct StorePageSettings
+{
+    /// The product's page in the store, an https address.
+    std::string address{};
 };
 
 /// The settings of the platform services, read once from assets/services.json: the keys and identifiers of the
@@ -127,6 +148,7 @@ struct ServiceSettings
     MediationSettings mediation;
     StoreAdSettings storeAds;
     AdServiceSettings adService;
+    StorePageSettings storePage;
     AdSimulation mediationSimulation;
     AdSimulation storeAdsSimulation;
     AdSimulation adServiceSimulation;
@@ -143,4 +165,13 @@ struct ServiceSettings
     /// Forgets the settings: the next use reads the file again (engine boot and shutdown).
     static void Reset();
 };
+
+// The formats the networks accept, checked before a provider starts its SDK. Each returns one text per bad setting,
+// naming the setting (its path in services.json) and the expected format, never the value; none when all are valid.
+std::vector<std::string> CheckSettings(const MediationSettings& settings);
+std::vector<std::string> CheckSettings(const StoreAdSettings& settings);
+std::vector<std::string> CheckSettings(const AdServiceSettings& settings);
+std::vector<std::string> CheckSettings(const StorePageSettings& settings);
+/// The store client identifier alone (the anti-addiction kit needs only it).
+std::vector<std::string> CheckStoreClientId(const std::string& clientId);
 } // namespace engine

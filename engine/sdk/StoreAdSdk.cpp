@@ -1,5 +1,6 @@
 #include "engine/sdk/StoreAdSdk.h"
 
+#include "engine/core/ThreadCheck.h"
 #include "engine/sdk/SdkAnswerDetail.h"
 
 namespace engine
@@ -42,6 +43,7 @@ StoreAdPrivacyAnswers Ask(const StoreAdPrivacyController& c)
 void StoreAdSdk::Init(const StoreAdConfig& config, const StoreAdPrivacyController* privacy,
                       std::function<void()> onStarted)
 {
+    ENGINE_MAIN_THREAD_ONLY("StoreAdSdk::Init");
     State& s = S();
     s.config = config;
     s.privacy.reset();
@@ -60,11 +62,13 @@ bool StoreAdSdk::IsStarted()
 
 std::shared_ptr<StoreRewardVideoAd> StoreAdSdk::CreateRewardVideoAd(const StoreAdRequest& request)
 {
+    ENGINE_MAIN_THREAD_ONLY("StoreAdSdk::CreateRewardVideoAd");
     return std::make_shared<StoreRewardVideoAd>(request);
 }
 
 void StoreRewardVideoAd::Load(StoreAdLoadListener listener)
 {
+    ENGINE_MAIN_THREAD_ONLY("StoreRewardVideoAd::Load");
     ++S().loads;
     const AdSimulation& sim = StoreAdSdk::Simulation();
     std::weak_ptr<StoreRewardVideoAd> self = weak_from_this();
@@ -104,6 +108,7 @@ void StoreRewardVideoAd::Load(StoreAdLoadListener listener)
 
 void StoreRewardVideoAd::Show(StoreAdInteractionListener listener)
 {
+    ENGINE_MAIN_THREAD_ONLY("StoreRewardVideoAd::Show");
     ++S().shows;
     const AdSimulation& sim = StoreAdSdk::Simulation();
     std::weak_ptr<StoreRewardVideoAd> self = weak_from_this();

@@ -88,7 +88,7 @@ void DumpObject(const SceneObject& object, int depth, DumpState state, std::stri
 
 std::string DumpUi()
 {
-    UILayout::EnsureCurrent();
+    UILayout::Update();
     std::vector<Canvas*> roots;
     for (Canvas* canvas : Canvas::ActiveCanvases())
         if (canvas->IsRoot())

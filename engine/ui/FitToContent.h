@@ -23,9 +23,9 @@ class FitToContent final : public UIComponent
     ENGINE_COMPONENT(FitToContent, UIComponent)
 public:
     FitMode WidthFit() const { return m_widthFit; }
-    void SetWidthFit(FitMode mode) { m_widthFit = mode; }
+    void SetWidthFit(FitMode mode) { SetLaidOut(m_widthFit, mode); }
     FitMode HeightFit() const { return m_heightFit; }
-    void SetHeightFit(FitMode mode) { m_heightFit = mode; }
+    void SetHeightFit(FitMode mode) { SetLaidOut(m_heightFit, mode); }
 
     /// Sets the size of `rect` (this object's) placed in `parent`.
     void Fit(UIRect& rect, const UIFrame& parent) const;

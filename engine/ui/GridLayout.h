@@ -39,19 +39,19 @@ class GridLayout final : public Layout
 public:
     /// Size of a cell, reference pixels.
     Vector2 CellSize() const { return m_cellSize; }
-    void SetCellSize(Vector2 size) { m_cellSize = size; }
+    void SetCellSize(Vector2 size) { SetLaidOut(m_cellSize, size); }
     /// Gap between cells, reference pixels.
     Vector2 Spacing() const { return m_spacing; }
-    void SetSpacing(Vector2 spacing) { m_spacing = spacing; }
+    void SetSpacing(Vector2 spacing) { SetLaidOut(m_spacing, spacing); }
     GridCorner FirstCorner() const { return m_firstCorner; }
-    void SetFirstCorner(GridCorner corner) { m_firstCorner = corner; }
+    void SetFirstCorner(GridCorner corner) { SetLaidOut(m_firstCorner, corner); }
     GridAxis FillAxis() const { return m_fillAxis; }
-    void SetFillAxis(GridAxis axis) { m_fillAxis = axis; }
+    void SetFillAxis(GridAxis axis) { SetLaidOut(m_fillAxis, axis); }
     GridLimit Constraint() const { return m_limit; }
-    void SetConstraint(GridLimit constraint) { m_limit = constraint; }
+    void SetConstraint(GridLimit constraint) { SetLaidOut(m_limit, constraint); }
     /// Columns or rows of a fixed constraint (>= 1).
     int LimitCount() const { return m_limitCount; }
-    void SetLimitCount(int count) { m_limitCount = count < 1 ? 1 : count; }
+    void SetLimitCount(int count) { SetLaidOut(m_limitCount, count < 1 ? 1 : count); }
 
     /// Columns and rows the children occupy in a rectangle of `size` (both >= 1 when there are children).
     void CellCounts(int children, Vector2 size, int& columns, int& rows) const;

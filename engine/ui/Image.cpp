@@ -17,6 +17,14 @@ const EnumInfo& DescribeEnum(FillShape)
     return info;
 }
 
+void Image::SetSprite(Sprite* sprite)
+{
+    Vector2 before = PreferredSize();
+    m_sprite = sprite;
+    if (!(PreferredSize() == before))
+        UIStamp::TouchLayout(); // layouts and fitters size an image by its sprite
+}
+
 Vector2 Image::PreferredSize() const
 {
     return m_sprite ? m_sprite->Size() : Vector2{};

@@ -34,7 +34,7 @@ class Image final : public Graphic
     ENGINE_COMPONENT(Image, Graphic)
 public:
     Sprite* GetSprite() const { return m_sprite; }
-    void SetSprite(Sprite* sprite) { m_sprite = sprite; }
+    void SetSprite(Sprite* sprite);
 
     ImageMode Mode() const { return m_mode; }
     void SetMode(ImageMode type) { m_mode = type; }

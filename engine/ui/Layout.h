@@ -20,6 +20,7 @@ struct Insets
 
     int Horizontal() const { return left + right; }
     int Vertical() const { return top + bottom; }
+    bool operator==(const Insets&) const = default;
     static void DeclareFields(FieldList<Insets>& f);
 };
 
@@ -32,10 +33,10 @@ class Layout : public UIComponent
     ENGINE_COMPONENT(Layout, UIComponent)
 public:
     const Insets& Padding() const { return m_padding; }
-    void SetPadding(const Insets& padding) { m_padding = padding; }
+    void SetPadding(const Insets& padding) { SetLaidOut(m_padding, padding); }
     /// Where the children sit when they do not fill the rectangle.
     Align9 ChildAnchor() const { return m_childAnchor; }
-    void SetChildAnchor(Align9 alignment) { m_childAnchor = alignment; }
+    void SetChildAnchor(Align9 alignment) { SetLaidOut(m_childAnchor, alignment); }
 
     /// This layout's own sizes along `axis`, from its children.
     virtual LayoutSizes SizesAlong(int axis) const = 0;

@@ -26,19 +26,19 @@ class LayoutHints final : public UIComponent
     ENGINE_COMPONENT(LayoutHints, UIComponent)
 public:
     bool IgnoreLayout() const { return m_ignoreLayout; }
-    void SetIgnoreLayout(bool ignore) { m_ignoreLayout = ignore; }
+    void SetIgnoreLayout(bool ignore) { SetLaidOut(m_ignoreLayout, ignore); }
     float MinWidth() const { return m_minWidth; }
-    void SetMinWidth(float v) { m_minWidth = v; }
+    void SetMinWidth(float v) { SetLaidOut(m_minWidth, v); }
     float MinHeight() const { return m_minHeight; }
-    void SetMinHeight(float v) { m_minHeight = v; }
+    void SetMinHeight(float v) { SetLaidOut(m_minHeight, v); }
     float PreferredWidth() const { return m_preferredWidth; }
-    void SetPreferredWidth(float v) { m_preferredWidth = v; }
+    void SetPreferredWidth(float v) { SetLaidOut(m_preferredWidth, v); }
     float PreferredHeight() const { return m_preferredHeight; }
-    void SetPreferredHeight(float v) { m_preferredHeight = v; }
+    void SetPreferredHeight(float v) { SetLaidOut(m_preferredHeight, v); }
     float FlexibleWidth() const { return m_flexibleWidth; }
-    void SetFlexibleWidth(float v) { m_flexibleWidth = v; }
+    void SetFlexibleWidth(float v) { SetLaidOut(m_flexibleWidth, v); }
     float FlexibleHeight() const { return m_flexibleHeight; }
-    void SetFlexibleHeight(float v) { m_flexibleHeight = v; }
+    void SetFlexibleHeight(float v) { SetLaidOut(m_flexibleHeight, v); }
 
     /// Applies the overrides along `axis` to `sizes`.
     void Override(LayoutSizes& sizes, int axis) const;

@@ -13,18 +13,18 @@ class LinearLayout : public Layout
 public:
     /// Gap between neighbours, reference pixels.
     float Spacing() const { return m_spacing; }
-    void SetSpacing(float spacing) { m_spacing = spacing; }
+    void SetSpacing(float spacing) { SetLaidOut(m_spacing, spacing); }
     bool SizesChildWidth() const { return m_sizesChildWidth; }
-    void SetSizesChildWidth(bool control) { m_sizesChildWidth = control; }
+    void SetSizesChildWidth(bool control) { SetLaidOut(m_sizesChildWidth, control); }
     bool SizesChildHeight() const { return m_sizesChildHeight; }
-    void SetSizesChildHeight(bool control) { m_sizesChildHeight = control; }
+    void SetSizesChildHeight(bool control) { SetLaidOut(m_sizesChildHeight, control); }
     bool StretchesChildWidth() const { return m_stretchesChildWidth; }
-    void SetStretchesChildWidth(bool expand) { m_stretchesChildWidth = expand; }
+    void SetStretchesChildWidth(bool expand) { SetLaidOut(m_stretchesChildWidth, expand); }
     bool StretchesChildHeight() const { return m_stretchesChildHeight; }
-    void SetStretchesChildHeight(bool expand) { m_stretchesChildHeight = expand; }
+    void SetStretchesChildHeight(bool expand) { SetLaidOut(m_stretchesChildHeight, expand); }
     /// Places the last child first.
     bool Reversed() const { return m_reversed; }
-    void SetReversed(bool reverse) { m_reversed = reverse; }
+    void SetReversed(bool reverse) { SetLaidOut(m_reversed, reverse); }
 
     /// True for a column, false for a row.
     virtual bool IsVertical() const = 0;

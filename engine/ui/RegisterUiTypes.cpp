@@ -58,7 +58,7 @@ std::optional<Vector2> ScreenCentreOf(const std::string& path)
     SceneObject* object = FindByPath(path);
     if (!object || !object->ActiveInTree())
         return std::nullopt;
-    UILayout::EnsureCurrent();
+    UILayout::Update();
     UIFrame frame = UIRect::FrameOf(*object);
     return frame.toScreen.Apply(frame.local.Center());
 }
@@ -121,7 +121,7 @@ void RegisterUiTypes()
 
     InstallHooks();
     Engine::AddSystem(FramePhase::PointerRouting, 0, "ui pointer routing", &UIEvents::Route);
-    Engine::AddSystem(FramePhase::Layout, 0, "ui layout", &UILayout::Rebuild);
+    Engine::AddSystem(FramePhase::Layout, 0, "ui layout", &UILayout::Update);
     Engine::AddResetHandler(&ResetUiState);
 }
 } // namespace engine

@@ -23,6 +23,8 @@ UIRect* ScrollView::Content() const
 
 void ScrollView::SetContent(UIRect* content)
 {
+    if (m_content.Get() != content)
+        UIStamp::TouchLayout(); // the pass keeps the content in range
     m_content = content;
 }
 
@@ -33,6 +35,8 @@ UIRect* ScrollView::Viewport() const
 
 void ScrollView::SetViewport(UIRect* viewport)
 {
+    if (m_viewport.Get() != viewport)
+        UIStamp::TouchLayout();
     m_viewport = viewport;
 }
 

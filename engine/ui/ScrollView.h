@@ -39,11 +39,11 @@ public:
     UIRect* Viewport() const;
     void SetViewport(UIRect* viewport);
     bool Horizontal() const { return m_horizontal; }
-    void SetHorizontal(bool enabled) { m_horizontal = enabled; }
+    void SetHorizontal(bool enabled) { SetLaidOut(m_horizontal, enabled); }
     bool Vertical() const { return m_vertical; }
-    void SetVertical(bool enabled) { m_vertical = enabled; }
+    void SetVertical(bool enabled) { SetLaidOut(m_vertical, enabled); }
     ScrollMovement Movement() const { return m_movement; }
-    void SetMovement(ScrollMovement type) { m_movement = type; }
+    void SetMovement(ScrollMovement type) { SetLaidOut(m_movement, type); }
     /// Reference pixels moved per wheel notch.
     float ScrollSensitivity() const { return m_scrollSensitivity; }
     void SetScrollSensitivity(float pixels) { m_scrollSensitivity = pixels; }

@@ -1,6 +1,7 @@
 #include "engine/ui/Sprite.h"
 
 #include "engine/core/Exception.h"
+#include "engine/ui/UIComponent.h"
 
 #include <nlohmann/json.hpp>
 
@@ -118,6 +119,14 @@ std::string NameOf(const std::string& file)
     return SplitPath(file).second;
 }
 } // namespace
+
+void Sprite::SetSize(Vector2 size)
+{
+    if (size == m_size)
+        return;
+    m_size = size;
+    UIStamp::TouchLayout(); // images size themselves by their sprite
+}
 
 std::unique_ptr<Asset> Sprite::Load(const std::string& path)
 {

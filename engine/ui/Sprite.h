@@ -23,7 +23,7 @@ class Sprite final : public Asset
 public:
     /// Size in pixels (0 when unknown).
     Vector2 Size() const { return m_size; }
-    void SetSize(Vector2 size) { m_size = size; }
+    void SetSize(Vector2 size);
 
     /// The loader and folder lister registered with Assets (toolkit internal).
     static std::unique_ptr<Asset> Load(const std::string& path);

@@ -123,6 +123,43 @@ std::string Text::ShownText() const
     return m_richText ? StripTags(m_text) : m_text;
 }
 
+void Text::SetText(std::string text)
+{
+    if (text == m_text)
+        return;
+    Vector2 before = PreferredSize();
+    m_text = std::move(text);
+    NoteSize(before);
+}
+
+void Text::SetFontSize(int size)
+{
+    Vector2 before = PreferredSize();
+    m_fontSize = size < 1 ? 1 : size;
+    NoteSize(before);
+}
+
+void Text::SetRichText(bool rich)
+{
+    Vector2 before = PreferredSize();
+    m_richText = rich;
+    NoteSize(before);
+}
+
+void Text::SetLineSpacing(float spacing)
+{
+    Vector2 before = PreferredSize();
+    m_lineSpacing = spacing;
+    NoteSize(before);
+}
+
+void Text::NoteSize(Vector2 before) const
+{
+    // A text that changes without changing its size (a counter going from 12 to 13) needs no layout pass.
+    if (!(PreferredSize() == before))
+        UIStamp::TouchLayout();
+}
+
 Vector2 Text::PreferredSize() const
 {
     if (!m_richText)

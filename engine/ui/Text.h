@@ -35,17 +35,17 @@ class Text final : public Graphic
     ENGINE_COMPONENT(Text, Graphic)
 public:
     const std::string& GetText() const { return m_text; }
-    void SetText(std::string text) { m_text = std::move(text); }
+    void SetText(std::string text);
     /// Font size in reference pixels (>= 1).
     int FontSize() const { return m_fontSize; }
-    void SetFontSize(int size) { m_fontSize = size < 1 ? 1 : size; }
+    void SetFontSize(int size);
     Align9 Alignment() const { return m_alignment; }
     void SetAlignment(Align9 alignment) { m_alignment = alignment; }
     bool RichText() const { return m_richText; }
-    void SetRichText(bool rich) { m_richText = rich; }
+    void SetRichText(bool rich);
     /// Line height as a multiple of the font size (> 0).
     float LineSpacing() const { return m_lineSpacing; }
-    void SetLineSpacing(float spacing) { m_lineSpacing = spacing; }
+    void SetLineSpacing(float spacing);
 
     /// The text as shown: without rich-text tags when rich text is on.
     std::string ShownText() const;
@@ -61,6 +61,9 @@ public:
     static void DeclareFields(FieldList<Text>& f);
 
 private:
+    /// Tells the layout when the preferred size is no longer `before` (layouts and fitters read it).
+    void NoteSize(Vector2 before) const;
+
     std::string m_text;
     int m_fontSize = 14;
     Align9 m_alignment = Align9::TopLeft;

@@ -18,6 +18,9 @@ struct PointerState
     PointerEvent event;
     /// The objects the pointer is in, deepest first.
     std::vector<Ref<SceneObject>> hovered;
+    /// The layout pass the current hit was found in (0: none): a pointer that stays where it was over a list that
+    /// stayed the same has the same hit.
+    std::uint64_t hitPass = 0;
     bool seen = false;
     bool alive = false;
 };
@@ -53,6 +56,7 @@ PointerState& FindOrAdd(int id)
         if (!p.alive)
         {
             p.hovered.clear();
+            p.hitPass = 0;
             p.event = PointerEvent{};
             p.event.pointerId = id;
             p.alive = true;
@@ -232,9 +236,15 @@ void DropInactive(PointerState& p)
 void Hit(PointerState& p, Vector2 position, Vector2 delta)
 {
     p.seen = true;
+    UILayout::EnsureCurrent();
+    std::uint64_t pass = UILayout::PassCount();
+    if (p.hitPass != pass || !(p.event.currentHit.screenPosition == position))
+    {
+        p.event.currentHit = UILayout::HitTestTop(position);
+        p.hitPass = pass;
+    }
     p.event.position = position;
     p.event.delta = delta;
-    p.event.currentHit = UILayout::HitTestTop(position);
 }
 
 void RouteTouch(const Touch& touch)
@@ -291,7 +301,7 @@ void UIEvents::Route()
     if (s.routing)
         return;
     s.routing = true;
-    UILayout::Rebuild();
+    UILayout::Update();
     for (PointerState& p : s.pointers)
     {
         p.seen = false;

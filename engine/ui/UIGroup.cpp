@@ -7,7 +7,7 @@ namespace engine
 {
 void UIGroup::SetAlpha(float alpha)
 {
-    m_alpha = Scalar::Saturate(alpha);
+    SetLaidOut(m_alpha, Scalar::Saturate(alpha)); // the draw list carries the groups' opacity
 }
 
 void UIGroup::SetInteractable(bool interactable)

@@ -1,6 +1,7 @@
 #include "engine/ui/UILayout.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ClipRect.h"
 #include "engine/ui/FitToContent.h"
@@ -25,13 +26,30 @@ struct WalkState
     bool clipped = false;
 };
 
+/// An active object as the last pass found it. The pointer is only compared, never followed: the object may be
+/// gone since.
+struct Visit
+{
+    const SceneObject* object = nullptr;
+    std::size_t children = 0;
+    /// For an object whose rectangle the pass placed: its transform's change count and the rotation and scale
+    /// it was placed with.
+    bool placed = false;
+    std::uint64_t version = 0;
+    Affine2 turn;
+};
+
 struct LayoutState
 {
     std::vector<UIDrawItem> items;
     std::vector<Canvas*> roots;
     std::vector<ScrollView*> scrolls;
+    /// The walk of the last pass, in its order.
+    std::vector<Visit> visits;
     std::uint64_t builtStamp = 0;
     std::uint64_t passes = 0;
+    /// The last pass ended with rectangles still changing (a chain of nested fitters deeper than its rounds).
+    bool unsettled = false;
     bool running = false;
 };
 
@@ -86,8 +104,65 @@ void ListGraphic(Graphic& graphic, SceneObject& object, const UIFrame& frame, co
     item.clip = state.clip;
     item.clipped = state.clipped;
     item.hitTestable = graphic.HitTestable() && state.blocks;
-    item.alpha = state.alpha * graphic.GetColor().a;
+    item.groupAlpha = state.alpha;
     State().items.push_back(item);
+}
+
+void NoteVisit(const SceneObject& object, const UIRect* placed)
+{
+    Visit& visit = State().visits.emplace_back();
+    visit.object = &object;
+    visit.children = object.ChildCount();
+    if (placed)
+    {
+        visit.placed = true;
+        visit.version = object.GetTransform()->Version();
+        visit.turn = placed->RotationScale();
+    }
+}
+
+/// Whether the transform of a visited object still gives its rectangle the rotation and scale it was placed
+/// with. A move or a parent's move changes the transform's count but not those: the count is taken on.
+bool SameTurn(const SceneObject& object, Visit& visit)
+{
+    std::uint64_t version = object.GetTransform()->Version();
+    if (!visit.placed || version == visit.version)
+        return true;
+    const UIRect* rect = FindRect(object);
+    if (!rect)
+        return false;
+    Affine2 turn = rect->RotationScale();
+    if (turn.a != visit.turn.a || turn.b != visit.turn.b || turn.c != visit.turn.c || turn.d != visit.turn.d)
+        return false;
+    visit.version = version;
+    return true;
+}
+
+/// Walks the tree as the pass does and compares it with the last pass's walk.
+bool SameAsVisited(const SceneObject& object, std::vector<Visit>& visits, std::size_t& next)
+{
+    if (object.IsDestroyed() || !object.ActiveInTree())
+        return true;
+    if (next >= visits.size())
+        return false;
+    Visit& visit = visits[next++];
+    std::size_t children = object.ChildCount();
+    if (visit.object != &object || visit.children != children || !SameTurn(object, visit))
+        return false;
+    for (std::size_t i = 0; i < children; ++i)
+        if (!SameAsVisited(*object.Child(i), visits, next))
+            return false;
+    return true;
+}
+
+bool TreeAsVisited()
+{
+    LayoutState& s = State();
+    std::size_t next = 0;
+    for (const Canvas* root : s.roots)
+        if (!SameAsVisited(*root->GetSceneObject(), s.visits, next))
+            return false;
+    return next == s.visits.size();
 }
 
 void Walk(SceneObject& object, const UIFrame& parent, WalkState state, const Canvas* root)
@@ -109,6 +184,7 @@ void Walk(SceneObject& object, const UIFrame& parent, WalkState state, const Can
             parts.fitter->Fit(*rect, parent);
         frame = rect->PlaceIn(parent);
     }
+    NoteVisit(object, root ? nullptr : rect);
     if (parts.layout && parts.layout->Enabled())
         parts.layout->Arrange();
     if (parts.group && parts.group->Enabled())
@@ -134,6 +210,7 @@ void Pass()
     s.items.clear();
     s.scrolls.clear();
     s.roots.clear();
+    s.visits.clear();
     for (Canvas* canvas : Canvas::ActiveCanvases())
         if (canvas->IsRoot())
             s.roots.push_back(canvas);
@@ -167,12 +244,12 @@ void UILayout::Rebuild()
     if (s.running)
         return;
     s.running = true;
-    for (int round = 0; round < 3; ++round)
+    s.unsettled = true;
+    for (int round = 0; round < 3 && s.unsettled; ++round)
     {
         std::uint64_t before = UIStamp::Layout();
         Pass();
-        if (UIStamp::Layout() == before)
-            break;
+        s.unsettled = UIStamp::Layout() != before;
     }
     s.builtStamp = UIStamp::Layout();
     s.running = false;
@@ -181,6 +258,17 @@ void UILayout::Rebuild()
 void UILayout::EnsureCurrent()
 {
     if (State().builtStamp != UIStamp::Layout())
+        Rebuild();
+}
+
+void UILayout::Update()
+{
+    LayoutState& s = State();
+    if (s.running)
+        return;
+    // The cheap checks first: the tree walk follows the roots of the last pass, which a changed setting (a
+    // canvas going away) may have invalidated.
+    if (s.builtStamp != UIStamp::Layout() || s.unsettled || !TreeAsVisited())
         Rebuild();
 }
 
@@ -239,12 +327,19 @@ std::uint64_t UILayout::PassCount()
     return State().passes;
 }
 
+float UIDrawItem::Alpha() const
+{
+    return groupAlpha * graphic->GetColor().a;
+}
+
 void UILayout::Reset()
 {
     LayoutState& s = State();
     s.items.clear();
     s.roots.clear();
     s.scrolls.clear();
+    s.visits.clear();
     s.builtStamp = 0;
+    s.unsettled = false;
 }
 } // namespace engine

@@ -28,8 +28,11 @@ struct UIDrawItem
     bool clipped = false;
     /// A hit-test target under no UI group that lets the pointer through.
     bool hitTestable = false;
-    /// Opacity from the UI groups above it, times the graphic's own alpha.
-    float alpha = 1;
+    /// Opacity from the UI groups above it.
+    float groupAlpha = 1;
+
+    /// The groups' opacity times the graphic's own alpha now (a tint or a fade of the graphic needs no pass).
+    float Alpha() const;
 };
 
 /// The layout pass and the hit-test list built with it.
@@ -38,20 +41,25 @@ struct UIDrawItem
 /// order, then the order the canvases became active), and in each the active objects in hierarchy pre-order. At
 /// each object it sizes the rectangle by its FitToContent, places the rectangle in its parent's, lets its
 /// layout place the children, combines UI groups and masks, and lists its graphic. A pass repeats (at
-/// most three times) while it still changes rectangles, so nested fitters and layouts settle in one frame.
+/// most three times) while it still changes rectangles, and one that has not settled goes on at the next frame
+/// step, so nested fitters and layouts settle in one frame.
 ///
-/// The engine runs a pass in the layout step of each frame and at the start of pointer routing. Queries run a
-/// pass first when anything that places or hit-tests UI has changed since the last one (a rectangle, a canvas,
-/// a group's or a graphic's hit-test setting, a UI component becoming active or inactive, the screen). A new
-/// sibling order and a changed rotation or scale of an object are seen from the next pass; rectangle reads
-/// (UIRect) always see them at once.
+/// A frame in which nothing changed runs no pass: the pointer routing and the layout step of each frame (Update)
+/// run one only when a setting the pass reads has changed (UIStamp::Layout), when the tree it walked is no longer
+/// the same (an object re-parented, moved among its siblings, added, removed, activated or deactivated), when an
+/// object's rotation or scale has changed, or when the last pass had not settled yet. Queries run a pass first
+/// when a setting has changed since the last one; a new tree shape or a changed rotation or scale reaches them
+/// from the next frame step. Rectangle reads (UIRect) always see every change at once.
 class UILayout
 {
 public:
     /// Runs the pass now.
     static void Rebuild();
-    /// Runs the pass when something changed since the last one.
+    /// Runs the pass when a setting changed since the last one (what queries do).
     static void EnsureCurrent();
+    /// Runs the pass when anything it depends on changed since the last one (the frame steps, the UI dump, an
+    /// input script's click on an object).
+    static void Update();
     /// Every listed graphic, in draw order (the first is drawn first, below the others).
     static const std::vector<UIDrawItem>& DrawList();
 
@@ -64,7 +72,7 @@ public:
 
     /// Whether root canvas `a` is drawn before (below) root canvas `b`.
     static bool DrawsBefore(const Canvas& a, const Canvas& b);
-    /// Passes run since boot (tests).
+    /// Passes run since boot: a hit found over the same point in the same pass count is still the hit.
     static std::uint64_t PassCount();
     static void Reset();
 };

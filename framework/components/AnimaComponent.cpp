@@ -108,11 +108,12 @@ void AnimaComponent::Remove(const AnimaEvent* e)
         _animaEvents.erase(it);
 }
 
+// Callbacks run through copies: one may replace or clear itself while it runs.
 bool AnimaComponent::FireEnd(const std::shared_ptr<AnimaEvent>& e)
 {
     e->stopTrigger = true;
     if (e->endCallback)
-        e->endCallback();
+        CallCopy(e->endCallback);
     if (e->delect)
     {
         Remove(e.get());
@@ -128,7 +129,7 @@ bool AnimaComponent::FinishPass(const std::shared_ptr<AnimaEvent>& e)
     {
         e->startTrigger = true;
         if (e->startCallback)
-            e->startCallback();
+            CallCopy(e->startCallback);
     }
     if (e->startTrigger && !e->stopTrigger && e->endTime <= 1 && !FireEnd(e))
         return false;
@@ -145,7 +146,7 @@ bool AnimaComponent::Step(const std::shared_ptr<AnimaEvent>& e, float t)
         {
             e->startTrigger = true;
             if (e->startCallback)
-                e->startCallback();
+                CallCopy(e->startCallback);
         }
     }
     else if (!e->stopTrigger)
@@ -153,7 +154,7 @@ bool AnimaComponent::Step(const std::shared_ptr<AnimaEvent>& e, float t)
         if (t >= e->endTime)
             return FireEnd(e);
         if (e->actionCallback)
-            e->actionCallback();
+            CallCopy(e->actionCallback);
     }
     return true;
 }

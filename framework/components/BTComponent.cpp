@@ -19,6 +19,7 @@ void BTComponent::BTNode::AddChild(const std::vector<std::shared_ptr<BTNode>>& n
         _childs.push_back(node);
 }
 
+// Callbacks run through copies: one may replace or clear itself while it runs.
 void BTComponent::BTNode::Update(std::shared_ptr<BTNode>& current)
 {
     BTNode* node = this;
@@ -28,7 +29,7 @@ void BTComponent::BTNode::Update(std::shared_ptr<BTNode>& current)
         for (std::size_t i = 0; i < node->_childs.size(); ++i)
         {
             BTNode* child = node->_childs[i].get();
-            if (child && child->onCondition && child->onCondition())
+            if (child && child->onCondition && CallCopy(child->onCondition))
             {
                 node = child;
                 descended = true;
@@ -40,13 +41,13 @@ void BTComponent::BTNode::Update(std::shared_ptr<BTNode>& current)
     {
         std::shared_ptr<BTNode> old = std::move(current);
         if (old && old->onStop)
-            old->onStop();
+            CallCopy(old->onStop);
         current = node->shared_from_this();
         if (current->onStart)
-            current->onStart();
+            CallCopy(current->onStart);
     }
     if (current && current->onAction)
-        current->onAction();
+        CallCopy(current->onAction);
 }
 
 BTComponent::BTNode* BTComponent::SetRoot(std::shared_ptr<BTNode> root)

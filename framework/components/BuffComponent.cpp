@@ -1,5 +1,7 @@
 #include "framework/components/BuffComponent.h"
 
+#include "framework/util/WalkHeld.h"
+
 #include <algorithm>
 #include <typeinfo>
 
@@ -25,18 +27,11 @@ void BuffComponent::Remove(const std::shared_ptr<Buff>& buff)
 
 void BuffComponent::ComponentOnUpdate()
 {
-    // By index, re-reading the size: a buff's update may add or remove buffs.
-    for (std::size_t i = 0; i < _buffs.size();)
-    {
-        std::shared_ptr<Buff> buff = _buffs[i];
-        buff->Update();
-        auto at = std::find(_buffs.begin(), _buffs.end(), buff);
-        if (at == _buffs.end())
-            continue;
-        i = static_cast<std::size_t>(at - _buffs.begin());
-        if (buff->end)
-            _buffs.erase(at);
-        else
-            ++i;
-    }
+    WalkHeld(_buffs, m_walk,
+             [this](const std::shared_ptr<Buff>& buff)
+             {
+                 buff->Update();
+                 if (buff->end)
+                     Remove(buff);
+             });
 }

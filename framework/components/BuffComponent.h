@@ -19,9 +19,13 @@ public:
     std::vector<std::shared_ptr<Buff>>& Get() { return _buffs; }
     /// Removes `buff` when held.
     void Remove(const std::shared_ptr<Buff>& buff);
-    /// Each buff in list order: Update, then drop it when it has ended.
+    /// Each buff the list holds at the start of the walk, in list order (buffs added meanwhile wait for the next
+    /// frame): Update, then drop it when it has ended.
     void ComponentOnUpdate() override;
 
 protected:
     std::vector<std::shared_ptr<Buff>> _buffs;
+
+private:
+    std::vector<std::shared_ptr<Buff>> m_walk;
 };

@@ -64,12 +64,13 @@ void FsmComponent::ForceChange(const std::string& key)
         IntoState(target);
 }
 
+// Callbacks run through copies: one may replace or clear itself while it runs.
 void FsmComponent::ResetState(const std::string& key)
 {
     FsmState& target = Registered(key);
     _curState = &target;
     if (target.onEnable)
-        target.onEnable();
+        CallCopy(target.onEnable);
 }
 
 void FsmComponent::IntoState(FsmState* state)
@@ -79,12 +80,12 @@ void FsmComponent::IntoState(FsmState* state)
         old->active = false;
         old->canChange = false;
         if (old->onDisable)
-            old->onDisable();
+            CallCopy(old->onDisable);
     }
     _curState = state;
     state->canChange = true;
     if (state->onEnable)
-        state->onEnable();
+        CallCopy(state->onEnable);
 }
 
 void FsmComponent::ComponentOnUpdate()
@@ -92,7 +93,7 @@ void FsmComponent::ComponentOnUpdate()
     if (!_curState)
         return;
     if (_curState->onUpdae)
-        _curState->onUpdae();
+        CallCopy(_curState->onUpdae);
     FsmState* cur = _curState;
     for (std::size_t i = 0; i < cur->intoStates.size(); ++i)
     {

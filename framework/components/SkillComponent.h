@@ -65,6 +65,7 @@ public:
     }
 
     /// The current skill's Update; then, when its Process reports it finished, its Stop and the component's Stop.
+    /// A skill that plays a follow-up (ForcePlay from its Update or Stop) leaves the follow-up current.
     void ComponentOnUpdate() override
     {
         std::shared_ptr<T> skill = _curSkill;
@@ -74,7 +75,8 @@ public:
         if (skill->Process())
         {
             skill->Stop();
-            Stop();
+            if (_curSkill == skill)
+                Stop();
         }
     }
 

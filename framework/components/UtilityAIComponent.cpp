@@ -30,6 +30,7 @@ UtilityAIComponent::UtilityNode* UtilityAIComponent::DecisionNode() const
     return best;
 }
 
+// Callbacks run through copies: one may replace or clear itself while it runs.
 void UtilityAIComponent::ComponentOnUpdate()
 {
     _curTime += engine::Time::DeltaTime();
@@ -42,12 +43,12 @@ void UtilityAIComponent::ComponentOnUpdate()
         if (winner != _curNode)
         {
             if (_curNode && _curNode->onStop)
-                _curNode->onStop();
+                CallCopy(_curNode->onStop);
             if (winner && winner->onStart)
-                winner->onStart();
+                CallCopy(winner->onStart);
         }
         _curNode = winner;
     }
     if (_curNode && _curNode->onUpdate)
-        _curNode->onUpdate();
+        CallCopy(_curNode->onUpdate);
 }

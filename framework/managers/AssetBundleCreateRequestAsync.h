@@ -2,8 +2,8 @@
 
 #include "framework/managers/BundleRequestAwaiter.h"
 
-/// Makes the engine's bundle-load request awaitable in a Task coroutine: `co_await AsyncExtend::GetAwaiter(req)`.
-/// The caller reads the loaded bundle from the request itself.
+/// Makes the engine's bundle-load request awaitable in a Task coroutine or a routine: `co_await
+/// AsyncExtend::GetAwaiter(req)`. The caller reads the loaded bundle from the request itself.
 class AssetBundleCreateRequestAsync : public BundleRequestAwaiter<engine::BundleLoadRequest>
 {
 public:

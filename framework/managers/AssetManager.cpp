@@ -87,12 +87,14 @@ void AssetManager::LoadABPackage(const std::string& abName)
 {
     if (!_mianABManifest)
     {
-        std::unique_ptr<engine::Bundle> main = LoadFile(_mainABName());
-        auto* manifest = main->Get<engine::BundleManifest>(ManifestAsset);
+        // An asynchronous load may hold the main bundle while it awaits the manifest: replacing the bundle would
+        // free it under that load, so the kept one is read.
+        if (!_mianAB)
+            _mianAB = LoadFile(_mainABName());
+        auto* manifest = _mianAB->Get<engine::BundleManifest>(ManifestAsset);
         if (!manifest)
-            throw engine::FormatError(main->File().string() + ": the main bundle has no manifest \"" +
+            throw engine::FormatError(_mianAB->File().string() + ": the main bundle has no manifest \"" +
                                       std::string(ManifestAsset) + "\"");
-        _mianAB = std::move(main);
         _mianABManifest = manifest;
     }
     for (const std::string& dependency : _mianABManifest->DependenciesOf(abName))

@@ -10,14 +10,15 @@
 class AsyncExtend
 {
 public:
-    /// What a routine awaits to resume once `event`'s task has ended: `co_await AsyncExtend::GetAwaiter(event)`.
-    static engine::detail::WaitAwaiter GetAwaiter(const EventAsync& event) { return engine::WaitFor(event.Task()); }
-    /// What a Task coroutine awaits to resume once a bundle load has completed.
+    /// What a routine or a Task coroutine awaits to resume once `event`'s task has ended:
+    /// `co_await AsyncExtend::GetAwaiter(event)`.
+    static EventAsync::Awaiter GetAwaiter(EventAsync& event) { return EventAsync::Awaiter(event); }
+    /// What a Task coroutine or a routine awaits to resume once a bundle load has completed.
     static AssetBundleCreateRequestAsync GetAwaiter(std::shared_ptr<engine::BundleLoadRequest> request)
     {
         return AssetBundleCreateRequestAsync(std::move(request));
     }
-    /// What a Task coroutine awaits to resume once an asset load from a bundle has completed.
+    /// What a Task coroutine or a routine awaits to resume once an asset load from a bundle has completed.
     static AssetBundleRequestAsync GetAwaiter(std::shared_ptr<engine::BundleAssetRequest> request)
     {
         return AssetBundleRequestAsync(std::move(request));

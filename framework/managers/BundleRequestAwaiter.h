@@ -2,13 +2,14 @@
 
 #include "engine/io/Bundle.h"
 #include "framework/util/Callbacks.h"
+#include "framework/util/ResumeLater.h"
 
 #include <coroutine>
 #include <memory>
 
 /// Makes an engine bundle request (`Request`: BundleLoadRequest or BundleAssetRequest) awaitable in a Task
-/// coroutine. The request's completion event (raised on the main loop) resumes the awaiting coroutine. The caller
-/// reads the result from the request itself.
+/// coroutine or a routine. The request's completion event (raised on the main loop) resumes the awaiting coroutine.
+/// The caller reads the result from the request itself.
 template <class Request>
 class BundleRequestAwaiter
 {
@@ -51,9 +52,10 @@ public:
     }
 
     bool await_ready() const { return IsCompleted(); }
-    void await_suspend(std::coroutine_handle<> h)
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h)
     {
-        OnCompleted([h] { h.resume(); });
+        OnCompleted(ResumeLater(h));
     }
     void await_resume() const { GetResult(); }
 

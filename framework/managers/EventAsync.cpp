@@ -47,7 +47,8 @@ engine::Routine EventAsync::Poll(std::shared_ptr<EventAsync> self)
     {
         for (;;)
         {
-            if (self->onListens && self->onListens())
+            // Condition and callback run through copies: either may replace itself.
+            if (self->onListens && CallCopy(self->onListens))
                 break;
             if (self->_isStop)
             {
@@ -57,7 +58,7 @@ engine::Routine EventAsync::Poll(std::shared_ptr<EventAsync> self)
             co_await engine::WaitRealtime(static_cast<float>(self->delay) / 1000.0f);
         }
         if (self->onCallback)
-            self->onCallback();
+            CallCopy(self->onCallback);
     }
     catch (...)
     {

@@ -2,7 +2,9 @@
 
 #include "engine/core/Routine.h"
 #include "framework/util/Callbacks.h"
+#include "framework/util/ResumeLater.h"
 
+#include <coroutine>
 #include <memory>
 #include <vector>
 
@@ -11,9 +13,9 @@
 /// condition false (the condition is tested before the stop flag, so a stopped event whose condition holds at that
 /// test still runs its callback).
 ///
-/// An event is awaitable: a routine can `co_await` it (or AsyncExtend::GetAwaiter of it) to resume once its task has
-/// ended, and OnCompleted runs a continuation then. Run and Start need the event to be owned by a std::shared_ptr
-/// (EventManager::Add makes it so): the task keeps it alive while it runs.
+/// An event is awaitable: a routine or a Task coroutine can `co_await` it (or AsyncExtend::GetAwaiter of it) to
+/// resume once its task has ended, and OnCompleted runs a continuation then. Run and Start need the event to be owned
+/// by a std::shared_ptr (EventManager::Add makes it so): the task keeps it alive while it runs.
 class EventAsync : public std::enable_shared_from_this<EventAsync>
 {
 public:
@@ -42,8 +44,24 @@ public:
 
     /// The started task (empty before Run).
     const engine::RoutineHandle& Task() const { return m_task; }
-    /// Waits in a routine until the task has ended (at once, at the next frame, when it has never run).
-    engine::detail::WaitAwaiter operator co_await() const { return engine::WaitFor(m_task); }
+
+    /// Waits until the task has ended; at once when it has, or when it has never run. Keeps the event alive.
+    class Awaiter
+    {
+    public:
+        explicit Awaiter(EventAsync& event) : m_event(event.weak_from_this().lock()) {}
+        bool await_ready() const noexcept { return !m_event || m_event->IsCompleted() || !m_event->m_task; }
+        template <class P>
+        void await_suspend(std::coroutine_handle<P> h) const
+        {
+            m_event->OnCompleted(ResumeLater(h));
+        }
+        void await_resume() const noexcept {}
+
+    private:
+        std::shared_ptr<EventAsync> m_event;
+    };
+    Awaiter operator co_await() { return Awaiter(*this); }
 
 private:
     static engine::Routine Poll(std::shared_ptr<EventAsync> self);

@@ -1,5 +1,6 @@
 #include "framework/managers/FileManager.h"
 
+#include "engine/core/JsonCheck.h"
 #include "engine/input/Input.h"
 #include "engine/io/PackagedData.h"
 #include "engine/io/PersistentFiles.h"
@@ -55,7 +56,8 @@ F ParseFloating(std::string_view original, const char* what)
     std::string_view text = NumberText(original, negative);
     F value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    // from_chars also takes "nan" and "inf": a table cell holds a number written with digits only.
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         NotConvertible(original, what);
     return value;
 }
@@ -180,6 +182,7 @@ std::shared_ptr<FileManager::TxtData> FileManager::ReadTxt(const std::string& pa
 std::string FileManager::ReadJson(const std::string& path)
 {
     std::string text = ReadWholeText(path);
+    engine::CheckJsonText(text, "JSON file " + path);
     try
     {
         return nlohmann::json::parse(text).dump();

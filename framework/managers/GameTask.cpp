@@ -2,8 +2,9 @@
 
 void GameTask::Stop()
 {
+    // Through copies: the callback or the condition may replace itself.
     if (onCallback)
-        onCallback();
+        CallCopy(onCallback);
     if (nextTask)
         curTask = nextTask.get();
     else
@@ -12,6 +13,6 @@ void GameTask::Stop()
 
 void GameTask::Update()
 {
-    if (onTaskListen())
+    if (CallCopy(onTaskListen))
         Stop();
 }

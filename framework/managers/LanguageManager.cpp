@@ -1,6 +1,7 @@
 #include "framework/managers/LanguageManager.h"
 
 #include "engine/core/App.h"
+#include "engine/core/JsonCheck.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
@@ -50,21 +51,24 @@ LanguageManager::~LanguageManager() = default;
 
 void LanguageManager::SetPath(const std::string& file)
 {
-    _path = engine::App::PackagedDataPath() + "/Language/" + file + ".json";
-    std::optional<std::string> text = FileManager::Instance()->ReadWeb(_path);
+    // The path changes only with the texts: after a failed load it still names the file the texts came from.
+    std::string path = engine::App::PackagedDataPath() + "/Language/" + file + ".json";
+    std::optional<std::string> text = FileManager::Instance()->ReadWeb(path);
     if (!text)
-        throw engine::FileNotFoundError("language file " + _path + " cannot be read");
+        throw engine::FileNotFoundError("language file " + path + " cannot be read");
     Json parsed;
+    engine::CheckJsonText(*text, "language file " + path);
     try
     {
         parsed = Json::parse(*text);
     }
     catch (const Json::exception& e)
     {
-        throw engine::FormatError("language file " + _path + ": " + e.what());
+        throw engine::FormatError("language file " + path + ": " + e.what());
     }
     if (!parsed.is_object())
-        throw engine::FormatError("language file " + _path + ": the top level is not a JSON object");
+        throw engine::FormatError("language file " + path + ": the top level is not a JSON object");
+    _path = std::move(path);
     _json = std::move(*text);
     _jsonInfos = std::make_unique<Json>(std::move(parsed));
 }

@@ -32,8 +32,8 @@ public:
     ~LanguageManager() override;
 
     /// Loads the packaged file "/Language/" + `file` + ".json", replacing the previous language; bound elements
-    /// keep their texts until set again. A missing file gives a language without texts (with a warning); a file
-    /// that is not a JSON object raises FormatError naming it.
+    /// keep their texts until set again. A missing file raises FileNotFoundError and a file that is not a JSON
+    /// object FormatError, naming it; the loaded language and its Path stay then.
     void SetPath(const std::string& file);
     /// The whole file mapped onto a new T by the JSON object mapper (`from_json` of T). The caller includes
     /// <nlohmann/json.hpp>. FormatError when it does not map.

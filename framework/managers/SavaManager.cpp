@@ -2,9 +2,9 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/io/PersistentFiles.h"
 
-#include <cerrno>
-#include <cstring>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,19 +27,17 @@ std::optional<std::string> SavaManager::ReadText(const std::string& fileName) co
 
 void SavaManager::WriteText(const std::string& fileName, const std::string& text) const
 {
-    std::error_code ec;
-    std::filesystem::create_directories(_dirPath, ec);
-    if (ec)
-    {
-        engine::Log::Error("SavaManager: cannot create " + _dirPath + ": " + ec.message());
-        return;
-    }
     std::string path = _dirPath + fileName + ".json";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out)
-        engine::Log::Error("SavaManager: cannot write " + path + ": " + std::strerror(errno));
+    try
+    {
+        engine::CreateFolder(_dirPath);
+        // Replaced whole: a write that stops half way leaves the old record.
+        engine::ReplaceFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    }
+    catch (const std::exception& e)
+    {
+        engine::Log::Error(std::string("SavaManager: ") + e.what()); // the error names the file
+    }
 }
 
 void SavaManager::LogFailure(const std::exception& e)

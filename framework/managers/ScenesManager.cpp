@@ -71,7 +71,7 @@ void ScenesManager::Loaded(engine::Scene&, int)
     if (World* world = World::instance.Get())
         world->InitializeEntity();
     if (onLoadedCallback)
-        onLoadedCallback();
+        CallCopy(onLoadedCallback); // a one-shot callback clears itself
 }
 
 void ScenesManager::Unloaded(engine::Scene&)
@@ -80,5 +80,5 @@ void ScenesManager::Unloaded(engine::Scene&)
     if (World* world = World::instance.Get())
         world->Release();
     if (onLoadedCallback)
-        onLoadedCallback();
+        CallCopy(onLoadedCallback); // a one-shot callback clears itself
 }

@@ -18,9 +18,14 @@ public:
     void Remove(const std::shared_ptr<Timer>& timer);
     /// The list itself.
     std::vector<std::shared_ptr<Timer>>& GetAll() { return _timers; }
-    /// Each timer in list order: a timer whose Calculation arrives is disposed without its callback and removed.
+    /// Each timer the list holds at the start of the walk, in list order (timers added by a callback wait for the
+    /// next frame): a timer whose Calculation arrives is disposed without its callback and removed, unless its
+    /// callback restarted it (Reset, with Start or Remove and Start), which keeps it running.
     void EntityOnUpdate() override;
 
 protected:
     std::vector<std::shared_ptr<Timer>> _timers;
+
+private:
+    std::vector<std::shared_ptr<Timer>> m_walk;
 };

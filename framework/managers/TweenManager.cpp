@@ -21,7 +21,7 @@ void TweenManager::EntityOnUpdate()
         if (!tween->End())
             continue;
         if (tween->onComplete)
-            tween->onComplete();
+            CallCopy(tween->onComplete); // it may replace itself
         auto at = std::find(_tweens.begin(), _tweens.end(), tween);
         if (at != _tweens.end())
         {

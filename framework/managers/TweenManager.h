@@ -38,7 +38,9 @@ public:
 
     /// Moves `transform` through `points` at `speed` scene units per second: makes the tween and, unless Contains
     /// reports the transform already moving, adds and starts it. The new tween is returned in both cases (an
-    /// unadded one never moves). The transform helpers' TweenPos is this.
+    /// unadded one never moves). The transform helpers' TweenPos is this. A completing tween is still listed during
+    /// its onComplete, so a move of the same transform started from there is refused: chain moves through the
+    /// points of one tween instead.
     static std::shared_ptr<TweenTransform> TweenPos(engine::Transform* transform, float speed,
                                                     std::vector<engine::Vector3> points);
 

@@ -38,6 +38,48 @@ T* PartOf(engine::SceneObject* row, int index)
 }
 } // namespace
 
+MonoUITree::UITreeNode::UITreeNode(const UITreeNode& other)
+    : isShow(other.isShow), str(other.str), parent(other.parent), rect(other.rect), image(other.image),
+      text(other.text), childNodes(other.childNodes)
+{
+    AdoptChildren();
+}
+
+MonoUITree::UITreeNode::UITreeNode(UITreeNode&& other) noexcept
+    : isShow(other.isShow), str(std::move(other.str)), parent(other.parent), rect(other.rect), image(other.image),
+      text(other.text), childNodes(std::move(other.childNodes))
+{
+    AdoptChildren();
+}
+
+MonoUITree::UITreeNode& MonoUITree::UITreeNode::operator=(const UITreeNode& other)
+{
+    if (this != &other)
+        *this = UITreeNode(other);
+    return *this;
+}
+
+MonoUITree::UITreeNode& MonoUITree::UITreeNode::operator=(UITreeNode&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    isShow = other.isShow;
+    str = std::move(other.str);
+    parent = other.parent;
+    rect = other.rect;
+    image = other.image;
+    text = other.text;
+    childNodes = std::move(other.childNodes);
+    AdoptChildren();
+    return *this;
+}
+
+void MonoUITree::UITreeNode::AdoptChildren()
+{
+    for (UITreeNode& child : childNodes)
+        child.parent = this;
+}
+
 void MonoUITree::UITreeNode::SetNodeStr(std::string label)
 {
     str = std::move(label);
@@ -112,6 +154,8 @@ void MonoUITree::Init()
 void MonoUITree::SetNodes(std::vector<UITreeNode> list)
 {
     allNodes = std::move(list);
+    for (UITreeNode& node : allNodes)
+        node.parent = nullptr;
 }
 
 void MonoUITree::InitNodeInfo(std::vector<UITreeNode>& nodes, UITreeNode* parent)
@@ -208,5 +252,5 @@ void MonoUITree::OnPointerClick(const engine::PointerEvent& event)
     if (!clicked)
         clicked = event.rawPressObject.Get();
     if (UITreeNode* node = clicked ? FindRow(allNodes, clicked) : nullptr)
-        onCallback(*node);
+        CallCopy(onCallback, *node); // it may replace itself
 }

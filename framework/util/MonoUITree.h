@@ -31,14 +31,26 @@ class MonoUITree : public engine::Script, public engine::PointerClickHandler
     ENGINE_COMPONENT(MonoUITree, engine::Script)
 public:
     /// One node: its label and open state and its children (from the scene file), and its row once built.
+    ///
+    /// Nodes are values held in vectors, which move them when they grow: a node's children always point to where
+    /// the node is now (copying or moving a node re-links its children), so `parent` stays right however the lists
+    /// change.
     class UITreeNode
     {
     public:
+        UITreeNode() = default;
+        UITreeNode(const UITreeNode& other);
+        UITreeNode(UITreeNode&& other) noexcept;
+        UITreeNode& operator=(const UITreeNode& other);
+        UITreeNode& operator=(UITreeNode&& other) noexcept;
+        ~UITreeNode() = default;
+
         /// Open: its children are shown.
         bool isShow = false;
         /// The label.
         std::string str;
-        /// The node above, or null at the top level (set when the rows are built).
+        /// The node whose `childNodes` hold this one, or null at the top level (set when the rows are built; a copy
+        /// taken out of a tree keeps its parent).
         UITreeNode* parent = nullptr;
         /// The row's rectangle, expander icon and label (set when the rows are built).
         engine::Ref<engine::UIRect> rect;
@@ -49,6 +61,9 @@ public:
         /// Writes a new label (into `str` and the row's text).
         void SetNodeStr(std::string label);
         static void DeclareFields(engine::FieldList<UITreeNode>& f);
+
+    private:
+        void AdoptChildren();
     };
 
     /// The row template (a template or a scene object, active or not).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "framework/util/ResumeLater.h"
 
 #include <coroutine>
 #include <exception>
@@ -13,6 +14,7 @@
 /// An asynchronous operation written as a C++20 coroutine that returns Task<T> and uses `co_await` on other tasks
 /// and on awaitable engine requests. A task starts at once and runs on the calling thread up to its first wait;
 /// it resumes on the main loop when what it waits for completes (its continuation runs inside that completion).
+/// A routine may await a task too: it is resumed by the routine scheduler at its next step after the completion.
 /// It lives on by itself when the Task object is dropped ("fire and forget"); an exception that escapes the
 /// coroutine completes the task as failed and is rethrown to whoever reads its result.
 template <class T = void>
@@ -121,9 +123,10 @@ public:
     void ContinueWith(std::function<void()> continuation) const { m_state->Then(std::move(continuation)); }
 
     bool await_ready() const noexcept { return IsCompleted(); }
-    void await_suspend(std::coroutine_handle<> h) const
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const
     {
-        m_state->Then([h] { h.resume(); });
+        m_state->Then(ResumeLater(h));
     }
     T await_resume() const { return GetResult(); }
 
@@ -159,9 +162,10 @@ public:
     void ContinueWith(std::function<void()> continuation) const { m_state->Then(std::move(continuation)); }
 
     bool await_ready() const noexcept { return IsCompleted(); }
-    void await_suspend(std::coroutine_handle<> h) const
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const
     {
-        m_state->Then([h] { h.resume(); });
+        m_state->Then(ResumeLater(h));
     }
     void await_resume() const { GetResult(); }
 

@@ -1,5 +1,6 @@
 #include "framework/world/World.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Find.h"
 #include "engine/core/SceneObject.h"
@@ -28,9 +29,14 @@ void World::RuntimeInitializeInitialize()
 
 void World::InitializeData()
 {
+    // Each hook is guarded: a failure is reported (the error panel shows it) and the game plays on.
     for (const engine::TypeInfo* type : engine::TypeRegistry::DerivedFrom(WorldInitialize::StaticType()))
-        if (std::unique_ptr<WorldInitialize> hook = engine::TypeRegistry::Create<WorldInitialize>(*type))
-            hook->Initialize();
+        engine::Engine::Guard(
+            [type]
+            {
+                if (std::unique_ptr<WorldInitialize> hook = engine::TypeRegistry::Create<WorldInitialize>(*type))
+                    hook->Initialize();
+            });
 }
 
 void World::InitializeEntity()
@@ -38,15 +44,17 @@ void World::InitializeEntity()
     std::vector<engine::Ref<WorldEntity>> loaded;
     for (WorldEntity* entity : engine::FindAll<WorldEntity>(true))
         loaded.emplace_back(entity);
+    // Each entity's step is guarded: a pass that ended at a failing entity would leave the ones after it registered
+    // and updated every frame without ever waking or starting.
     for (const auto& ref : loaded)
         if (WorldEntity* entity = ref.Get())
-            entity->EntityInitialize();
+            engine::Engine::Guard([entity] { entity->EntityInitialize(); });
     for (const auto& ref : loaded)
         if (WorldEntity* entity = ref.Get(); entity && entity->active)
-            entity->EntityAwake();
+            engine::Engine::Guard([entity] { entity->EntityAwake(); });
     for (const auto& ref : loaded)
         if (WorldEntity* entity = ref.Get(); entity && entity->active)
-            entity->EntityStart();
+            engine::Engine::Guard([entity] { entity->EntityStart(); });
 }
 
 bool World::Contains(const EntityList& list, const WorldEntity* entity)

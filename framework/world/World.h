@@ -35,13 +35,16 @@ public:
 
     /// The engine's start hook, called by the host once after the first scene has loaded: creates the "World"
     /// object (kept across scene changes from the start), runs the start-up hooks, then the initialisation passes
-    /// over the first scene.
+    /// over the first scene. A failure in a hook or an entity is reported, not thrown (InitializeData,
+    /// InitializeEntity): the game plays on and the error panel shows it.
     static void RuntimeInitializeInitialize();
     /// Makes one instance of every registered concrete WorldInitialize class, in registration order, and runs its
-    /// Initialize.
+    /// Initialize. A hook that throws is reported to the engine log and the next one runs.
     void InitializeData();
     /// The three passes over every entity loaded now (active or not, the kept managers included): registration and
-    /// component creation for all; then awake for those whose `active` is set; then start for those.
+    /// component creation for all; then awake for those whose `active` is set; then start for those. An entity whose
+    /// step throws is reported to the engine log and the pass goes on with the next entity, so that every entity
+    /// after it still wakes and starts.
     void InitializeEntity();
     /// Appends to `entities` unless already there.
     void AddEntity(WorldEntity* worldEntity);

@@ -48,6 +48,11 @@ public:
         std::ofstream(assets.Path() / "packaged" / relative, std::ios::binary) << text;
     }
     void Frame(float dt = 1.0f / 64) { engine::Engine::Frame(dt); }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Frame();
+    }
 
     testsupport::TempDir assets;
     testsupport::TempDir persistent;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -23,6 +24,21 @@ public:
 
 private:
     std::filesystem::path m_path;
+};
+
+/// While it lives, no file this process writes grows beyond `bytes`: a write past that fails (EFBIG), as on a full
+/// disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(std::uint64_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    std::uint64_t m_saved = 0;
+    void (*m_handler)(int) = nullptr;
 };
 
 /// The source tree's assets folder (as configured by the build).

@@ -56,7 +56,9 @@ int main(int argc, char** argv)
             settings.threads = threads;
         engine::NavBakeStats stats;
         std::vector<std::uint8_t> data = engine::BakeNavMesh(geometry, settings, &stats);
-        std::filesystem::create_directories(std::filesystem::path(output).parent_path());
+        // "out.navmesh" has no folder to make.
+        if (std::filesystem::path folder = std::filesystem::path(output).parent_path(); !folder.empty())
+            std::filesystem::create_directories(folder);
         std::string partial = output + ".part";
         {
             std::ofstream out(partial, std::ios::binary);

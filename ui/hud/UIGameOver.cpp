@@ -6,6 +6,7 @@
 #include "framework/world/World.h"
 #include "gameplay/actors/Player.h"
 #include "gameplay/data/GameData.h"
+#include "services/ads/AdsManager.h"
 #include "ui/popups/UIHint.h"
 
 namespace
@@ -95,12 +96,12 @@ void UIGameOver::Show()
 
 void UIGameOver::PlayAds()
 {
-    // Without a provider an ad request is refused with this toast; the penalty stays.
-    if (UIHint* hint = UIHint::Instance())
-        hint->Show2("Error");
+    AdsManager* ads = AdsManager::Instance();
+    ads->Play(ads->mainAds, AdsType::Reward, "death_penalty",
+              AdsReward(this, [](UIGameOver& self) { self.AdsRewarded(); }));
 }
 
-void UIGameOver::AdsReward()
+void UIGameOver::AdsRewarded()
 {
     _isPlayAds = true;
     if (engine::Button* b = adsButton.Get())

@@ -35,10 +35,10 @@ public:
     void EntityOnEnable() override;
     /// The summary for the outcome.
     void Show();
-    /// Asks for the death-penalty ad. There is no ad layer yet: the request fails as a refused one does.
+    /// Asks the ad layer for the death-penalty ad; a refused or failed ad changes nothing.
     void PlayAds();
     /// The ad's reward: the penalty is waived.
-    void AdsReward();
+    void AdsRewarded();
     /// Settles the run (once), saves, unpauses and loads "Menu".
     void Quit();
     /// Steps 1 to 3 of the settlement.

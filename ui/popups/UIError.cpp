@@ -18,13 +18,19 @@ void UIError::DeclareFields(engine::FieldList<UIError>& f)
     f.Add<&UIError::back>("back");
 }
 
+void UIError::OnAwake()
+{
+    // Listening from the awake, not the start: a new scene's entities wake and start before its scripts start, and
+    // their errors must reach this panel.
+    if (!_logToken)
+        _logToken = engine::Log::MessageLogged().Add([this](const engine::LogEntry& entry)
+                                                     { HandleLog(entry.text, entry.stackTrace, entry.kind); });
+}
+
 void UIError::OnStart()
 {
     if (engine::Button* button = back.Get())
         button->onClick.Add([this] { Back(); });
-    if (!_logToken)
-        _logToken = engine::Log::MessageLogged().Add([this](const engine::LogEntry& entry)
-                                                     { HandleLog(entry.text, entry.stackTrace, entry.kind); });
 }
 
 void UIError::OnDestroy()

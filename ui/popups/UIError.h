@@ -15,7 +15,8 @@ class Text;
 
 /// The error panel: every error or exception of the engine log stops game time (time scale 0) and shows its stack
 /// trace; the back button hides the panel and gives back the time scale from before it opened. A plain scene
-/// script, not a world entity. It listens to the log from its start until it is destroyed.
+/// script, not a world entity. It listens to the log from its awake (before its scene's entities wake) until it is
+/// destroyed.
 class UIError : public engine::Script
 {
     ENGINE_COMPONENT(UIError, engine::Script)
@@ -43,6 +44,7 @@ public:
     bool Listening() const { return _logToken != 0; }
 
 protected:
+    void OnAwake() override;
     void OnStart() override;
     void OnUpdate() override {}
     void OnDestroy() override;

@@ -354,6 +354,7 @@ TEST(AnimatorControllerFile, damaged_files_name_the_place)
     };
     const Bad cases[] = {
         {"{", "Test/Bad.json: malformed JSON"},
+        {"{\n\"layers\": [1e400]}", "Test/Bad.json: malformed JSON: line 2, column 12: the number 1e400"},
         {"[]", "Test/Bad.json: must be an object"},
         {R"({"parameters": [{"name": "A", "type": "vector"}]})", "parameter \"A\": unknown type \"vector\""},
         {R"({"parameters": [{"name": "A", "type": "bool"}, {"name": "A", "type": "bool"}]})",

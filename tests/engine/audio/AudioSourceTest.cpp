@@ -202,6 +202,18 @@ TEST(AudioClip, clips_come_from_the_list_of_their_folder)
     EXPECT_TRUE(reported);
 }
 
+TEST(AudioClip, a_list_with_a_number_beyond_a_double_names_the_file_and_the_place)
+{
+    EngineHarness harness;
+    Assets::RegisterText("Sound/Huge/clips.json", R"([{"name": "a", "length": 1e400}])");
+    EXPECT_EQ(Assets::Load<AudioClip>("Sound/Huge/a"), nullptr);
+    bool reported = false;
+    for (const LogEntry& e : Log::Recent())
+        reported |= e.text.find("Sound/Huge/clips.json: malformed JSON: line 1, column 26: the number 1e400") !=
+                    std::string::npos;
+    EXPECT_TRUE(reported);
+}
+
 TEST(AudioSource, comes_from_a_scene_file_and_plays_when_enabled)
 {
     EngineHarness harness("");

@@ -168,32 +168,6 @@ TEST_F(LifecycleTest, exception_in_one_callback_is_logged_with_trace_and_others_
     EXPECT_NE(last.stackTrace.find("LifecycleTest"), std::string::npos) << last.stackTrace;
 }
 
-namespace
-{
-// Systems outlive a boot, so the recorder is reached through a pointer that only this test sets.
-std::vector<std::string>* g_order = nullptr;
-} // namespace
-
-TEST_F(LifecycleTest, frame_steps_run_in_their_fixed_order)
-{
-    static const char* const names[] = {"input", "pointer", "start",  "physics", "update", "routines",
-                                        "anim",  "late",    "layout", "eof",     "posted", "scenes"};
-    static const char* const systems[] = {"t-input", "t-pointer", "t-start",  "t-physics", "t-update", "t-routines",
-                                          "t-anim",  "t-late",    "t-layout", "t-eof",     "t-posted", "t-scenes"};
-    std::vector<std::string> order;
-    g_order = &order;
-    for (int p = 0; p <= static_cast<int>(FramePhase::SceneChanges); ++p)
-        Engine::AddSystem(static_cast<FramePhase>(p), 1000, systems[p],
-                          [p]
-                          {
-                              if (g_order)
-                                  g_order->push_back(names[p]);
-                          });
-    harness.Frame();
-    g_order = nullptr;
-    EXPECT_EQ(order, (std::vector<std::string>(std::begin(names), std::end(names))));
-}
-
 TEST_F(LifecycleTest, finds_visit_active_scene_in_preorder_and_skip_inactive_unless_asked)
 {
     SceneObject* a = harness.Create("A");

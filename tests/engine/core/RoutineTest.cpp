@@ -1,4 +1,5 @@
 #include "engine/core/Routine.h"
+#include "engine/core/Exception.h"
 #include "engine/core/Script.h"
 #include "engine/core/Time.h"
 #include "support/EngineHarness.h"
@@ -25,6 +26,23 @@ Routine Count(int& counter, float seconds, bool realtime)
             co_await Wait(seconds);
         ++counter;
     }
+}
+
+/// Suspends until woken (the wake goes to `wake`), twice, logging each resumption.
+struct UntilWoken
+{
+    RoutineWake& wake;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) { wake = Routines::SuspendUntilWoken(h); }
+    void await_resume() const noexcept {}
+};
+
+Routine WokenTwice(RoutineWake& wake, std::vector<std::string>& log)
+{
+    co_await UntilWoken{wake};
+    log.push_back("first");
+    co_await UntilWoken{wake};
+    log.push_back("second");
 }
 
 Routine Steps(std::vector<std::string>& log)
@@ -84,4 +102,39 @@ TEST(Routines, stop_when_object_is_deactivated_or_destroyed)
     harness.Frames(2);
     EXPECT_EQ(counter, 2);
     EXPECT_EQ(Routines::RunningCount(), 0u);
+}
+
+TEST(Routines, a_woken_routine_resumes_once_at_the_next_step_and_stale_or_late_wakes_do_nothing)
+{
+    EngineHarness harness;
+    std::vector<std::string> log;
+    RoutineWake wake;
+    RoutineHandle h = Routines::Start(WokenTwice(wake, log), nullptr);
+    harness.Frames(2);
+    EXPECT_TRUE(log.empty()) << "nothing resumes an unwoken routine";
+    RoutineWake first = wake;
+    Routines::Wake(first);
+    Routines::Wake(first);
+    EXPECT_TRUE(log.empty()) << "the scheduler resumes it, not the wake";
+    harness.Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+    Routines::Wake(first); // a wake of the wait it has left
+    harness.Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+    RoutineWake second = wake;
+    Routines::Stop(h);
+    Routines::Wake(second); // the routine is gone
+    harness.Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+}
+
+TEST(Routines, only_the_running_routine_can_wait_to_be_woken)
+{
+    EngineHarness harness;
+    std::vector<std::string> log;
+    RoutineWake wake;
+    Routine routine = WokenTwice(wake, log);
+    std::coroutine_handle<Routine::promise_type> unscheduled = routine.Release();
+    EXPECT_THROW(Routines::SuspendUntilWoken(unscheduled), InvalidOperationError);
+    unscheduled.destroy();
 }

@@ -73,8 +73,10 @@ TEST_F(InputScriptTest, MalformedScriptsNameTheFileAndTheEvent)
         {R"({"events": [{"time": 0, "axis": "Horizontal"}]})", "events[0]: \"value\" must be a number"},
         {R"({"events": [{"time": 0, "click": ""}]})", "events[0]: \"click\" must be a non-empty string"},
         {R"({"events": [{"time": 1e400, "key": "A"}]})", "test.json: not valid JSON"},
-        {R"({"events": [{"time": 0, "axis": "Horizontal", "value": 1e300}]})", "\"value\" must be a finite number"},
-        {R"({"events": [{"time": 0, "touch": {"from": [1, 2], "duration": 1e300}}]})", "\"duration\" is too large"},
+        {R"({"events": [{"time": 0, "axis": "Horizontal", "value": 1e300}]})",
+         "\"value\" is out of range for a 32-bit float"},
+        {R"({"events": [{"time": 0, "touch": {"from": [1, 2], "duration": 1e300}}]})",
+         "\"duration\" is out of range for a 32-bit float"},
         {R"({"endtime": 2, "events": []})", "test.json: unknown member \"endtime\""},
         {R"({"endTime": -1, "events": []})", "test.json: \"endTime\" must be a number of at least 0"},
         {R"({"endTime": "2", "events": []})", "test.json: \"endTime\" must be a number of at least 0"},
@@ -83,6 +85,20 @@ TEST_F(InputScriptTest, MalformedScriptsNameTheFileAndTheEvent)
         {R"({"endTime": 2, "events": [{"time": 1, "touch": {"from": [1, 2], "to": [3, 4], "duration": 1}}]})",
          "events[0]: the touch ends at 2 s and lifts in the frame after; the end time 2 s must come later"},
         {R"({"endTime": 2, "events": [{"time": 2, "touch": {"from": [1, 2]}}]})", "events[0]: the touch ends at 2 s"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_ERROR_TEXT(InputScript::Parse(text, "test.json"), expected);
+}
+
+TEST_F(InputScriptTest, NumbersOutOfRangeNameTheFileAndThePlace)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"{\"events\": [\n  {\"time\": 1e400, \"key\": \"A\"}]}",
+         "test.json: not valid JSON: line 2, column 12: the number"},
+        {R"({"events": [{"time": 0, "axis": "Horizontal", "value": 1e300}]})",
+         "events[0]: \"value\" is out of range for a 32-bit float"},
+        {R"({"events": [{"time": 0, "touch": {"from": [1, 2], "duration": 1e300}}]})",
+         "events[0]: \"duration\" is out of range"},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_ERROR_TEXT(InputScript::Parse(text, "test.json"), expected);

@@ -3,6 +3,11 @@
 
 #include "support/TestSupport.h"
 
+#include <cstring>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace
 {
 using Bytes = std::vector<std::uint8_t>;
@@ -65,5 +70,54 @@ TEST(PersistentFiles, AFileThatCannotBeWrittenIsReported)
     std::filesystem::create_directories(dir.Path() / "busy" / "inside");
     EXPECT_ERROR_TEXT(engine::ReplaceFile(dir.Path() / "busy", Bytes{1}), "cannot replace");
     EXPECT_TRUE(engine::FolderExists(dir.Path() / "busy" / "inside"));
+}
+TEST(PersistentFiles, AFailedWriteNamesTheFileAndKeepsTheOldOne)
+{
+    testsupport::TempDir dir;
+    const auto file = dir.Path() / "set.dat";
+    engine::ReplaceFile(file, Bytes{1, 2, 3});
+    std::string error;
+    try
+    {
+        testsupport::FileSizeLimit limit(4096); // the write fails half way
+        engine::ReplaceFile(file, Bytes(100000, 7));
+    }
+    catch (const engine::Exception& e)
+    {
+        error = e.what();
+    }
+    EXPECT_EQ(error, "cannot write " + file.string() + ": " + std::strerror(EFBIG));
+    EXPECT_EQ(engine::ReadWholeFile(file), (Bytes{1, 2, 3}));
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"set.dat"});
+}
+
+/// The id of a process that has ended.
+pid_t EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(PersistentFiles, TemporaryFilesOfStoppedWritersAreRemovedByTheNextReplacement)
+{
+    testsupport::TempDir dir;
+    const std::string ended = std::to_string(EndedProcess()), running = std::to_string(getppid());
+    const std::vector<std::string> kept = {
+        ".set.dat.tmp-" + running + "-3", // a writer that still runs
+        ".other.dat.tmp-" + ended + "-0", // another file's: removed when that file is replaced
+        ".set.dat.tmp-" + ended + "-x",   // not a name we make
+        "set.dat.tmp-" + ended + "-0",
+    };
+    for (const std::string& name : kept)
+        std::ofstream(dir.Path() / name) << "x";
+    std::ofstream(dir.Path() / (".set.dat.tmp-" + ended + "-12")) << "half a save";
+    engine::ReplaceFile(dir.Path() / "set.dat", Bytes{1});
+    std::vector<std::string> expected = kept;
+    expected.push_back("set.dat");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderEntries(dir.Path()), expected);
 }
 } // namespace

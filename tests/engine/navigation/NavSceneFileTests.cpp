@@ -137,7 +137,9 @@ TEST_P(BadNavSceneTest, NamesTheFileAndThePlace)
 INSTANTIATE_TEST_SUITE_P(
     Files, BadNavSceneTest,
     ::testing::Values(
-        BadNavScene{"Syntax", "{\"format\": 1,", "parse"},
+        BadNavScene{"Syntax", "{\"format\": 1,", "line 1, column 14: syntax error"},
+        BadNavScene{"HugeNumber", R"({"objects": [{"name": "A", "position": [0, 1e400, 0]}]})",
+                    "line 1, column 44: the number 1e400 is out of range"},
         BadNavScene{"Layer", R"({"settings": {"navigation": {"bake": true, "layers": [40]}}, "objects": []})",
                     "from 0 to 31, got 40"},
         BadNavScene{"CellSize", R"({"settings": {"navigation": {"bake": true, "cellSize": "big"}}, "objects": []})",
@@ -180,6 +182,11 @@ TEST_F(NavSceneFileTest, TheBakerToolWritesALoadableMesh)
     NavMesh mesh;
     mesh.LoadFile(out.string());
     EXPECT_GT(mesh.TileCount(), 10);
+
+    std::string here = "cd " + dir.Path().string() + " && " + tool.string() + " scenes/Field.json Here.navmesh" +
+                       " --resources " + Resources() + " > log 2>&1";
+    EXPECT_EQ(std::system(here.c_str()), 0) << "an output in the current folder";
+    EXPECT_TRUE(fs::is_regular_file(dir.Path() / "Here.navmesh"));
 
     std::string bad = tool.string() + " " + Write("scenes/Bad.json", "{") + " " + (dir.Path() / "x").string() + " 2> " +
                       (dir.Path() / "err").string();

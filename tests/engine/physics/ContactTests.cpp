@@ -1,9 +1,15 @@
 #include "PhysicsTestSupport.h"
 
+#include "engine/core/Find.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
 
 namespace physicstest
 {
@@ -238,6 +244,97 @@ TEST_F(PhysicsContactTest, DisablingAColliderEndsItsTouches)
     ground->GetComponent<BoxCollider>()->SetEnabled(false);
     harness.Frame();
     EXPECT_EQ(recorder->Count("End Ground"), 1);
+}
+/// Destroys its target in its update, after the frame's physics step.
+class DestroyInUpdate : public Script
+{
+    ENGINE_COMPONENT(DestroyInUpdate, Script)
+public:
+    Object* target = nullptr;
+    void OnUpdate() override { Destroy(std::exchange(target, nullptr)); }
+};
+
+/// Keeps its object across scenes and changes the scene in its update.
+class KeepAndLeave : public Script
+{
+    ENGINE_COMPONENT(KeepAndLeave, Script)
+public:
+    void OnUpdate() override
+    {
+        KeepAcrossScenes(GetSceneObject());
+        SceneManager::Load("Elsewhere");
+        SetEnabled(false);
+    }
+};
+
+void DestroyAfterTheStep(SceneObject* mover)
+{
+    Place("Killer", {20, 0, 0})->AddComponent<DestroyInUpdate>()->target = mover;
+}
+
+TEST_F(PhysicsContactTest, TouchesEndForTheOtherSideWhenASideIsDestroyed)
+{
+    TypeRegistry::Register<DestroyInUpdate>();
+    TypeRegistry::Register<KeepAndLeave>();
+    struct Case
+    {
+        const char* title;
+        bool trigger;   // a trigger zone around the mover, or a floor under it
+        bool childPart; // the mover's collider sits on a child of its body
+        std::function<void(SceneObject* mover)> act;
+        const char* heard; // by the zone or floor
+    };
+    const Case cases[] = {
+        {"the mover is destroyed between frames", true, false, [](SceneObject* mover) { Destroy(mover); },
+         "TriggerEnd Mover"},
+        {"the mover is destroyed by a script after the step", true, false, DestroyAfterTheStep, "TriggerEnd Mover"},
+        {"only the mover's collider is destroyed", true, false,
+         [](SceneObject* mover) { Destroy(mover->GetComponent<SphereCollider>()); }, "TriggerEnd Mover"},
+        {"the body is destroyed after the step with its collider on a child", true, true, DestroyAfterTheStep,
+         "TriggerEnd Part"},
+        {"a resting ball is destroyed", false, false, [](SceneObject* mover) { Destroy(mover); }, "End Mover"},
+        {"a resting compound is destroyed after the step", false, true, DestroyAfterTheStep, "End Part"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        Log::ClearRecent();
+        SceneObject* listener = Place("Listener", {0, c.trigger ? 0.0f : -0.5f, 0});
+        AddBox(listener, c.trigger ? Vector3{2, 2, 2} : Vector3{10, 1, 10}, c.trigger);
+        auto* recorder = listener->AddComponent<PhysicsRecorder>();
+        SceneObject* mover = Place("Mover", {0, 0.5f, 0});
+        AddSphere(c.childPart ? Place("Part", {0, 0.5f, 0}, 0, mover) : mover, 0.5f);
+        mover->AddComponent<RigidBody>()->SetUseGravity(!c.trigger);
+        harness.Frames(8);
+        std::string begin = std::string(c.trigger ? "TriggerBegin " : "Begin ") + (c.childPart ? "Part" : "Mover");
+        ASSERT_EQ(recorder->Count(begin), 1);
+        Ref<SceneObject> moverRef = mover;
+        c.act(mover);
+        harness.Frames(4);
+        EXPECT_EQ(recorder->Count(c.heard), 1);
+        EXPECT_EQ(testsupport::EngineHarness::LogCount(LogKind::Error), 0);
+        Destroy(listener);
+        Destroy(moverRef.Get());
+        Destroy(FindByPath("Killer"));
+        harness.Frame();
+    }
+}
+
+TEST_F(PhysicsContactTest, AKeptObjectHearsTheEndOfAZoneThatItsSceneChangeDestroys)
+{
+    TypeRegistry::Register<KeepAndLeave>();
+    SceneManager::RegisterSceneText("Elsewhere", R"({"objects": []})");
+    AddBox(Place("Zone", {0, 0, 0}), {2, 2, 2}, true);
+    SceneObject* mover = Place("Mover", {0, 0, 0});
+    AddSphere(mover, 0.5f);
+    mover->AddComponent<RigidBody>()->SetUseGravity(false);
+    auto* recorder = mover->AddComponent<PhysicsRecorder>();
+    harness.Frames(4);
+    ASSERT_EQ(recorder->Count("TriggerBegin Zone"), 1);
+    mover->AddComponent<KeepAndLeave>();
+    harness.Frames(4);
+    ASSERT_EQ(SceneManager::ActiveScene()->Name(), "Elsewhere");
+    EXPECT_EQ(recorder->Count("TriggerEnd Zone"), 1);
 }
 } // namespace
 } // namespace physicstest

@@ -1,11 +1,13 @@
 #include "PhysicsTestSupport.h"
 
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace physicstest
 {
@@ -178,6 +180,43 @@ TEST_F(RigidBodyTest, KeptObjectsSimulateInTheirOwnWorldAndAnswerQueries)
     RayHit hit;
     ASSERT_TRUE(Physics::Raycast({0, o->GetTransform()->Position().y, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.rigidBody, body);
+}
+/// Keeps its object across scenes and changes the scene in its first update, after the frame's physics step.
+class KeepAndLoad : public Script
+{
+    ENGINE_COMPONENT(KeepAndLoad, Script)
+public:
+    void OnUpdate() override
+    {
+        if (std::exchange(m_done, true))
+            return;
+        KeepAcrossScenes(GetSceneObject());
+        SceneManager::Load("Other");
+    }
+
+private:
+    bool m_done = false;
+};
+
+TEST_F(RigidBodyTest, AnObjectKeptInTheFrameOfASceneChangeKeepsItsCollidersAndBodies)
+{
+    TypeRegistry::Register<KeepAndLoad>();
+    SceneManager::RegisterSceneText("Other", R"({"objects": []})");
+    SceneObject* keeper = Place("Keeper", {0, 0, 0});
+    AddBox(keeper, {1, 1, 1});
+    SceneObject* ball = Place("Ball", {5, 10, 0}, 0, keeper);
+    AddSphere(ball, 0.5f);
+    ball->AddComponent<RigidBody>();
+    harness.Frame();
+    keeper->AddComponent<KeepAndLoad>();
+    harness.Frames(2);
+    ASSERT_EQ(SceneManager::ActiveScene()->Name(), "Other");
+    ASSERT_EQ(keeper->GetScene(), SceneManager::KeptScene());
+    RayHit hit;
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit)) << "the kept box answers queries";
+    float y = ball->GetTransform()->Position().y;
+    harness.Frames(32);
+    EXPECT_LT(ball->GetTransform()->Position().y, y - 1) << "the kept ball falls on";
 }
 } // namespace
 } // namespace physicstest

@@ -1,6 +1,7 @@
 #include "PhysicsTestSupport.h"
 
 #include "engine/core/Find.h"
+#include "engine/core/SceneFile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
@@ -82,6 +83,36 @@ TEST_F(PhysicsSceneFileTest, SceneHoldsEveryKindOfPhysicsComponent)
     EXPECT_EQ(wheel->Body(), FindByPath("Cart")->GetComponent<RigidBody>());
     EXPECT_TRUE(wheel->IsGrounded());
     EXPECT_EQ(testsupport::EngineHarness::LogCount(LogKind::Error), 0);
+}
+
+struct BadComponentValue
+{
+    const char* component;
+    const char* field;
+    const char* error;
+};
+
+TEST_F(PhysicsSceneFileTest, NegativeMassesRadiiAndSizesAreRefusedWithTheirField)
+{
+    const std::vector<BadComponentValue> cases = {
+        {R"({"type": "RigidBody", "mass": -1})", "mass", "above 0, found -1"},
+        {R"({"type": "RigidBody", "mass": 0})", "mass", "above 0, found 0"},
+        {R"({"type": "RigidBody", "linearDamping": -0.1})", "linearDamping", "at least 0"},
+        {R"({"type": "SphereCollider", "radius": -2})", "radius", "at least 0, found -2"},
+        {R"({"type": "BoxCollider", "size": [1, -1, 1]})", "size", "at least 0, found [1,-1,1]"},
+        {R"({"type": "CapsuleCollider", "height": -2})", "height", "at least 0"},
+        {R"({"type": "CharacterController", "radius": -0.4})", "radius", "at least 0"},
+        {R"({"type": "VehicleWheel", "radius": 0})", "radius", "above 0"},
+        {R"({"type": "VehicleWheel", "mass": -20})", "mass", "above 0"},
+    };
+    for (const BadComponentValue& c : cases)
+    {
+        SCOPED_TRACE(c.component);
+        std::string text = std::string(R"({"objects": [{"name": "Odd", "components": [)") + c.component + "]}]}";
+        EXPECT_ERROR_TEXT(SceneFile::Read("odd.json", text), "odd.json: object \"Odd\"");
+        EXPECT_ERROR_TEXT(SceneFile::Read("odd.json", text), std::string("field \"") + c.field + "\": expected ");
+        EXPECT_ERROR_TEXT(SceneFile::Read("odd.json", text), c.error);
+    }
 }
 
 TEST_F(PhysicsSceneFileTest, MalformedMeshIsReportedAndLeftEmpty)
@@ -166,11 +197,20 @@ TEST_P(BadPhysicsSettingsTest, IsReportedWithTheFileAndKeepsTheDefaults)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadPhysicsSettingsTest,
-    ::testing::Values(BadPhysicsSettings{"{", "parse"}, BadPhysicsSettings{R"({"defaultQueryMask": [40]})", "0 to 31"},
+    ::testing::Values(BadPhysicsSettings{"{", "not valid JSON: line 1, column 2"},
+                      BadPhysicsSettings{R"({"defaultQueryMask": [40]})", "0 to 31"},
                       BadPhysicsSettings{R"({"defaultQueryMask": -1})", "32-bit mask"},
-                      BadPhysicsSettings{R"({"ignoreLayerCollisions": [[1]]})", "pairs"},
+                      BadPhysicsSettings{R"({"ignoreLayerCollisions": [[1]]})",
+                                         "ignoreLayerCollisions[0]: expected a pair"},
                       BadPhysicsSettings{R"({"gravity": [0, 1]})", "gravity"},
-                      BadPhysicsSettings{R"({"gravty": [0, 1, 0]})", "unknown setting \"gravty\""}));
+                      BadPhysicsSettings{R"({"gravty": [0, 1, 0]})", "unknown setting \"gravty\""},
+                      BadPhysicsSettings{R"({"gravity": [0, "down", 0]})", "gravity[1]: expected a number"},
+                      BadPhysicsSettings{R"({"gravity": [0, -1e300, 0]})", "gravity[1]: the number -1e+300 is out"},
+                      BadPhysicsSettings{"{\n\"gravity\": [0, 1e400, 0]}", "line 2, column 16: the number 1e400"},
+                      BadPhysicsSettings{R"({"defaultQueryMask": [4294967297]})", "defaultQueryMask[0]: a layer"},
+                      BadPhysicsSettings{R"({"ignoreLayerCollisions": [[1, 2], [4294967297, 1]]})",
+                                         "ignoreLayerCollisions[1][0]: a layer must be a number from 0 to 31"},
+                      BadPhysicsSettings{R"({"queriesSeeTriggers": "yes"})", "queriesSeeTriggers: expected true"}));
 
 TEST(PhysicsProjectSettings, TheCommittedFileLoadsWithoutErrors)
 {

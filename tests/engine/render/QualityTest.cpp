@@ -79,6 +79,10 @@ TEST(QualityTest, a_malformed_quality_file_names_the_place)
         {R"({"levels": [{"name": "A"}, {"name": "A"}]})", "levels[1].name: \"A\" names two levels"},
         {R"({"levels": [{"name": "A", "fog": 1}]})", "levels[0].fog: unknown setting"},
         {R"({"current": 1, "levels": [{"name": "A"}]})", "q.json: current: expected a level index from 0 to 0"},
+        {"{\n  \"levels\": [", "q.json: file: not valid JSON: line 2, column 14: syntax error"},
+        {"{\"levels\": [{\"name\": \"A\", \"shadowDistance\": 1e400}]}", "line 1, column 45: the number 1e400"},
+        {R"({"levels": [{"name": "A", "shadowDistance": 1e300}]})", "levels[0].shadowDistance: expected a number"},
+        {R"({"levels": [{"name": "A", "shadowCascades": 4294967297}]})", "levels[0].shadowCascades: expected one of"},
     };
     for (const Case& c : cases)
         EXPECT_ERROR_TEXT(Quality::LoadFromText(c.text, "q.json"), c.error);

@@ -159,6 +159,8 @@ TEST(MaterialTest, a_malformed_material_names_the_file_and_the_property)
     };
     const Case cases[] = {
         {"[1]", "m.material: file: expected an object"},
+        {"{\"floats\": {\"_A\": 1e400}}", "m.material: file: not valid JSON: line 1, column 19: the number 1e400"},
+        {"{\"floats\": ", "m.material: file: not valid JSON: line 1, column 12: syntax error"},
         {R"({"floats": {"_A": "x"}})", "m.material: floats._A: expected a number"},
         {R"({"colors": {"_C": [1, 2]}})", "m.material: colors._C: expected a colour"},
         {R"({"textures": {"_T": 3}})", "m.material: textures._T: expected a resource path"},

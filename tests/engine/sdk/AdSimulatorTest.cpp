@@ -184,3 +184,59 @@ TEST_F(AdSimulatorTest, the_ad_service_shows_only_where_supported_and_reports_ho
     EXPECT_FALSE(AdServiceSdk::IsShowing());
     EXPECT_EQ(log.Events(), (std::vector<std::string>{"ready", "loaded Rewarded", "start", "skipped"}));
 }
+
+TEST_F(AdSimulatorTest, a_mediation_reward_may_follow_the_end_of_its_video_in_a_later_frame)
+{
+    MediationSdk::Simulation() = AdSimulation{.delay = 0.25f, .thread = SdkThread::Main, .rewardAfterEnd = 0.5f};
+    MediationSdk::Start("app", "key", {});
+    MediationSdk::SetVideoEvents(Record(log));
+    MediationSdk::AddAutoLoadPlacements({"reward"});
+    Run(1.0f);
+    ASSERT_TRUE(MediationSdk::IsReady("reward"));
+    MediationSdk::Show("reward", {});
+    Run(0.5f);
+    EXPECT_EQ(log.Events(), (std::vector<std::string>{"loaded reward", "started", "ended"}));
+    Run(0.5f);
+    EXPECT_EQ(log.Events(), (std::vector<std::string>{"loaded reward", "started", "ended", "rewarded "}));
+}
+
+TEST_F(AdSimulatorTest, a_mediation_preload_answers_like_the_background_load_and_only_once_started)
+{
+    MediationSdk::Simulation() = AdSimulation{.load = SdkAnswer::Fail, .delay = 0.25f, .thread = SdkThread::Main};
+    MediationSdk::SetVideoEvents(Record(log));
+    MediationSdk::Preload("reward"); // not started: nothing
+    Run(1.0f);
+    EXPECT_TRUE(log.Events().empty());
+    MediationSdk::Start("app", "key", {});
+    Run(1.0f);
+    MediationSdk::Preload("reward");
+    Run(1.0f);
+    EXPECT_EQ(log.Events(), (std::vector<std::string>{"loadFailed reward"}));
+}
+
+TEST_F(AdSimulatorTest, the_mediation_debug_log_tells_what_the_sdk_does_without_its_identifiers)
+{
+    for (bool debug : {false, true})
+    {
+        MediationSdk::Reset();
+        MediationSdk::Simulation() = AdSimulation{.delay = 0.25f, .thread = SdkThread::Main};
+        Log::ClearRecent();
+        MediationSdk::SetDebugLog(debug);
+        MediationSdk::Start("APP-ID", "APP-KEY", {});
+        MediationSdk::AddAutoLoadPlacements({"PLACEMENT-ID"});
+        Run(1.0f);
+        MediationSdk::Show("PLACEMENT-ID", {{"Scenario", "gift"}});
+        Run(1.0f);
+        std::vector<std::string> lines;
+        for (const LogEntry& e : Log::Recent())
+            lines.push_back(e.text);
+        if (!debug)
+        {
+            EXPECT_TRUE(lines.empty());
+            continue;
+        }
+        EXPECT_EQ(lines, (std::vector<std::string>{"mediation sdk: started", "mediation sdk: a rewarded video is ready",
+                                                   "mediation sdk: showing a rewarded video",
+                                                   "mediation sdk: a rewarded video is ready"}));
+    }
+}

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 using namespace engine;
@@ -120,7 +121,7 @@ TEST(ServiceSettingsTest, the_settings_of_the_assets_load_with_placeholder_keys)
 {
     EngineHarness harness;
     const ServiceSettings& s = ServiceSettings::Get();
-    EXPECT_EQ(s.storeAds.mediaName, "Blightgate");
+    EXPECT_EQ(s.storeAds.mediaKey.size(), 64u);
     EXPECT_EQ(s.mediation.androidAppKey.size(), 33u);
     EXPECT_EQ(s.mediationSimulation.thread, SdkThread::Worker);
     EXPECT_EQ(s.antiAddictionSimulation.code, 500);
@@ -145,6 +146,11 @@ TEST(ServiceSettingsTest, errors_name_the_setting_but_never_its_value)
          "simulation.device.oaidDelay: expected a number of seconds"},
         {R"({"adService": {"androidGameID": "SECRET-VALUE"}})", "s.json: adService.androidGameID: unknown setting"},
         {"[", "s.json: file: not valid JSON"},
+        {"{\n\"mediation\": {\"androidAppKey\": \"SECRET-VALUE}}", "s.json: file: not valid JSON: line 2, column"},
+        {R"({"storeAds": {"mediaId": 1e400}})", "s.json: file: not valid JSON: line 1, column 26: a number is out"},
+        {R"({"simulation": {"device": {"sdkLevel": 4294967297}}})",
+         "simulation.device.sdkLevel: expected a whole number from -2147483648 to 2147483647"},
+        {R"({"simulation": {"device": {"oaidDelay": 1e300}}})", "simulation.device.oaidDelay: expected a number"},
     };
     for (const Case& c : cases)
     {
@@ -178,4 +184,86 @@ TEST(ServiceSettingsTest, running_the_simulators_logs_no_key_or_identifier)
         for (const std::string& secret : {s.mediation.androidAppId, s.mediation.androidAppKey, s.storeAds.mediaKey,
                                           s.storeAds.clientId, s.deviceSimulation.uniqueId, s.deviceSimulation.oaid})
             EXPECT_EQ(e.text.find(secret), std::string::npos) << e.text;
+}
+
+TEST(ServiceSettingsTest, the_placeholders_of_the_assets_have_the_formats_the_networks_accept)
+{
+    EngineHarness harness;
+    const ServiceSettings& s = ServiceSettings::Get();
+    EXPECT_EQ(CheckSettings(s.mediation), std::vector<std::string>{});
+    EXPECT_EQ(CheckSettings(s.storeAds), std::vector<std::string>{});
+    EXPECT_EQ(CheckSettings(s.adService), std::vector<std::string>{});
+    EXPECT_EQ(CheckSettings(s.storePage), std::vector<std::string>{});
+    EXPECT_EQ(s.mediation.customDataValue, "test_data");
+    EXPECT_TRUE(s.mediation.debugLog);
+}
+
+TEST(ServiceSettingsTest, a_key_of_the_wrong_format_is_named_with_its_format_but_never_its_value)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ServiceSettings&)> spoil;
+        std::vector<std::string> problems;
+    };
+    auto valid = []
+    {
+        ServiceSettings s;
+        s.mediation = {.androidAppId = "app",
+                       .androidAppKey = std::string(33, 'a'),
+                       .iosAppId = "ios",
+                       .iosAppKey = std::string(33, '0'),
+                       .rewardPlacement = "reward"};
+        s.storeAds = {.rewardSpaceId = 1, .mediaId = 2, .mediaKey = std::string(64, 'K'), .clientId = "client"};
+        s.adService = {.androidGameId = "game", .iosGameId = "game-ios"};
+        s.storePage = {.address = "https://store.example/app/1"};
+        return s;
+    };
+    const std::string hex = "mediation.androidAppKey: expected 33 lower-case hexadecimal digits";
+    const std::string id = ": expected 1 to 64 letters, digits, '_' or '-'";
+    const std::string page = "storePage.address: expected an https address of at most 2048 visible characters";
+    const std::vector<Case> cases = {
+        {"a key one digit short", [](ServiceSettings& s) { s.mediation.androidAppKey.pop_back(); }, {hex}},
+        {"an upper-case key", [](ServiceSettings& s) { s.mediation.androidAppKey[0] = 'A'; }, {hex}},
+        {"no application id",
+         [](ServiceSettings& s) { s.mediation.androidAppId.clear(); },
+         {"mediation.androidAppId" + id}},
+        {"a placement with a space",
+         [](ServiceSettings& s) { s.mediation.rewardPlacement = "SECRET VALUE"; },
+         {"mediation.rewardPlacement" + id}},
+        {"a media key of 63",
+         [](ServiceSettings& s) { s.storeAds.mediaKey.pop_back(); },
+         {"storeAds.mediaKey: expected 64 letters and digits"}},
+        {"a media key with a dash",
+         [](ServiceSettings& s) { s.storeAds.mediaKey[3] = '-'; },
+         {"storeAds.mediaKey: expected 64 letters and digits"}},
+        {"no space or media id",
+         [](ServiceSettings& s)
+         {
+             s.storeAds.rewardSpaceId = 0;
+             s.storeAds.mediaId = -5;
+         },
+         {"storeAds.rewardSpaceId: expected a whole number above 0",
+          "storeAds.mediaId: expected a whole number above 0"}},
+        {"a long client id",
+         [](ServiceSettings& s) { s.storeAds.clientId = std::string(65, 'c'); },
+         {"storeAds.clientId" + id}},
+        {"no game id", [](ServiceSettings& s) { s.adService.androidGameId.clear(); }, {"adService.androidGameId" + id}},
+        {"a plain http page", [](ServiceSettings& s) { s.storePage.address = "http://store.example/SECRET"; }, {page}},
+        {"a page without a host", [](ServiceSettings& s) { s.storePage.address = "https:///SECRET"; }, {page}},
+        {"a page with a space",
+         [](ServiceSettings& s) { s.storePage.address = "https://store.example/SECRET x"; },
+         {page}},
+    };
+    for (const Case& c : cases)
+    {
+        ServiceSettings s = valid();
+        c.spoil(s);
+        std::vector<std::string> found;
+        for (auto list : {CheckSettings(s.mediation), CheckSettings(s.storeAds), CheckSettings(s.adService),
+                          CheckSettings(s.storePage)})
+            found.insert(found.end(), list.begin(), list.end());
+        EXPECT_EQ(found, c.problems) << c.name;
+    }
+    EXPECT_EQ(CheckStoreClientId(""), std::vector<std::string>{"storeAds.clientId" + id});
 }

@@ -219,16 +219,37 @@ TEST_F(LayoutGroups, the_layout_pass_runs_before_end_of_frame_routines_and_on_de
     ExpectRect(RectOf(another)->ScreenRect(), {120, 950, 50, 50});
 }
 
+TEST_F(LayoutGroups, a_chain_of_fitted_columns_deeper_than_one_pass_settles_within_the_frame)
+{
+    // A column that does not size its children reads each child's height as the last round left it, so a change
+    // at the bottom climbs one level per round: six levels need more rounds than one pass makes.
+    std::vector<SceneObject*> levels{Panel(0, 1000, {100, 0})};
+    for (int i = 1; i < 6; ++i)
+        levels.push_back(Box("Level" + std::to_string(i), levels.back(), {0, 0}, {100, 0}, false));
+    for (SceneObject* level : levels)
+    {
+        level->AddComponent<VerticalLayout>();
+        level->AddComponent<FitToContent>()->SetHeightFit(FitMode::Preferred);
+    }
+    SceneObject* leaf = Box("Leaf", levels.back(), {0, 0}, {100, 50});
+    harness.Frame();
+    ASSERT_FLOAT_EQ(RectOf(levels[0])->Size().y, 50);
+    RectOf(leaf)->SetSizeOffset({100, 80});
+    harness.Frame();
+    EXPECT_FLOAT_EQ(RectOf(levels[0])->Size().y, 80);
+}
+
 TEST_F(LayoutGroups, a_settled_layout_makes_no_further_passes_or_changes)
 {
     SceneObject* panel = Panel(0, 1000, {560, 0});
     panel->AddComponent<GridLayout>()->SetConstraint(GridLimit::Columns);
     panel->AddComponent<FitToContent>()->SetHeightFit(FitMode::Preferred);
     Children(panel, 20);
-    harness.Frame();
+    Input::BeginTouch(0, {150, 950}); // a finger held on the first slot
+    harness.Frames(2);
     std::uint64_t stamp = UIStamp::Layout();
     std::uint64_t passes = UILayout::PassCount();
     harness.Frames(3);
     EXPECT_EQ(UIStamp::Layout(), stamp);
-    EXPECT_EQ(UILayout::PassCount(), passes + 6); // one at pointer routing and one at layout per frame
+    EXPECT_EQ(UILayout::PassCount(), passes); // nothing changed: the frames run no pass at all
 }

@@ -112,8 +112,9 @@ TEST_F(SceneFileUi, the_dump_lists_the_visible_tree_with_rectangles_texts_and_co
     EXPECT_NE(DumpUi().find("Canvas/Menu/Start [810, 75, 300, 90] interactable=false"), std::string::npos);
 }
 
-// Files written for the old field names are refused by name, not silently read with defaults.
-TEST_F(SceneFileUi, old_field_names_are_refused_naming_the_file_object_and_field)
+// A member the format does not know, such as a field name of an earlier format, is refused by name rather than
+// read as a default.
+TEST_F(SceneFileUi, unknown_rect_members_fields_and_component_types_are_refused_naming_the_file_object_and_field)
 {
     struct Case
     {
@@ -121,14 +122,12 @@ TEST_F(SceneFileUi, old_field_names_are_refused_naming_the_file_object_and_field
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {R"({"objects": [{"name": "Panel", "rect": {"anchoredPosition": [0, 1]}}]})",
-         {"old.json", "object \"Panel\"", "\"anchoredPosition\""}},
-        {R"({"objects": [{"name": "Panel", "rect": {"sizeDelta": [10, 10]}}]})",
-         {"old.json", "object \"Panel\"", "\"sizeDelta\""}},
-        {R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "match": 0.5}]}]})",
-         {"old.json", "object \"Canvas\", component Canvas, field \"match\"", "unknown field"}},
-        {R"({"objects": [{"name": "Fade", "components": [{"type": "CanvasGroup", "alpha": 0}]}]})",
-         {"old.json", "object \"Fade\"", "unknown component type \"CanvasGroup\""}},
+        {R"({"objects": [{"name": "Panel", "rect": {"anchorShift": [0, 1]}}]})",
+         {"old.json", "object \"Panel\"", "\"anchorShift\""}},
+        {R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "balance": 0.5}]}]})",
+         {"old.json", "object \"Canvas\", component Canvas, field \"balance\"", "unknown field"}},
+        {R"({"objects": [{"name": "Fade", "components": [{"type": "FadeGroup", "alpha": 0}]}]})",
+         {"old.json", "object \"Fade\"", "unknown component type \"FadeGroup\""}},
     };
     for (const Case& c : cases)
     {

@@ -1,6 +1,7 @@
 #include "framework/components/AnimaComponent.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorGraph.h"
+#include "tests/framework/ClosureWatch.h"
 #include "tests/framework/FrameworkProbes.h"
 
 #include <gtest/gtest.h>
@@ -228,4 +229,20 @@ TEST(AnimaWithoutAnimatorTest, an_entity_without_an_animator_plays_nothing)
     EXPECT_FALSE(fired);
     EXPECT_FALSE(anima->IsPlaying("Run", 0));
     EXPECT_EQ(anima->PlayTime("Run", 0), -1);
+}
+
+TEST_F(AnimaTest, event_callbacks_that_clear_themselves_run_to_their_end)
+{
+    AnimaEvent* e = Add(0.2f, 0.6f);
+    probes::ClosureWatch start, action, end;
+    e->startCallback = probes::ClearsItself(e->startCallback, start);
+    e->actionCallback = probes::ClearsItself(e->actionCallback, action);
+    e->endCallback = probes::ClearsItself(e->endCallback, end);
+    start.Release();
+    action.Release();
+    end.Release();
+    Run({"0.3", "0.4", "0.7"});
+    EXPECT_TRUE(start.Survived());
+    EXPECT_TRUE(action.Survived());
+    EXPECT_TRUE(end.Survived());
 }

@@ -1,4 +1,5 @@
 #include "framework/components/BTComponent.h"
+#include "tests/framework/ClosureWatch.h"
 #include "tests/framework/FrameworkProbes.h"
 
 #include <gtest/gtest.h>
@@ -130,4 +131,26 @@ TEST_F(BTTest, with_the_default_interval_the_tree_ticks_in_every_active_frame)
     EXPECT_TRUE(Take().empty());
     harness.Frame(1.0f / 64);
     EXPECT_EQ(Take(), (std::vector<std::string>{"root.act"}));
+}
+
+TEST_F(BTTest, node_callbacks_that_clear_themselves_run_to_their_end)
+{
+    BTComponent tree;
+    bool holds = true;
+    std::shared_ptr<Node> root = Root(tree);
+    std::shared_ptr<Node> move = Make("move", &holds);
+    root->AddChild({move});
+    probes::ClosureWatch start, action, stop;
+    move->onStart = probes::ClearsItself(move->onStart, start);
+    move->onAction = probes::ClearsItself(move->onAction, action);
+    move->onStop = probes::ClearsItself(move->onStop, stop);
+    start.Release();
+    action.Release();
+    stop.Release();
+    tree.ComponentOnUpdate();
+    holds = false;
+    tree.ComponentOnUpdate();
+    EXPECT_TRUE(start.Survived());
+    EXPECT_TRUE(action.Survived());
+    EXPECT_TRUE(stop.Survived());
 }

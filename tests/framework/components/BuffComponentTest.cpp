@@ -14,6 +14,22 @@ class Slow : public Buff
 class Haste : public Buff
 {
 };
+/// Moves itself to the end of its component's list at every update.
+class Renew : public Buff
+{
+public:
+    BuffComponent* holder = nullptr;
+    void Update() override
+    {
+        Buff::Update();
+        std::shared_ptr<Buff> self;
+        for (const auto& held : holder->Get())
+            if (held.get() == this)
+                self = held;
+        holder->Remove(self);
+        holder->Add(self);
+    }
+};
 
 class BuffComponentTest : public ::testing::Test
 {
@@ -121,4 +137,16 @@ TEST_F(BuffComponentTest, restoring_hit_points_reports_its_start_and_keeps_caste
     EXPECT_EQ(buff.Target(), entity);
     ASSERT_FALSE(engine::Log::Recent().empty());
     EXPECT_EQ(engine::Log::Recent().back().text, "RestoreHPBuff");
+}
+
+TEST_F(BuffComponentTest, a_buff_that_moves_itself_to_the_end_of_the_list_leaves_the_others_their_update)
+{
+    auto renew = Cast<Renew>(10);
+    renew->holder = buffs;
+    auto slow = Cast<Slow>(10);
+    auto haste = Cast<Haste>(10);
+    harness.Frames(2);
+    EXPECT_FLOAT_EQ(renew->time, 10 - 2.0f / 64);
+    EXPECT_FLOAT_EQ(slow->time, 10 - 2.0f / 64);
+    EXPECT_FLOAT_EQ(haste->time, 10 - 2.0f / 64);
 }

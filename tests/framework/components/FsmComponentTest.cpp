@@ -1,6 +1,7 @@
 #include "framework/components/FsmComponent.h"
 #include "engine/core/Exception.h"
 #include "support/TestSupport.h"
+#include "tests/framework/ClosureWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -232,4 +233,26 @@ TEST_F(FsmTest, subclassed_states_join_through_add_state_and_read_back_by_type)
     idle->active = true;
     fsm.ComponentOnUpdate(); // the linked state's key leads to the registered "Idle"
     EXPECT_EQ(fsm.GetCur(), idle);
+}
+
+TEST_F(FsmTest, state_callbacks_that_clear_themselves_run_to_their_end)
+{
+    FsmState* idle = Make("Idle");
+    FsmState* walk = Make("Walk");
+    idle->AddState({walk});
+    probes::ClosureWatch enable, update, disable;
+    idle->onEnable = probes::ClearsItself(idle->onEnable, enable);
+    idle->onUpdae = probes::ClearsItself(idle->onUpdae, update);
+    idle->onDisable = probes::ClearsItself(idle->onDisable, disable);
+    enable.Release();
+    update.Release();
+    disable.Release();
+    fsm.ForceChange("Idle");
+    fsm.ComponentOnUpdate();
+    walk->active = true;
+    fsm.ComponentOnUpdate();
+    EXPECT_TRUE(enable.Survived());
+    EXPECT_TRUE(update.Survived());
+    EXPECT_TRUE(disable.Survived());
+    EXPECT_EQ(fsm.GetCur(), walk);
 }

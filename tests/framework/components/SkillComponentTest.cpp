@@ -122,3 +122,35 @@ TEST_F(SkillComponentTest, clearing_the_skills_lets_the_playing_one_play_on)
     harness.Frames(2);
     EXPECT_EQ(log, (Strings{"spin.Start", "spin.Update", "spin.Update", "spin.Stop"}));
 }
+
+namespace
+{
+/// Finishes at its first update, playing its follow-up from there.
+class Combo : public Move
+{
+public:
+    Combo(Strings& log, Moves*& skills) : Move("combo", log, 1), m_skills(skills) {}
+    void Update() override
+    {
+        Move::Update();
+        m_skills->ForcePlay("finisher");
+    }
+
+private:
+    Moves*& m_skills;
+};
+} // namespace
+
+TEST_F(SkillComponentTest, a_follow_up_played_by_a_finishing_skill_plays_on)
+{
+    skills->Add(std::make_shared<Combo>(log, skills));
+    auto finisher = Add("finisher", 2);
+    skills->Play("combo");
+    harness.Frame();
+    EXPECT_EQ(skills->GetCur(), finisher);
+    EXPECT_TRUE(skills->isPlaying);
+    harness.Frames(2);
+    EXPECT_EQ(log, (Strings{"combo.Start", "combo.Update", "finisher.Start", "combo.Stop", "finisher.Update",
+                            "finisher.Update", "finisher.Stop"}));
+    EXPECT_EQ(skills->GetCur(), nullptr);
+}

@@ -1,4 +1,5 @@
 #include "framework/components/UtilityAIComponent.h"
+#include "tests/framework/ClosureWatch.h"
 #include "tests/framework/FrameworkProbes.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ public:
             _utilityNodes[i]->score += scores[i];
         }
     }
+    UtilityNode& Node(std::size_t index) { return *_utilityNodes[index]; }
     std::vector<std::string> Take()
     {
         std::vector<std::string> out = std::move(log);
@@ -145,4 +147,25 @@ TEST_F(UtilityAITest, no_time_accumulates_and_nothing_runs_while_the_entity_or_c
     entity->EntityEnable();
     harness.Frame(1.0f / 64); // the seventh active frame reaches 0.1 s
     EXPECT_EQ(ai->decisions, 1);
+}
+
+TEST_F(UtilityAITest, node_callbacks_that_clear_themselves_run_to_their_end)
+{
+    ai->Nodes(2);
+    ai->scores = {1, 0};
+    ai->interval = 0;
+    auto& first = ai->Node(0);
+    probes::ClosureWatch start, update, stop;
+    first.onStart = probes::ClearsItself(first.onStart, start);
+    first.onUpdate = probes::ClearsItself(first.onUpdate, update);
+    first.onStop = probes::ClearsItself(first.onStop, stop);
+    start.Release();
+    update.Release();
+    stop.Release();
+    harness.Frame();
+    ai->scores = {0, 1};
+    harness.Frame();
+    EXPECT_TRUE(start.Survived());
+    EXPECT_TRUE(update.Survived());
+    EXPECT_TRUE(stop.Survived());
 }

@@ -44,6 +44,20 @@ std::string ReadAll(const fs::path& file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+engine::Routine AwaitTask(Task<SceneObject*> task, std::vector<std::string>& log)
+{
+    log.push_back("waiting");
+    SceneObject* loaded = co_await task;
+    log.push_back(!task.IsCompleted() ? "resumed early" : loaded ? "resumed with " + loaded->Name() : "resumed empty");
+}
+
+engine::Routine AwaitRequest(std::shared_ptr<engine::BundleLoadRequest> request, std::vector<std::string>& log)
+{
+    log.push_back("waiting");
+    co_await AsyncExtend::GetAwaiter(request);
+    log.push_back(request->IsDone() ? "resumed when done" : "resumed early");
+}
+
 /// Three bundles built by the tool into the packaged data folder: "guns" needs "effects", which needs "base".
 class AssetManagerTest : public ::testing::Test
 {
@@ -209,6 +223,49 @@ TEST_F(AssetManagerTest, awaiters_report_progress_and_resume_their_continuation_
     EXPECT_TRUE(awaiter.IsCompleted());
     EXPECT_EQ(resumed, 1);
     EXPECT_EQ(progress, (std::vector<float>{0, 1}));
+}
+
+TEST_F(AssetManagerTest, a_routine_awaiting_a_load_resumes_once_after_it_completes)
+{
+    std::vector<std::string> log;
+    Task<SceneObject*> task = manager->LoadAsync<SceneObject>("guns", "ak");
+    engine::Routines::Start(AwaitTask(task, log), nullptr);
+    Await(task);
+    harness.Frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"waiting", "resumed with ak"}));
+
+    log.clear();
+    auto request = engine::Bundle::LoadFromFileAsync(AssetManager::_basePath() + "base");
+    engine::Routines::Start(AwaitRequest(request, log), nullptr);
+    harness.Frames(5);
+    EXPECT_EQ(log, (std::vector<std::string>{"waiting", "resumed when done"}));
+}
+
+TEST_F(AssetManagerTest, a_routine_stopped_while_it_awaits_a_load_stays_stopped_when_the_load_completes)
+{
+    std::vector<std::string> log;
+    Task<SceneObject*> task = manager->LoadAsync<SceneObject>("guns", "ak");
+    engine::RoutineHandle routine = engine::Routines::Start(AwaitTask(task, log), nullptr);
+    harness.Frame();
+    engine::Routines::Stop(routine);
+    Await(task);
+    harness.Frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"waiting"}));
+    EXPECT_EQ(task.GetResult()->Name(), "ak");
+}
+
+TEST_F(AssetManagerTest, a_synchronous_load_while_an_asynchronous_one_awaits_the_manifest_leaves_it_to_complete)
+{
+    Task<> pending = manager->LoadABPackageAsync("guns");
+    for (int i = 0; i < 20 && !(manager->_mianAB && !manager->_mianABManifest); ++i)
+        harness.Frame();
+    ASSERT_TRUE(manager->_mianAB && !manager->_mianABManifest) << "the asynchronous load awaits the manifest";
+    const engine::Bundle* main = manager->_mianAB.get();
+    manager->LoadABPackage("base");
+    EXPECT_EQ(manager->_mianAB.get(), main) << "the kept main bundle is read, not replaced";
+    Await(pending);
+    EXPECT_NO_THROW(pending.GetResult());
+    EXPECT_EQ(manager->_abCache.size(), 3u);
 }
 
 struct BadSpec

@@ -5,6 +5,8 @@
 #include "engine/core/Time.h"
 #include "framework/RegisterFrameworkPeriphery.h"
 #include "framework/managers/AsyncExtend.h"
+#include "framework/util/Task.h"
+#include "tests/framework/ClosureWatch.h"
 #include "tests/framework/FrameworkProbes.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +43,13 @@ protected:
 };
 
 engine::Routine AwaitEvent(std::shared_ptr<EventAsync> event, std::vector<std::string>& log)
+{
+    log.push_back("waiting");
+    co_await AsyncExtend::GetAwaiter(*event);
+    log.push_back("resumed");
+}
+
+Task<> AwaitEventInTask(std::shared_ptr<EventAsync> event, std::vector<std::string>& log)
 {
     log.push_back("waiting");
     co_await AsyncExtend::GetAwaiter(*event);
@@ -189,4 +198,51 @@ TEST_F(EventManagerTest, an_event_outside_a_shared_owner_refuses_to_run)
 {
     EventAsync event;
     EXPECT_THROW(event.Run(), engine::InvalidOperationError);
+}
+
+TEST_F(EventManagerTest, a_task_awaiting_an_event_resumes_once_the_event_has_ended)
+{
+    auto event = std::make_shared<EventAsync>();
+    bool holds = false;
+    std::vector<std::string> log;
+    event->onListens = [&] { return holds; };
+    event->Run();
+    Task<> task = AwaitEventInTask(event, log);
+    Frames(8);
+    EXPECT_FALSE(task.IsCompleted());
+    holds = true;
+    Frames(5);
+    EXPECT_TRUE(task.IsCompleted());
+    EXPECT_EQ(log, (std::vector<std::string>{"waiting", "resumed"}));
+
+    Task<> late = AwaitEventInTask(event, log);
+    EXPECT_TRUE(late.IsCompleted()) << "an event that has ended is awaited at once";
+}
+
+TEST_F(EventManagerTest, a_condition_or_callback_that_replaces_itself_runs_to_its_end)
+{
+    auto event = std::make_shared<EventAsync>();
+    EventAsync* self = event.get();
+    probes::ClosureWatch condition, callback;
+    event->onListens = [w = &condition, token = condition.Token(), self]
+    {
+        probes::ClosureWatch* watch = w;
+        self->onListens = [] { return true; };
+        watch->Check();
+        return false;
+    };
+    event->onCallback = [w = &callback, token = callback.Token(), self]
+    {
+        probes::ClosureWatch* watch = w;
+        self->onCallback = nullptr;
+        watch->Check();
+    };
+    condition.Release();
+    callback.Release();
+    event->delay = 0;
+    event->Run();
+    Frames(3);
+    EXPECT_TRUE(event->IsCompleted());
+    EXPECT_TRUE(condition.Survived());
+    EXPECT_TRUE(callback.Survived());
 }

@@ -144,7 +144,8 @@ void ExpectFloatConversions()
     for (const auto& [text, value] : good)
         EXPECT_EQ(FileManager::DataConversion<float>(text), value) << testing::PrintToString(text);
     EXPECT_EQ(FileManager::DataConversion<double>("0.1"), 0.1);
-    for (const std::string text : {"3,5", "", "abc", "1.2.3", "1e", "--1"})
+    for (const std::string text :
+         {"3,5", "", "abc", "1.2.3", "1e", "--1", "nan", "inf", "-Infinity", "NAN(1)", "1e400"})
         EXPECT_THROW(FileManager::DataConversion<float>(text), engine::FormatError) << testing::PrintToString(text);
 }
 
@@ -265,6 +266,10 @@ TEST_F(FileManagerTest, text_and_json_files_read_from_the_file_system)
     EXPECT_EQ(files->ReadJson(json.string()), R"({"a":"x","b":[1,2]})");
     WriteAll(json, "{ broken");
     EXPECT_ERROR_TEXT(files->ReadJson(json.string()), json.string());
+    EXPECT_ERROR_TEXT(files->ReadJson(json.string()), "line 1, column 3");
+    // Writing the copy back recursed once per level, past the end of the stack.
+    WriteAll(json, std::string(200000, '[') + std::string(200000, ']'));
+    EXPECT_ERROR_TEXT(files->ReadJson(json.string()), json.string() + ": line 1, column 257: arrays and objects");
     EXPECT_THROW(files->ReadTxt((persistent.Path() / "none.txt").string()), engine::FileNotFoundError);
     EXPECT_TRUE(files->ExistFile(table.string()));
     EXPECT_FALSE(files->ExistFile(persistent.String()));

@@ -173,13 +173,28 @@ TEST_F(LanguageManagerTest, set_all_applies_a_key_bound_in_several_kinds_in_the_
     EXPECT_EQ(single->GetText(), R"(["ump","ak","m4"])");
 }
 
-TEST_F(LanguageManagerTest, a_missing_or_malformed_file_is_an_error_naming_it)
+TEST_F(LanguageManagerTest, a_missing_or_malformed_file_is_an_error_naming_it_and_the_loaded_language_stays)
 {
+    const std::string loaded = language->Path();
     EXPECT_ERROR_TEXT(language->SetPath("klingon"), "Language/klingon.json");
+    EXPECT_EQ(language->Path(), loaded);
     harness.WritePackaged("Language/broken.json", "{ \"title\": ");
     EXPECT_ERROR_TEXT(language->SetPath("broken"), "Language/broken.json");
+    EXPECT_EQ(language->Path(), loaded);
     harness.WritePackaged("Language/list.json", "[\"a\"]");
     EXPECT_ERROR_TEXT(language->SetPath("list"), "not a JSON object");
+    EXPECT_EQ(language->Path(), loaded);
+    EXPECT_EQ(language->GetSingleton("title"), "Blightgate");
+}
+
+TEST_F(LanguageManagerTest, a_file_nested_too_deep_or_with_a_number_out_of_range_names_the_place)
+{
+    // Growing the top object's member list copied the deep value recursively, past the end of the stack.
+    harness.WritePackaged("Language/deep.json",
+                          R"({"a": )" + std::string(50000, '[') + std::string(50000, ']') + R"(, "b": 1})");
+    EXPECT_ERROR_TEXT(language->SetPath("deep"), "Language/deep.json: line 1, column 262: arrays and objects nested");
+    harness.WritePackaged("Language/huge.json", "{\"title\": \"A\",\n \"names\": [1e400]}");
+    EXPECT_ERROR_TEXT(language->SetPath("huge"), "Language/huge.json: line 2, column 12: the number 1e400 is out");
 }
 
 TEST_F(LanguageManagerTest, lookups_before_any_file_behave_as_if_every_key_were_missing)

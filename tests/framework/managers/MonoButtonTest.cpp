@@ -2,6 +2,7 @@
 #include "engine/input/Input.h"
 #include "framework/world/World.h"
 #include "tests/engine/ui/UiTestSupport.h"
+#include "tests/framework/ClosureWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -109,14 +110,50 @@ TEST_F(MonoButtonTest, callbacks_left_as_none_are_skipped_and_the_flags_still_ch
     EXPECT_TRUE(button->_isPointerDown);
 }
 
-TEST_F(MonoButtonTest, nothing_holds_while_the_buttons_object_is_inactive)
+TEST_F(MonoButtonTest, a_press_ends_with_the_buttons_object_so_it_does_not_hold_when_shown_again)
 {
     Hold();
     engine::Input::BeginTouch(0, OnButton);
     harness.Frame();
     Take();
-    button->GetSceneObject()->SetActive(false); // the press ends with the object
+    button->GetSceneObject()->SetActive(false); // the finger stays down
     harness.Frames(2);
+    button->GetSceneObject()->SetActive(true);
+    harness.Frames(2);
+    EXPECT_FALSE(button->_isPointerDown);
     std::vector<std::string> got = Take();
     EXPECT_EQ(std::count(got.begin(), got.end(), "hold"), 0);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "up"), 1);
+}
+
+TEST_F(MonoButtonTest, a_listener_that_clears_or_replaces_itself_runs_to_its_end)
+{
+    probes::ClosureWatch click;
+    button->SetClickListen(
+        [w = &click, token = click.Token(), this](const engine::PointerEvent*)
+        {
+            probes::ClosureWatch* watch = w;
+            button->SetClickListen(nullptr); // a one-shot click
+            watch->Check();
+        });
+    probes::ClosureWatch hold;
+    int laterHolds = 0;
+    button->SetHoldListen(
+        [w = &hold, token = hold.Token(), this, &laterHolds](const engine::PointerEvent*)
+        {
+            probes::ClosureWatch* watch = w;
+            int* count = &laterHolds;
+            button->SetHoldListen([count](const engine::PointerEvent*) { ++*count; });
+            watch->Check();
+        });
+    click.Release();
+    hold.Release();
+    engine::Input::BeginTouch(0, OnButton);
+    harness.Frames(3);
+    engine::Input::EndTouch(0);
+    harness.Frame();
+    EXPECT_TRUE(click.Survived());
+    EXPECT_TRUE(hold.Survived());
+    EXPECT_EQ(laterHolds, 2) << "the replacement holds from the next frame on";
+    EXPECT_FALSE(button->_clickisten);
 }

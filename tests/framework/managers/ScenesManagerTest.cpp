@@ -1,6 +1,7 @@
 #include "framework/managers/ScenesManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "tests/framework/ClosureWatch.h"
 #include "tests/framework/FrameworkProbes.h"
 
 #include <gtest/gtest.h>
@@ -127,4 +128,15 @@ TEST_F(ScenesManagerTest, the_manager_stops_listening_once_destroyed)
     harness.Frame(); // frees it
     engine::SceneManager::LoadNow("Menu");
     EXPECT_TRUE(World::instance->entities.size() > 1u); // not released: nobody listened
+}
+
+TEST_F(ScenesManagerTest, a_one_shot_loaded_callback_that_clears_itself_runs_to_its_end)
+{
+    probes::ClosureWatch watch;
+    manager->onLoadedCallback = probes::ClearsItself(manager->onLoadedCallback, watch);
+    watch.Release();
+    manager->Load("Menu");
+    harness.Frame();
+    EXPECT_TRUE(watch.Survived());
+    EXPECT_FALSE(manager->onLoadedCallback);
 }

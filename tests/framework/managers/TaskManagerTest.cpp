@@ -1,5 +1,6 @@
 #include "framework/managers/TaskManager.h"
 #include "framework/RegisterFrameworkPeriphery.h"
+#include "tests/framework/ClosureWatch.h"
 #include "tests/framework/FrameworkProbes.h"
 
 #include <gtest/gtest.h>
@@ -99,4 +100,31 @@ TEST_F(TaskManagerTest, tasks_wait_while_the_world_is_paused)
     harness.GetWorld().pause = false;
     harness.Frame();
     EXPECT_EQ(tested.size(), 1u);
+}
+
+TEST_F(TaskManagerTest, a_condition_or_callback_that_replaces_itself_runs_to_its_end)
+{
+    auto task = std::make_shared<GameTask>();
+    probes::ClosureWatch condition, callback;
+    GameTask* self = task.get();
+    task->onTaskListen = [w = &condition, token = condition.Token(), self]
+    {
+        probes::ClosureWatch* watch = w;
+        self->onTaskListen = [] { return true; };
+        watch->Check();
+        return false;
+    };
+    task->onCallback = [w = &callback, token = callback.Token(), self]
+    {
+        probes::ClosureWatch* watch = w;
+        self->onCallback = nullptr;
+        watch->Check();
+    };
+    condition.Release();
+    callback.Release();
+    Tasks().Add(task);
+    harness.Frames(2);
+    EXPECT_TRUE(condition.Survived());
+    EXPECT_TRUE(callback.Survived());
+    EXPECT_TRUE(task->end);
 }

@@ -142,3 +142,74 @@ TEST_F(TimerManagerTest, a_timer_outside_a_shared_owner_refuses_to_start)
     Timer timer(0, 1, nullptr);
     EXPECT_THROW(timer.Start(), engine::InvalidOperationError);
 }
+
+/// The ways a callback restarts its own timer.
+enum class Restart
+{
+    RemoveResetStart,
+    ResetStart,
+    Reset,
+};
+
+class TimerRestartTest : public TimerManagerTest, public ::testing::WithParamInterface<Restart>
+{
+};
+
+TEST_P(TimerRestartTest, a_timer_restarted_by_its_callback_runs_again_and_later_timers_keep_their_frame)
+{
+    std::shared_ptr<Timer> first;
+    first = std::make_shared<Timer>(0, 2.0f / 64,
+                                    [&]
+                                    {
+                                        ++calls;
+                                        if (GetParam() == Restart::RemoveResetStart)
+                                            Timers().Remove(first);
+                                        first->Reset();
+                                        if (GetParam() != Restart::Reset)
+                                            first->Start();
+                                    });
+    auto later = Make(0, 10);
+    first->Start();
+    later->Start();
+    harness.Frames(6);
+    EXPECT_EQ(calls, 3) << "every second frame";
+    EXPECT_EQ(later->Current(), 6.0f / 64) << "advanced in every frame";
+    EXPECT_EQ(Timers().GetAll().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TimerRestartTest,
+                         ::testing::Values(Restart::RemoveResetStart, Restart::ResetStart, Restart::Reset),
+                         [](const ::testing::TestParamInfo<Restart>& info)
+                         {
+                             switch (info.param)
+                             {
+                             case Restart::RemoveResetStart:
+                                 return "remove_reset_start";
+                             case Restart::ResetStart:
+                                 return "reset_start";
+                             case Restart::Reset:
+                                 return "reset";
+                             }
+                             return "";
+                         });
+
+TEST_F(TimerManagerTest, a_timer_started_by_a_callback_waits_for_the_next_frame)
+{
+    // A chain of timers that arrive at once, each starting the next: one walk must not run the whole chain (an
+    // endless chain would hold the frame for ever).
+    std::vector<std::shared_ptr<Timer>> chain(3);
+    for (std::size_t i = chain.size(); i-- > 0;)
+        chain[i] = std::make_shared<Timer>(0, 0,
+                                           [&, i]
+                                           {
+                                               ++calls;
+                                               if (i + 1 < chain.size())
+                                                   chain[i + 1]->Start();
+                                           });
+    chain[0]->Start();
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        harness.Frame();
+        EXPECT_EQ(calls, frame);
+    }
+}

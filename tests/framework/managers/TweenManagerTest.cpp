@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "framework/RegisterFrameworkPeriphery.h"
 #include "framework/managers/ScenesManager.h"
+#include "tests/framework/ClosureWatch.h"
 #include "tests/framework/FrameworkProbes.h"
 
 #include <gtest/gtest.h>
@@ -161,5 +162,22 @@ TEST_F(TweenManagerTest, a_destroyed_transform_ends_its_tween)
     engine::Destroy(t->GetSceneObject());
     Frames(2);
     EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(Tweens().GetAll().empty());
+}
+
+TEST_F(TweenManagerTest, a_completion_callback_that_clears_itself_runs_to_its_end)
+{
+    auto tween = TweenManager::TweenPos(Thing("a"), 4, {{1, 0, 0}});
+    probes::ClosureWatch watch;
+    Tween* self = tween.get();
+    tween->onComplete = [w = &watch, token = watch.Token(), self]
+    {
+        probes::ClosureWatch* on = w;
+        self->onComplete = nullptr;
+        on->Check();
+    };
+    watch.Release();
+    Frames(1);
+    EXPECT_TRUE(watch.Survived());
     EXPECT_TRUE(Tweens().GetAll().empty());
 }

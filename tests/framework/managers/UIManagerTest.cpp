@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Scalar.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -10,6 +11,8 @@
 #include "tests/framework/FrameworkProbes.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace probes;
 using Strings = std::vector<std::string>;
@@ -143,14 +146,34 @@ TEST_F(UIManagerTest, the_screen_camera_is_the_tagged_one_else_the_main_camera_w
 
 TEST_F(UIManagerTest, a_world_point_in_front_of_the_camera_converts_to_its_screen_point)
 {
+    engine::Screen::SetSize(1920, 1080);
     engine::SceneObject* object = harness.Create("Camera");
-    auto* camera = object->AddComponent<engine::Camera>();
+    object->GetTransform()->SetPosition({1, 2, 3});
+    auto* camera = object->AddComponent<engine::Camera>(); // 60 degrees high, looking along +z
     harness.Start();
-    engine::Vector3 ahead = object->GetTransform()->Position() + object->GetTransform()->Forward() * 10.0f;
-    engine::Vector2 screen = UIManager::Instance()->GetWorldPointToScreenPoint(camera, ahead);
-    engine::Vector3 expected = camera->WorldToScreen(ahead);
-    EXPECT_FLOAT_EQ(screen.x, expected.x);
-    EXPECT_FLOAT_EQ(screen.y, expected.y);
+    // Ten units ahead, the view is 2 * 10 * tan 30 degrees high and 16/9 of that wide.
+    const float halfHeight = 10.0f * std::tan(engine::Scalar::DegToRad * 30.0f);
+    const float halfWidth = halfHeight * 1920.0f / 1080.0f;
+    struct Case
+    {
+        const char* where;
+        engine::Vector3 offset;
+        engine::Vector2 screen;
+    };
+    const Case cases[] = {
+        {"straight ahead", {0, 0, 10}, {960, 540}},
+        {"at the top edge", {0, halfHeight, 10}, {960, 1080}},
+        {"at the left edge", {-halfWidth, 0, 10}, {0, 540}},
+        {"halfway to the right edge", {halfWidth / 2, 0, 10}, {1440, 540}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        engine::Vector2 screen =
+            UIManager::Instance()->GetWorldPointToScreenPoint(camera, engine::Vector3{1, 2, 3} + c.offset);
+        EXPECT_NEAR(screen.x, c.screen.x, 0.01f);
+        EXPECT_NEAR(screen.y, c.screen.y, 0.01f);
+    }
 }
 
 TEST_F(UIManagerTest, screen_and_world_points_convert_into_a_panel_local_coordinates)

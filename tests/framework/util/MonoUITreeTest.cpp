@@ -11,6 +11,7 @@
 #include "engine/ui/UIRect.h"
 #include "framework/RegisterFrameworkPeriphery.h"
 #include "support/EngineHarness.h"
+#include "tests/framework/ClosureWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -238,4 +239,52 @@ TEST_F(MonoUITreeTest, nested_nodes_come_from_a_scene_file)
     EXPECT_EQ(leaf.text->GetText(), "leaf");
     EXPECT_EQ(RowY(leaf), -40.0f);
     EXPECT_EQ(RectOf(leaf.text.Get())->AnchorOffset().x, 24.0f);
+}
+
+TEST_F(MonoUITreeTest, a_click_callback_that_clears_itself_runs_to_its_end)
+{
+    Show({Leaf("a")});
+    probes::ClosureWatch watch;
+    tree->onCallback = [w = &watch, token = watch.Token(), this](Node&)
+    {
+        probes::ClosureWatch* on = w;
+        tree->onCallback = nullptr;
+        on->Check();
+    };
+    watch.Release();
+    Click(tree->allNodes[0].text.Get());
+    EXPECT_TRUE(watch.Survived());
+}
+
+namespace
+{
+/// Every node's parent is the node whose child list holds it (null at the top level).
+void ExpectLinked(const std::vector<Node>& nodes, const Node* parent, const std::string& where)
+{
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+    {
+        const std::string at = where + "/" + std::to_string(i);
+        EXPECT_EQ(nodes[i].parent, parent) << at;
+        ExpectLinked(nodes[i].childNodes, &nodes[i], at);
+    }
+}
+} // namespace
+
+TEST_F(MonoUITreeTest, parents_follow_their_nodes_when_the_node_lists_grow_or_are_copied)
+{
+    Show({Branch("a", true, {Leaf("a1"), Branch("a2", true, {Leaf("a21")})}), Leaf("b")});
+    ExpectLinked(tree->allNodes, nullptr, "built");
+    for (int i = 0; i < 40; ++i)
+    {
+        tree->allNodes.push_back(Leaf("more"));
+        tree->allNodes[0].childNodes[1].childNodes.push_back(Leaf("deeper"));
+        tree->allNodes[0].childNodes[1].childNodes.back().parent = &tree->allNodes[0].childNodes[1];
+    }
+    ExpectLinked(tree->allNodes, nullptr, "grown");
+    std::vector<Node> copy = tree->allNodes;
+    ExpectLinked(copy, nullptr, "copied");
+    Node branch = copy[0];
+    EXPECT_EQ(branch.childNodes[0].parent, &branch);
+    tree->Init();
+    ExpectLinked(tree->allNodes, nullptr, "rebuilt");
 }

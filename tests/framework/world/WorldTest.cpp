@@ -70,16 +70,56 @@ TEST_F(WorldTest, start_up_makes_a_kept_world_and_runs_every_hook_once_in_regist
     EXPECT_EQ(HookRuns(), (Strings{"FirstHook", "SecondHook"}));
 }
 
-TEST_F(WorldTest, a_failing_start_up_hook_still_leaves_the_world_kept_across_scene_changes)
+TEST_F(WorldTest, a_failing_start_up_hook_is_reported_and_start_up_goes_on_with_a_kept_world)
 {
     g_failHook = true;
-    EXPECT_ERROR_TEXT(harness.Start(), "start-up hook failed");
+    harness.Add<WorldProbe>("a");
+    EXPECT_NO_THROW(harness.Start());
+    ASSERT_EQ(testsupport::EngineHarness::LogCount(engine::LogKind::Error), 1);
+    EXPECT_EQ(engine::Log::Recent().back().text, "start-up hook failed");
+    EXPECT_EQ(HookRuns(), (Strings{"FirstHook", "SecondHook"}));
+    EXPECT_EQ(CallsOf("a"), (Strings{"EntityOnInitialize", "EntityOnAwake", "EntityOnStart"}));
     ASSERT_TRUE(World::instance);
     EXPECT_TRUE(World::instance->GetSceneObject()->GetScene()->IsKeptSet());
     engine::SceneManager::CreateEmpty("Next");
     harness.Frame();
     EXPECT_TRUE(World::instance);
 }
+
+struct FailingStep
+{
+    const char* hook;
+    void (*fail)(WorldProbe& probe);
+};
+
+class WorldFailingStepTest : public WorldTest, public ::testing::WithParamInterface<FailingStep>
+{
+};
+
+TEST_P(WorldFailingStepTest, an_entity_failing_in_a_pass_is_reported_and_the_entities_after_it_still_wake_and_start)
+{
+    WorldProbe* a = harness.Add<WorldProbe>("a");
+    harness.Add<WorldProbe>("b");
+    GetParam().fail(*a);
+    EXPECT_NO_THROW(harness.Start());
+    ASSERT_EQ(testsupport::EngineHarness::LogCount(engine::LogKind::Error), 1);
+    EXPECT_EQ(engine::Log::Recent().back().text, std::string(GetParam().hook) + " failed");
+    EXPECT_EQ(CallsOf("b"), (Strings{"EntityOnInitialize", "EntityOnAwake", "EntityOnStart"}));
+    Calls().clear();
+    harness.Frame();
+    EXPECT_EQ(CallsOf("b"), (Strings{"EntityOnUpdate", "EntityOnLateUpdate"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passes, WorldFailingStepTest,
+    ::testing::Values(
+        FailingStep{"initialize", [](WorldProbe& p)
+                    { p.actions.onInitialize = [](WorldProbe&) { throw engine::FormatError("initialize failed"); }; }},
+        FailingStep{"awake", [](WorldProbe& p)
+                    { p.actions.onAwake = [](WorldProbe&) { throw engine::FormatError("awake failed"); }; }},
+        FailingStep{"start", [](WorldProbe& p)
+                    { p.actions.onStart = [](WorldProbe&) { throw engine::FormatError("start failed"); }; }}),
+    [](const ::testing::TestParamInfo<FailingStep>& info) { return std::string(info.param.hook); });
 
 TEST_F(WorldTest, every_entity_registers_before_any_wakes_and_every_active_one_wakes_before_any_starts)
 {

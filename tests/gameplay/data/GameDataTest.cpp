@@ -40,6 +40,39 @@ std::shared_ptr<T> ReadRecord(const fs::path& path)
     return SaveBinding().Read<T>(ReadBytes(path));
 }
 
+/// The run state that a run changes and a new process starts from.
+struct RunState
+{
+    float dayTime;
+    int exp;
+    int capturedItem;
+    bool death;
+    bool deathPlayAds;
+    std::string mapName;
+    bool records; // any of the three records made
+    bool operator==(const RunState&) const = default;
+};
+
+void PrintTo(const RunState& r, std::ostream* out)
+{
+    *out << "dayTime " << r.dayTime << ", exp " << r.exp << ", capturedItem " << r.capturedItem << ", death " << r.death
+         << ", deathPlayAds " << r.deathPlayAds << ", mapName \"" << r.mapName << "\", records " << r.records;
+}
+
+RunState CurrentRunState()
+{
+    return {GameData::dayTime,
+            GameData::exp,
+            GameData::capturedItem,
+            GameData::death,
+            GameData::deathPlayAds,
+            GameData::mapName,
+            GameData::setData || GameData::savaData || GameData::skillData};
+}
+
+/// Read while the test program starts, before any test or reset has touched the run state.
+const RunState processStart = CurrentRunState();
+
 class GameDataTest : public ::testing::Test
 {
 protected:
@@ -444,56 +477,17 @@ TEST_F(GameDataTest, a_starter_row_missing_from_its_table_fails_the_init)
     EXPECT_TRUE(GameData::savaData);
 }
 
-namespace
+TEST_F(GameDataTest, the_run_state_starts_at_its_process_start_values_and_a_reset_returns_to_them)
 {
-/// The run state's values.
-struct RunState
-{
-    float dayTime;
-    int exp;
-    int capturedItem;
-    bool death;
-    bool deathPlayAds;
-    std::string mapName;
-    bool records;
-
-    static RunState Now()
-    {
-        return {GameData::dayTime,
-                GameData::exp,
-                GameData::capturedItem,
-                GameData::death,
-                GameData::deathPlayAds,
-                GameData::mapName,
-                GameData::setData || GameData::savaData || GameData::skillData};
-    }
-    bool operator==(const RunState&) const = default;
-    friend std::ostream& operator<<(std::ostream& out, const RunState& r)
-    {
-        return out << "dayTime " << r.dayTime << ", exp " << r.exp << ", capturedItem " << r.capturedItem << ", death "
-                   << r.death << ", deathPlayAds " << r.deathPlayAds << ", mapName \"" << r.mapName << "\", records "
-                   << r.records;
-    }
-};
-
-// Taken while the test program starts, before any test has run (GameData's members are constant-initialised).
-const RunState processStart = RunState::Now();
-} // namespace
-
-TEST(GameDataRunState, the_run_state_starts_at_its_process_start_values_and_reset_returns_to_them)
-{
-    const RunState expected{12.0f, 0, 0, false, false, "", false};
-    EXPECT_EQ(processStart, expected);
-
-    DataHarness harness;
+    EXPECT_EQ(processStart, (RunState{12.0f, 0, 0, false, false, "", false}));
     DataHarness::InitAll();
-    GameData::dayTime = 30;
-    GameData::exp = 5;
-    GameData::capturedItem = 2;
+    GameData::dayTime = 20.5f;
+    GameData::exp = 300;
+    GameData::capturedItem = 4;
     GameData::death = GameData::deathPlayAds = true;
-    GameData::mapName = "Game";
+    GameData::mapName = "Map";
     GameData::Reset();
-    EXPECT_EQ(RunState::Now(), expected);
+    EXPECT_EQ(CurrentRunState(), processStart);
 }
 
 TEST_F(GameDataTest, the_save_key_writes_the_progress_file)

@@ -85,7 +85,7 @@ TEST_F(GameOverTest, a_death_without_the_ad_clears_coins_backpack_guns_and_armou
     EXPECT_TRUE(screen.loseObj->OwnActive());
     EXPECT_TRUE(screen.adsButton->GetSceneObject()->OwnActive());
     EXPECT_EQ(screen.loseTexts[1]->GetText(), LanguageManager::Instance()->GetSingleton("evacuateLose", 1) + ":800");
-    // There is no ad layer yet: the request is refused with the toast "Error", and the penalty stays.
+    // No ad provider has been started in this run: the request is refused with the toast "Error"; the penalty stays.
     Click(*screen.adsButton);
     EXPECT_EQ(UIHint::Instance()->content2->GetText(), "Error");
     EXPECT_FALSE(screen._isPlayAds);
@@ -110,7 +110,7 @@ TEST_F(GameOverTest, a_death_with_the_ad_watched_keeps_everything_and_adds_the_e
     const int coins = sava.backpackCoin;
     const int guns = Filled(sava.gunItems);
     Open(true, 800, 2);
-    screen.AdsReward();
+    screen.AdsRewarded();
     EXPECT_FALSE(screen.adsButton->GetSceneObject()->OwnActive());
     Click(*screen.quitButton);
     EXPECT_EQ(sava.exp, 100 + 800 + 100);

@@ -8,22 +8,49 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "framework/managers/ScenesManager.h"
 #include "framework/util/FwDebug.h"
+#include "framework/world/WorldInitialize.h"
 #include "support/EngineHarness.h"
+#include "tests/framework/FrameworkProbes.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace
 {
+bool g_failStartUp = false;
+class FailingStartUp : public WorldInitialize
+{
+    ENGINE_TYPE(FailingStartUp, WorldInitialize)
+public:
+    void Initialize() override
+    {
+        if (g_failStartUp)
+            throw engine::FormatError("the tables are damaged");
+    }
+};
+
+[[gnu::noinline]] engine::FormatError LaterError()
+{
+    return engine::FormatError("second");
+}
+
 /// The menu scene as authored, with its error panel, on a 1920 x 1080 screen.
 class UIErrorTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        engine::TypeRegistry::Register<FailingStartUp>();
+        probes::RegisterProbes();
+        g_failStartUp = false;
         engine::Screen::SetSize(1920, 1080);
         LoadMenu();
     }
+    void TearDown() override { g_failStartUp = false; }
     void LoadMenu()
     {
         engine::SceneManager::LoadNow("Menu");
@@ -44,15 +71,15 @@ protected:
     }
     void PressBack() { Tap(panel->back->GetSceneObject()); }
     /// A button on the menu's canvas whose click raises an exception.
-    engine::SceneObject* FailingButton()
+    engine::SceneObject* FailingButton(std::function<void()> fail = []
+                                       { throw engine::InvalidOperationError("the button failed"); })
     {
         engine::SceneObject* canvas = engine::FindByPath("Canvas");
         engine::SceneObject* object = harness.Create("Fail", canvas);
         object->MoveToIndex(0); // beneath the panel
         object->AddComponent<engine::UIRect>()->SetSizeOffset({200, 80});
         object->AddComponent<engine::Image>();
-        object->AddComponent<engine::Button>()->onClick.Add(
-            [] { throw engine::InvalidOperationError("the button failed"); });
+        object->AddComponent<engine::Button>()->onClick.Add(std::move(fail));
         return object;
     }
 
@@ -95,7 +122,9 @@ TEST_F(UIErrorTest, a_second_error_replaces_the_text_and_back_restores_the_scale
     engine::Time::SetTimeScale(0.5f);
     engine::Log::Error("first");
     std::string firstTrace = panel->content->GetText();
-    engine::Log::Exception(engine::FormatError("second"));
+    EXPECT_EQ(firstTrace, engine::Log::Recent().back().stackTrace);
+    engine::Log::Exception(LaterError());
+    EXPECT_NE(panel->content->GetText(), firstTrace);
     EXPECT_EQ(panel->content->GetText(), engine::Log::Recent().back().stackTrace);
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
     panel->Back();
@@ -115,4 +144,52 @@ TEST_F(UIErrorTest, the_panel_stops_listening_with_its_scene_and_the_next_scene_
     EXPECT_EQ(engine::Log::MessageLogged().Count(), listeners);
     engine::Log::Error("shown");
     EXPECT_TRUE(Showing());
+}
+
+TEST_F(UIErrorTest, a_standard_library_exception_shows_its_class_and_message_above_where_it_was_caught)
+{
+    Tap(FailingButton(
+        []
+        {
+            std::vector<int> none;
+            static_cast<void>(none.at(3));
+        }));
+    ASSERT_TRUE(Showing());
+    const std::string& shown = panel->content->GetText();
+    EXPECT_EQ(shown.rfind("std::out_of_range: vector::_M_range_check", 0), 0u) << shown;
+    EXPECT_NE(shown.find("engine::Engine::Frame"), std::string::npos) << shown;
+}
+
+TEST_F(UIErrorTest, a_failing_start_up_plays_on_and_is_shown_by_the_first_scenes_panel)
+{
+    g_failStartUp = true;
+    engine::SceneManager::LoadNow("Menu"); // as the host does: the start-up follows the load with no frame between
+    panel = engine::FindFirst<UIError>(true);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NO_THROW(World::RuntimeInitializeInitialize());
+    EXPECT_TRUE(Showing());
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    harness.Frames(2);
+    PressBack();
+    EXPECT_FALSE(Showing());
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(UIErrorTest, an_error_while_the_next_scene_wakes_is_shown_by_that_scenes_panel)
+{
+    World::RuntimeInitializeInitialize();
+    ScenesManager::Instance();
+    // Kept across the change and not yet initialised: the passes over the new scene wake it.
+    engine::SceneObject* kept = harness.Create("Waker");
+    engine::KeepAcrossScenes(kept);
+    kept->AddComponent<probes::WorldProbe>()->actions.onAwake = [](probes::WorldProbe&)
+    { throw engine::InvalidOperationError("waking failed"); };
+    ScenesManager::Instance()->Load("Menu");
+    harness.Frame(); // the change
+    panel = engine::FindFirst<UIError>(true);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(engine::Log::Recent().back().text, "waking failed");
+    EXPECT_TRUE(Showing());
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    EXPECT_EQ(panel->content->GetText(), engine::Log::Recent().back().stackTrace);
 }

@@ -1,0 +1,14 @@
+#include "engine/RegisterEngineTypes.h"
+#include "framework/RegisterGameTypes.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    engine::RegisterEngineTypes();
+    RegisterGameTypes();
+    testsupport::InstallEnvironment();
+    return RUN_ALL_TESTS();
+}
