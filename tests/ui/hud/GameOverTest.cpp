@@ -5,6 +5,8 @@
 #include "engine/core/SceneManager.h"
 #include "framework/managers/LanguageManager.h"
 #include "framework/managers/UIManager.h"
+#include "services/ads/AdsManager.h"
+#include "services/ads/FakeAds.h"
 #include "ui/hud/UIGameOver.h"
 #include "ui/popups/UIHint.h"
 
@@ -106,11 +108,20 @@ TEST_F(GameOverTest, a_death_without_the_ad_clears_coins_backpack_guns_and_armou
 
 TEST_F(GameOverTest, a_death_with_the_ad_watched_keeps_everything_and_adds_the_experience)
 {
+    using servicestest::FakeAds;
+    AdsManager& ads = *AdsManager::Instance();
+    auto* provider = static_cast<FakeAds*>(ads.Own(std::make_shared<FakeAds>("rewarding")));
+    provider->onLoad = FakeAds::Loads;
+    provider->onShow = FakeAds::Rewards;
+    ads.mainAds = provider;
     sava.exp = 100;
     const int coins = sava.backpackCoin;
     const int guns = Filled(sava.gunItems);
     Open(true, 800, 2);
-    screen.AdsRewarded();
+    Click(*screen.adsButton);
+    run.Frames(6); // the ad manager's steps run while the world is paused
+    EXPECT_EQ(provider->placements, std::vector<std::string>{"death_penalty"});
+    EXPECT_TRUE(screen._isPlayAds);
     EXPECT_FALSE(screen.adsButton->GetSceneObject()->OwnActive());
     Click(*screen.quitButton);
     EXPECT_EQ(sava.exp, 100 + 800 + 100);
