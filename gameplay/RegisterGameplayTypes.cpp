@@ -17,6 +17,12 @@
 #include "gameplay/actors/PlayerStateComponent.h"
 #include "gameplay/actors/RotaComponent.h"
 #include "gameplay/actors/Zombie.h"
+#include "gameplay/actors/ZombieBoss.h"
+#include "gameplay/actors/ZombieBossShriek.h"
+#include "gameplay/actors/ZombieBossShriekFsmComponent.h"
+#include "gameplay/actors/ZombieFsmComponent.h"
+#include "gameplay/actors/ZombieMoveComponent.h"
+#include "gameplay/actors/ZombieUtilityAIComponent.h"
 #include "gameplay/combat/Armor.h"
 #include "gameplay/combat/Bullet.h"
 #include "gameplay/combat/Gun.h"
@@ -27,8 +33,12 @@
 #include "gameplay/data/InitData.h"
 #include "gameplay/data/SaveRecords.h"
 #include "gameplay/world/CapturedItem.h"
+#include "gameplay/world/Evacuate.h"
 #include "gameplay/world/Explore.h"
+#include "gameplay/world/House.h"
+#include "gameplay/world/InitMap.h"
 #include "gameplay/world/LayerMakeAnima.h"
+#include "gameplay/world/Map.h"
 #include "gameplay/world/MapStore.h"
 #include "gameplay/world/WorldItem.h"
 
@@ -54,6 +64,12 @@ void RegisterGameplayTypes()
     TypeRegistry::Register<PlayerStateComponent>();
     TypeRegistry::Register<PlayerCameraShaking>();
     TypeRegistry::Register<Zombie>();
+    TypeRegistry::Register<ZombieBoss>();
+    TypeRegistry::Register<ZombieBossShriek>();
+    TypeRegistry::Register<ZombieMoveComponent>();
+    TypeRegistry::Register<ZombieFsmComponent>();
+    TypeRegistry::Register<ZombieBossShriekFsmComponent>();
+    TypeRegistry::Register<ZombieUtilityAIComponent>();
     TypeRegistry::Register<Dog>();
     TypeRegistry::Register<DogFsmComponent>();
     TypeRegistry::Register<Weapon>();
@@ -68,6 +84,11 @@ void RegisterGameplayTypes()
     TypeRegistry::Register<LayerMakeAnima>();
     TypeRegistry::Register<OverrideAnimaEvent>();
     TypeRegistry::Register<Explore>();
+    TypeRegistry::Register<Map>();
+    TypeRegistry::Register<House>();
+    TypeRegistry::Register<Evacuate>();
+    TypeRegistry::Register<InitMap>();
+    TypeRegistry::Register<Argon>();
 
     FileManager::SetRecordBinding(&SaveBinding());
     FileManager::SetSaveKeyAction(

@@ -5,8 +5,10 @@
 #include "ui/hud/UIArmor.h"
 #include "ui/hud/UIFalling.h"
 #include "ui/hud/UIGame.h"
+#include "ui/hud/UIGameOver.h"
 #include "ui/hud/UIHP.h"
 #include "ui/hud/UIInjured.h"
+#include "ui/hud/UIKill.h"
 #include "ui/hud/UIMinMap.h"
 #include "ui/hud/UIOperation.h"
 #include "ui/hud/UIReticle.h"
@@ -42,6 +44,8 @@ void RegisterUiScreens()
     TypeRegistry::Register<UIUser>();
     TypeRegistry::Register<UIStatistics>();
     TypeRegistry::Register<UIMinMap>();
+    TypeRegistry::Register<UIKill>();
+    TypeRegistry::Register<UIGameOver>();
     TypeRegistry::Register<UISet>();
     TypeRegistry::Register<UIBackpack>();
     TypeRegistry::Register<UIStore>();

@@ -1,6 +1,13 @@
 // The host as a user meets it: the built program run with options and scripts, judged by its output and exit status.
 #include "support/TestSupport.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "framework/world/World.h"
+#include "gameplay/data/GameData.h"
+#include "gameplay/data/ResourceData.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -303,6 +310,12 @@ TEST_F(HostTest, ARunIsRepeatable)
     EXPECT_EQ(first.err, second.err);
 }
 
+// The scripts that play a run start in the run scene; the others start where the host does.
+bool RunSceneScript(const std::string& name)
+{
+    return name == "evacuate.json" || name == "die.json";
+}
+
 TEST_F(HostTest, EveryShippedScriptRunsClean)
 {
     int scripts = 0;
@@ -312,9 +325,11 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
             continue;
         ++scripts;
         std::vector<std::string> args = {"--input", entry.path().string(), "--log", "warning"};
-        // A script made for a scene of its own names it and its prepared data folder here.
+        // A script made for a scene of its own names it (and its prepared data folder) here.
         if (entry.path().filename() == "arena.json")
             args.insert(args.end(), {"--scene", "Arena", "--data-from", ArenaData()});
+        if (RunSceneScript(entry.path().filename().string()))
+            args.insert(args.begin(), {"--scene", "Game"});
         HostRun run = Run(args);
         EXPECT_EQ(run.status, 0) << entry.path() << "\n" << Describe(run);
         EXPECT_EQ(run.err, "") << entry.path();
@@ -414,5 +429,60 @@ TEST_F(HostTest, SavemakeRefusesABadDescriptionNamingThePlace)
         EXPECT_TRUE(Contains(run.err, "savemake: " + description + message)) << text << "\n" << Describe(run);
         EXPECT_FALSE(fs::exists(out / "Data/savaData.dat")) << text << ": nothing is left behind";
     }
+}
+
+/// The progress record the host left in `data`, read back through the game's own loader.
+SavaData ReadProgress(const fs::path& data)
+{
+    engine::EngineConfig config;
+    config.assetsPath = testsupport::AssetsDir().string();
+    config.persistentPath = data.string();
+    engine::Engine::Boot(config);
+    engine::Log::SetConsole(false);
+    engine::SceneManager::CreateEmpty("Read");
+    World::RuntimeInitializeInitialize();
+    GameData::Reset();
+    ResourceData::Reset();
+    ResourceData::Instance()->Init();
+    GameData::Init();
+    SavaData sava = *GameData::savaData;
+    ResourceData::Reset();
+    GameData::Reset();
+    engine::Engine::Shutdown();
+    engine::Log::SetConsole(true);
+    return sava;
+}
+
+int Filled(const BackpackItems& items)
+{
+    int n = 0;
+    for (const auto& slot : *items)
+        n += slot != nullptr;
+    return n;
+}
+
+// From the run scene on a fresh data folder: one script fights a zombie, evacuates and quits, the other gives up,
+// refuses the ad's offer and quits; both end in the menu with the settlement saved.
+TEST_F(HostTest, RunScriptsSettleTheRunIntoTheProgressFileAndReturnToTheMenu)
+{
+    const fs::path input = testsupport::AssetsDir() / "input";
+    const fs::path evacuated = Work() / "evacuated", died = Work() / "died";
+    for (const auto& [script, data] : {std::pair{"evacuate.json", evacuated}, std::pair{"die.json", died}})
+    {
+        HostRun run = Run({"--data-dir", data.string(), "--scene", "Game", "--input", (input / script).string(),
+                           "--log", "warning", "--dump-world"});
+        EXPECT_EQ(run.status, 0) << script << "\n" << Describe(run);
+        EXPECT_EQ(run.err, "") << script;
+        EXPECT_TRUE(Contains(run.out, "scene Menu\n")) << script;
+    }
+    const SavaData after = ReadProgress(evacuated);
+    EXPECT_GE(after.exp, 100); // at least the weakest zombie's hit points
+    EXPECT_EQ(after.backpackCoin, 10000);
+    EXPECT_GT(Filled(after.backpackItems), 0);
+    const SavaData penalty = ReadProgress(died);
+    EXPECT_EQ(penalty.exp, 0);
+    EXPECT_EQ(penalty.backpackCoin, 0);
+    EXPECT_EQ(Filled(penalty.backpackItems) + Filled(penalty.gunItems) + Filled(penalty.defenseItems), 0);
+    EXPECT_EQ(penalty.stachCoin, 10000);
 }
 } // namespace

@@ -1,3 +1,4 @@
+#include "framework/RegisterGameTypes.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    RegisterGameTypes(); // the tests read back the records the host saved
     testsupport::InstallEnvironment();
     return RUN_ALL_TESTS();
 }

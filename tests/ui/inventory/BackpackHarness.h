@@ -26,6 +26,21 @@ public:
     }
     BackpackHarness() : BackpackHarness([](SavaData& sava) { Standard(sava); }) {}
 
+    /// The standard kit with nothing in the backpack.
+    static void Empty(SavaData& sava)
+    {
+        Standard(sava);
+        for (auto& entry : *sava.backpackItems)
+            entry = nullptr;
+    }
+    /// A stack of `count` of the consumable `key`.
+    static std::shared_ptr<ConsumablesItem> Stack(const std::string& key, int count)
+    {
+        auto item = UIBackpack::ExcelToItem(ResourceData::Instance()->consumablesDataDic->At(key));
+        item->curNum = count;
+        return item;
+    }
+
     SavaData& sava() const { return *GameData::savaData; }
     std::shared_ptr<BackpackItem> Slot(int container, int index) const
     {

@@ -7,16 +7,10 @@
 #include <gtest/gtest.h>
 
 using uitest::BackpackHarness;
+constexpr auto Empty = &BackpackHarness::Empty;
 
 namespace
 {
-void Empty(SavaData& sava)
-{
-    BackpackHarness::Standard(sava);
-    for (auto& entry : *sava.backpackItems)
-        entry = nullptr;
-}
-
 std::shared_ptr<ModuleItem> Module(const std::string& key)
 {
     return UIBackpack::ExcelToItem(ResourceData::Instance()->moduleDataDic->At(key));

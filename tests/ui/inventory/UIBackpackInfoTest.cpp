@@ -8,16 +8,10 @@
 
 using gameplaytest::Rounds;
 using uitest::BackpackHarness;
+constexpr auto Empty = &BackpackHarness::Empty;
 
 namespace
 {
-void Empty(SavaData& sava)
-{
-    BackpackHarness::Standard(sava);
-    for (auto& entry : *sava.backpackItems)
-        entry = nullptr;
-}
-
 std::string Lang(const std::string& key)
 {
     return LanguageManager::Instance()->GetSingleton(key);

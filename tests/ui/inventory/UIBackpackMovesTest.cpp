@@ -8,23 +8,11 @@
 
 using gameplaytest::Rounds;
 using uitest::BackpackHarness;
+constexpr auto Empty = &BackpackHarness::Empty;
+constexpr auto Stack = &BackpackHarness::Stack;
 
 namespace
 {
-std::shared_ptr<ConsumablesItem> Stack(const std::string& key, int count)
-{
-    auto item = UIBackpack::ExcelToItem(ResourceData::Instance()->consumablesDataDic->At(key));
-    item->curNum = count;
-    return item;
-}
-
-void Empty(SavaData& sava)
-{
-    BackpackHarness::Standard(sava);
-    for (auto& entry : *sava.backpackItems)
-        entry = nullptr;
-}
-
 /// The arena's backpack with an empty backpack, the store list open or closed.
 class Moves : public ::testing::Test
 {

@@ -12,16 +12,10 @@
 
 using gameplaytest::Rounds;
 using uitest::BackpackHarness;
+constexpr auto Stack = &BackpackHarness::Stack;
 
 namespace
 {
-std::shared_ptr<ConsumablesItem> Stack(const std::string& key, int count)
-{
-    auto item = UIBackpack::ExcelToItem(ResourceData::Instance()->consumablesDataDic->At(key));
-    item->curNum = count;
-    return item;
-}
-
 int Count(const std::shared_ptr<BackpackItem>& item)
 {
     if (auto* b = dynamic_cast<BulletItem*>(item.get()))

@@ -1,0 +1,109 @@
+#pragma once
+
+// Boots the engine on the real assets and loads the run scene "Game" with the arena's prepared progress record.
+// The player is moved to a quiet corner of the map, far from every population centre and house, where a test
+// places the zombies it needs; the map's own population appears 5 seconds after the start as it would.
+
+#include "gameplay/ArenaHarness.h"
+#include "gameplay/actors/Zombie.h"
+#include "gameplay/actors/ZombieFsmComponent.h"
+#include "gameplay/world/Map.h"
+
+#include <string>
+
+namespace gameplaytest
+{
+class RunHarness
+{
+public:
+    static constexpr float Step = 1.0f / 64;
+    /// Over 400 units from every centre's zombies and every house.
+    static constexpr engine::Vector3 Quiet{600, 16, -1200};
+
+    template <class F>
+    explicit RunHarness(F prepare, bool moveToQuiet = true)
+    {
+        GameData::Reset();
+        ResourceData::Reset();
+        engine::EngineConfig config;
+        config.assetsPath = testsupport::AssetsDir().string();
+        config.persistentPath = m_persistent.String();
+        engine::Engine::Boot(config);
+        engine::Log::SetConsole(false);
+        engine::Log::ClearRecent();
+        engine::Screen::SetSize(1920, 1080);
+        engine::SceneManager::CreateEmpty("Boot");
+        World::RuntimeInitializeInitialize();
+        ScenesManager::Instance();
+        ResourceData::Instance()->Init();
+        GameData::Init();
+        prepare(*GameData::savaData);
+        engine::SceneManager::LoadNow("Game");
+        Frame();
+        if (moveToQuiet)
+        {
+            MovePlayer(Quiet);
+            Frame(); // the player settles on the ground
+        }
+    }
+    RunHarness() : RunHarness([](SavaData& sava) { ArenaHarness::Standard(sava); }) {}
+    ~RunHarness()
+    {
+        ResourceData::Reset();
+        GameData::Reset();
+        engine::Engine::Shutdown();
+        engine::Log::SetConsole(true);
+    }
+    RunHarness(const RunHarness&) = delete;
+    RunHarness& operator=(const RunHarness&) = delete;
+
+    void Frame(float dt = Step) { engine::Engine::Frame(dt); }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Frame();
+    }
+    void Seconds(float seconds)
+    {
+        for (float t = 0; t < seconds; t += Step)
+            Frame();
+    }
+    /// Frames until `done` holds, at most `seconds`; whether it held.
+    template <class F>
+    bool Until(F done, float seconds)
+    {
+        for (float t = 0; t < seconds; t += Step)
+        {
+            if (done())
+                return true;
+            Frame();
+        }
+        return done();
+    }
+
+    static Player& player() { return *Player::instance.Get(); }
+    static Map& map() { return *Map::Instance(); }
+    static void MovePlayer(engine::Vector3 at) { player().GetTransform()->SetPosition(at); }
+    /// An ordinary zombie record at `offset` from the player (on the ground), streamed in at the next frame.
+    /// Returns the record's index in its list.
+    static std::size_t AddRecord(engine::Vector3 offset, const std::string& state = "Tour", int type = 3, int list = 0)
+    {
+        Map::ZombieInfos& records = *map().GetZombieInfos(list);
+        map().SetMapZombiePos(records, player().GetTransform()->Position() + offset, state, type);
+        return records.size() - 1;
+    }
+    static Map::ZombieInfo& Record(std::size_t index, int list = 0) { return (*map().GetZombieInfos(list))[index]; }
+    static std::string State(const Zombie& z) { return z.fsmComponent->GetCur() ? z.fsmComponent->GetCur()->key : ""; }
+    static int Errors()
+    {
+        int n = 0;
+        for (const auto& e : engine::Log::Recent())
+            n += e.kind >= engine::LogKind::Error;
+        return n;
+    }
+    std::string Persistent() const { return m_persistent.String(); }
+
+private:
+    testsupport::TempDir m_persistent;
+};
+} // namespace gameplaytest
