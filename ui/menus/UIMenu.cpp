@@ -27,9 +27,14 @@ void UIMenu::EntityOnInitialize()
 {
     UIBase::EntityOnInitialize();
     // Every entity of the scene is initialised before the first one wakes, so the mark is in place before the
-    // player's own awake decides what it takes.
-    if (Player* shown = player.Get())
-        shown->showcase = true;
+    // player's own awake decides what it takes. The menu has no run player for the backpack screen to fall back
+    // on: its backpack edits this one.
+    Player* shown = player.Get();
+    if (!shown)
+        return;
+    shown->showcase = true;
+    if (UIBackpack* backpack = UIBackpack::Instance())
+        backpack->player = shown;
 }
 
 void UIMenu::EntityOnAwake()

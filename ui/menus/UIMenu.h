@@ -35,8 +35,8 @@ public:
 
     static void DeclareFields(engine::FieldList<UIMenu>& f);
 
-    /// Registers, and marks the menu's player as one that only shows its equipment, before anything in the scene
-    /// wakes.
+    /// Registers, marks the menu's player as one that only shows its equipment and gives it to the backpack screen,
+    /// before anything in the scene wakes.
     void EntityOnInitialize() override;
     /// Frame rate, screen camera, content, records, backpack, language file.
     void EntityOnAwake() override;
