@@ -316,6 +316,31 @@ bool RunSceneScript(const std::string& name)
     return name == "evacuate.json" || name == "die.json";
 }
 
+// The default script on a first start: the agreement and the check (whose success starts the ad networks), the map
+// choice and the background load into the run, a death, the settlement back in the menu with the gift offered, and
+// the menu's quit button ending the run before the script's end.
+TEST_F(HostTest, ThePlayScriptGoesFromTheMenuThroughARunAndBackAndQuits)
+{
+    const std::string script = (testsupport::AssetsDir() / "input/play.json").string();
+    HostRun run = Run({"--input", script, "--log", "message", "--dump-world"});
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    const char* order[] = {"[message] store ad network: started\n",
+                           "[message] Unloaded\n[message] Loaded\n",
+                           "[message] Unloaded\n[message] Loaded\n",
+                           "--- world ---\nscene Menu\n",
+                           "Canvas/Gift active=false", // closed by the script: a click on a hidden one fails the run
+                           "Canvas/Agreement active=false",
+                           "[message] blightgate: ran "};
+    std::size_t at = 0;
+    for (const char* part : order)
+    {
+        std::size_t found = run.out.find(part, at);
+        ASSERT_NE(found, std::string::npos) << part << "\n" << Describe(run);
+        at = found + std::string(part).size();
+    }
+    EXPECT_LT(std::stol(run.out.substr(at)), 18 * 60) << "the quit button ended the run before the script's end";
+}
+
 TEST_F(HostTest, EveryShippedScriptRunsClean)
 {
     int scripts = 0;
