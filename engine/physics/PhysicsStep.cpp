@@ -130,7 +130,7 @@ void PhysicsWorldImpl::SyncBody(BodyBackend& be)
         m_world.updateSingleAabb(be.body.get());
     }
     bool rebuild = false, moved = false;
-    btTransform inverse;
+    btTransform inverse = btTransform::getIdentity(); // set before its first use; g++ cannot see that
     for (std::size_t i = 0; i < be.children.size() && !rebuild; ++i)
     {
         Collider* child = be.children[i];
