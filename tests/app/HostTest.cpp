@@ -313,7 +313,7 @@ TEST_F(HostTest, ARunIsRepeatable)
 // The scripts that play a run start in the run scene; the others start where the host does.
 bool RunSceneScript(const std::string& name)
 {
-    return name == "evacuate.json" || name == "die.json";
+    return name == "evacuate.json" || name == "die.json" || name == "loot.json";
 }
 
 // The default script on a first start: the agreement and the check (whose success starts the ad networks), the map
@@ -509,5 +509,41 @@ TEST_F(HostTest, RunScriptsSettleTheRunIntoTheProgressFileAndReturnToTheMenu)
     EXPECT_EQ(penalty.backpackCoin, 0);
     EXPECT_EQ(Filled(penalty.backpackItems) + Filled(penalty.gunItems) + Filled(penalty.defenseItems), 0);
     EXPECT_EQ(penalty.stachCoin, 10000);
+}
+int CountOf(const BackpackItems& items, ItemType type, const std::string& key = "")
+{
+    int n = 0;
+    for (const auto& slot : *items)
+        n += slot && slot->itemType == type && (key.empty() || slot->key == key);
+    return n;
+}
+
+// From the run scene on a fresh data folder: after the landing site's fight the player opens the crate, takes its
+// two finds, wears the starter gun and fits the starter module, sells one find and buys bandages at the map store,
+// and saves with the save key; the progress file holds all of it.
+TEST_F(HostTest, TheLootScriptTradesAtTheLandingSiteAndTheProgressFileHoldsItsItemsAndCoins)
+{
+    const fs::path data = Work() / "loot";
+    HostRun run = Run({"--data-dir", data.string(), "--scene", "Game", "--input",
+                       (testsupport::AssetsDir() / "input/loot.json").string(), "--log", "warning"});
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    EXPECT_EQ(run.err, "") << Describe(run);
+    const SavaData after = ReadProgress(data);
+    const SavaData fresh;
+    // Two finds taken, one of them sold.
+    EXPECT_EQ(CountOf(after.backpackItems, ItemType::Sell), 1);
+    EXPECT_EQ(CountOf(after.backpackItems, ItemType::Consumables, "Bandage"), 1);
+    EXPECT_EQ(CountOf(after.backpackItems, ItemType::Gun) + CountOf(after.backpackItems, ItemType::Module), 0);
+    ASSERT_NE(after.gunItems->at(0), nullptr);
+    EXPECT_EQ(after.gunItems->at(0)->key, "ump");
+    auto gun = std::dynamic_pointer_cast<GunItem>(after.gunItems->at(0));
+    ASSERT_NE(gun, nullptr);
+    const auto& light = gun->moduleItems[static_cast<std::size_t>(ModuleType::Light)];
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->key, "Light");
+    // The sale and the purchase moved the backpack's coins; the stash was not touched.
+    EXPECT_NE(after.backpackCoin, fresh.backpackCoin);
+    EXPECT_GT(after.backpackCoin, 0);
+    EXPECT_EQ(after.stachCoin, fresh.stachCoin);
 }
 } // namespace

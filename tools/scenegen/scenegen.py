@@ -182,6 +182,43 @@ def houses(desc, rng):
     return out
 
 
+def landing(desc, top):
+    # The trade post on the spawn: the crate's pad under the player, the stalls' ring a little higher around it (the
+    # stalls overlap the pad's corners from above, so a ray that meets a stall first never reaches the pad), and a
+    # merchant with a few pick-ups beyond the evacuation ring, out of the way of a walk off the landing site.
+    site = desc["playerSpawns"][0]
+    d = desc["landing"]
+    crate, stalls = d["crate"], d["stalls"]
+    side = 2 * crate["halfSize"]
+    objects = [{"name": "Crate", "layer": 20, "position": [site[0], top + crate["height"] / 2, site[1]],
+                "components": [{"type": "CapturedItem", "min": crate["min"], "max": crate["max"],
+                                "capturedInfos": crate["capturedInfos"]},
+                               {"type": "BoxCollider", "size": [side, crate["height"], side]}]}]
+    depth = round(stalls["outer"] - stalls["inner"], 3)
+    width = round(2 * stalls["outer"] * math.tan(math.pi / stalls["count"]), 3)
+    for i in range(stalls["count"]):
+        yaw = 360 * i / stalls["count"]
+        r = stalls["inner"] + depth / 2
+        at = [round(site[0] + r * math.sin(math.radians(yaw)), 3), top + stalls["height"] / 2,
+              round(site[1] + r * math.cos(math.radians(yaw)), 3)]
+        objects.append({"name": "MapStore%d" % i, "layer": 20, "position": at, "rotation": [0, yaw, 0],
+                        "components": [{"type": "MapStore"},
+                                       {"type": "BoxCollider", "size": [width, stalls["height"], depth]}]})
+
+    def ground(offset, y):
+        return [site[0] + offset[0], y, site[1] + offset[1]]
+
+    objects.append({"name": "Merchant", "layer": 20, "position": ground(d["merchant"], top + 0.9),
+                    "components": [{"type": "Merchant"}, {"type": "BoxCollider", "size": [0.8, 1.8, 0.8]}]})
+    for item in d["pickUps"]:
+        world_item = {"type": "WorldItem", "itemType": item["itemType"]}
+        if "consumablesType" in item:
+            world_item["consumablesType"] = item["consumablesType"]
+        objects.append({"name": item["key"], "layer": 20, "position": ground(item["at"], top + 0.25),
+                        "components": [world_item, {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]})
+    return objects
+
+
 def game_scene(root, desc):
     rng = random.Random(desc["seed"])
     g = desc["ground"]
@@ -230,7 +267,7 @@ def game_scene(root, desc):
              {"name": "Houses", "children": house_entries}]},
         {"name": "Evacuate", "position": point(ev["centre"]), "components": [{"type": "Evacuate"}],
          "children": [{"name": "Point%d" % i, "position": [p[0], 1, p[2]]} for i, p in enumerate(ring)]},
-    ]
+    ] + landing(desc, top)
     return {"format": 1, "settings": {"navigation": nav, "fog": True}, "objects": objects}
 
 
