@@ -3,6 +3,8 @@
 // Boots the engine on the real assets and loads the scene "Arena" with a prepared progress record: two guns, each
 // fitted with a magazine, and ammunition of each gun's kind. Tests drive frames and touches.
 
+#include "gameplay/GameBoot.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
@@ -41,11 +43,9 @@ inline std::shared_ptr<GunItem> GunWithMagazine(const std::string& key, const st
     return gun;
 }
 
-class ArenaHarness
+class ArenaHarness : public GameBoot
 {
 public:
-    static constexpr float Step = 1.0f / 64;
-
     /// `prepare` may change the progress record before the scene loads.
     template <class F>
     explicit ArenaHarness(F prepare)
@@ -55,15 +55,6 @@ public:
         Load();
     }
     ArenaHarness() : ArenaHarness([](SavaData& sava) { Standard(sava); }) {}
-    ~ArenaHarness()
-    {
-        ResourceData::Reset();
-        GameData::Reset();
-        engine::Engine::Shutdown();
-        engine::Log::SetConsole(true);
-    }
-    ArenaHarness(const ArenaHarness&) = delete;
-    ArenaHarness& operator=(const ArenaHarness&) = delete;
 
     /// The ump (9 mm) in slot 0 with 30 rounds and the ak (7.62 mm) in slot 1 with 30, 60 of 9 mm and 60 of
     /// 7.62 mm in the backpack; no other items.
@@ -77,17 +68,6 @@ public:
         (*sava.backpackItems)[1] = Rounds("Bullet762", 60);
     }
 
-    void Frame(float dt = Step) { engine::Engine::Frame(dt); }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            Frame();
-    }
-    void Seconds(float seconds)
-    {
-        for (float t = 0; t < seconds; t += Step)
-            Frame();
-    }
     static Player& player() { return *Player::instance.Get(); }
     /// The active scene object at `path` ("Canvas/Operation/Jump"); fails the test when there is none.
     static engine::SceneObject& Object(const std::string& path)
@@ -143,17 +123,9 @@ public:
 private:
     void Boot()
     {
-        GameData::Reset();
-        ResourceData::Reset();
         // Each boot loads the clips afresh: the footstep events go into them again.
         OverrideAnimaEvent::_isInit = false;
-        engine::EngineConfig config;
-        config.assetsPath = testsupport::AssetsDir().string();
-        config.persistentPath = m_persistent.String();
-        engine::Engine::Boot(config);
-        engine::Log::SetConsole(false);
-        engine::Log::ClearRecent();
-        engine::Screen::SetSize(1920, 1080);
+        BootEngine();
         engine::SceneManager::CreateEmpty("Boot");
         World::RuntimeInitializeInitialize();
         ScenesManager::Instance(); // ties the world to the scene events
@@ -165,6 +137,5 @@ private:
         engine::SceneManager::LoadNow("Arena");
         Frame();
     }
-    testsupport::TempDir m_persistent;
 };
 } // namespace gameplaytest

@@ -13,25 +13,16 @@
 
 namespace gameplaytest
 {
-class RunHarness
+class RunHarness : public GameBoot
 {
 public:
-    static constexpr float Step = 1.0f / 64;
     /// Over 400 units from every centre's zombies and every house.
     static constexpr engine::Vector3 Quiet{600, 16, -1200};
 
     template <class F>
     explicit RunHarness(F prepare, bool moveToQuiet = true)
     {
-        GameData::Reset();
-        ResourceData::Reset();
-        engine::EngineConfig config;
-        config.assetsPath = testsupport::AssetsDir().string();
-        config.persistentPath = m_persistent.String();
-        engine::Engine::Boot(config);
-        engine::Log::SetConsole(false);
-        engine::Log::ClearRecent();
-        engine::Screen::SetSize(1920, 1080);
+        BootEngine();
         engine::SceneManager::CreateEmpty("Boot");
         World::RuntimeInitializeInitialize();
         ScenesManager::Instance();
@@ -47,27 +38,6 @@ public:
         }
     }
     RunHarness() : RunHarness([](SavaData& sava) { ArenaHarness::Standard(sava); }) {}
-    ~RunHarness()
-    {
-        ResourceData::Reset();
-        GameData::Reset();
-        engine::Engine::Shutdown();
-        engine::Log::SetConsole(true);
-    }
-    RunHarness(const RunHarness&) = delete;
-    RunHarness& operator=(const RunHarness&) = delete;
-
-    void Frame(float dt = Step) { engine::Engine::Frame(dt); }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            Frame();
-    }
-    void Seconds(float seconds)
-    {
-        for (float t = 0; t < seconds; t += Step)
-            Frame();
-    }
     /// Frames until `done` holds, at most `seconds`; whether it held.
     template <class F>
     bool Until(F done, float seconds)
@@ -102,8 +72,5 @@ public:
         return n;
     }
     std::string Persistent() const { return m_persistent.String(); }
-
-private:
-    testsupport::TempDir m_persistent;
 };
 } // namespace gameplaytest

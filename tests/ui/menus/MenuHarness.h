@@ -17,6 +17,7 @@
 #include "framework/managers/ScenesManager.h"
 #include "framework/managers/UIManager.h"
 #include "framework/world/World.h"
+#include "gameplay/GameBoot.h"
 #include "gameplay/data/GameData.h"
 #include "gameplay/data/ResourceData.h"
 #include "support/TestSupport.h"
@@ -28,10 +29,9 @@
 
 namespace menutest
 {
-class MenuHarness
+class MenuHarness : public gameplaytest::GameBoot
 {
 public:
-    static constexpr float Step = 1.0f / 64;
     using Prepare = std::function<void(SavaData&, SetData&)>;
 
     /// `prepare` may change the records before the menu loads; `consented` gives the records the user's consent,
@@ -61,15 +61,6 @@ public:
         ScenesManager::Instance();
         Frame();
     }
-    ~MenuHarness()
-    {
-        ResourceData::Reset();
-        GameData::Reset();
-        engine::Engine::Shutdown();
-        engine::Log::SetConsole(true);
-    }
-    MenuHarness(const MenuHarness&) = delete;
-    MenuHarness& operator=(const MenuHarness&) = delete;
 
     /// Loads the menu scene again, as on the return from a run, and steps one frame.
     void ReturnToMenu()
@@ -79,15 +70,10 @@ public:
     }
 
     /// One frame, then the SDK thread's work, so that what it posts runs in the next frame.
-    void Frame(float dt = Step)
+    void Frame(float dt = Step) override
     {
         engine::Engine::Frame(dt);
         engine::SdkDispatcher::WaitForWorker();
-    }
-    void Seconds(float seconds)
-    {
-        for (float t = 0; t < seconds; t += Step)
-            Frame();
     }
     /// A tap at the centre of the UI object at `path` (it must be on screen), then two frames.
     void Click(const std::string& path)
@@ -142,18 +128,7 @@ public:
     const testsupport::TempDir& Persistent() const { return m_persistent; }
 
 private:
-    void Boot()
-    {
-        GameData::Reset();
-        ResourceData::Reset();
-        engine::EngineConfig config;
-        config.assetsPath = testsupport::AssetsDir().string();
-        config.persistentPath = m_persistent.String();
-        engine::Engine::Boot(config);
-        engine::Log::SetConsole(false);
-        engine::Log::ClearRecent();
-        engine::Screen::SetSize(1920, 1080);
-    }
+    void Boot() { BootEngine(); }
     /// An empty first scene and the world tied to the scene events: the menu then wakes as after a scene change.
     static void StartWorld()
     {
@@ -161,6 +136,5 @@ private:
         World::RuntimeInitializeInitialize();
         ScenesManager::Instance();
     }
-    testsupport::TempDir m_persistent;
 };
 } // namespace menutest
