@@ -1,5 +1,7 @@
 #include "engine/core/App.h"
 
+#include <filesystem>
+
 namespace engine
 {
 namespace
@@ -78,10 +80,14 @@ const std::vector<std::string>& App::OpenedUrls()
 
 void App::Configure(const std::string& assets, const std::string& persistent, const std::string& baked)
 {
+    // Callers join these with file names and pass the result on as a full path; a path relative to the working
+    // folder would be taken as relative to the folder it already names (the packaged data reads).
+    auto full = [](const std::string& p)
+    { return p.empty() ? p : std::filesystem::absolute(p).lexically_normal().string(); };
     auto& s = State();
-    s.assets = assets;
-    s.persistent = persistent;
-    s.baked = baked;
+    s.assets = full(assets);
+    s.persistent = full(persistent);
+    s.baked = full(baked);
 }
 
 void App::Reset()

@@ -28,7 +28,7 @@ public:
     static void OpenUrl(const std::string& url);
     static const std::vector<std::string>& OpenedUrls();
 
-    /// Engine internals.
+    /// Engine internals. The folders are kept absolute.
     static void Configure(const std::string& assets, const std::string& persistent, const std::string& baked);
     static void Reset();
 };
