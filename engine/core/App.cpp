@@ -80,14 +80,13 @@ const std::vector<std::string>& App::OpenedUrls()
 
 void App::Configure(const std::string& assets, const std::string& persistent, const std::string& baked)
 {
-    // Callers join these with file names and pass the result on as a full path; a path relative to the working
-    // folder would be taken as relative to the folder it already names (the packaged data reads).
-    auto full = [](const std::string& p)
-    { return p.empty() ? p : std::filesystem::absolute(p).lexically_normal().string(); };
+    // Callers join the assets folder with file names and pass the result on as a full path; a path relative to the
+    // working folder would be taken as relative to the folder it already names (the packaged data reads). The
+    // persistent folder stays as given: saves record it.
     auto& s = State();
-    s.assets = full(assets);
-    s.persistent = full(persistent);
-    s.baked = full(baked);
+    s.assets = assets.empty() ? assets : std::filesystem::absolute(assets).lexically_normal().string();
+    s.persistent = persistent;
+    s.baked = baked;
 }
 
 void App::Reset()
