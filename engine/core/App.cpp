@@ -1,5 +1,7 @@
 #include "engine/core/App.h"
 
+#include <filesystem>
+
 namespace engine
 {
 namespace
@@ -78,8 +80,11 @@ const std::vector<std::string>& App::OpenedUrls()
 
 void App::Configure(const std::string& assets, const std::string& persistent, const std::string& baked)
 {
+    // Callers join the assets folder with file names and pass the result on as a full path; a path relative to the
+    // working folder would be taken as relative to the folder it already names (the packaged data reads). The
+    // persistent folder stays as given: saves record it.
     auto& s = State();
-    s.assets = assets;
+    s.assets = assets.empty() ? assets : std::filesystem::absolute(assets).lexically_normal().string();
     s.persistent = persistent;
     s.baked = baked;
 }

@@ -9,7 +9,7 @@ namespace engine
 class App
 {
 public:
-    /// The assets folder (scenes/, resources/, packaged/).
+    /// The assets folder (scenes/, resources/, packaged/), absolute.
     static const std::string& AssetsPath();
     /// The packaged data folder (assets/packaged).
     static std::string PackagedDataPath();
@@ -28,7 +28,7 @@ public:
     static void OpenUrl(const std::string& url);
     static const std::vector<std::string>& OpenedUrls();
 
-    /// Engine internals.
+    /// Engine internals. The assets folder is kept absolute.
     static void Configure(const std::string& assets, const std::string& persistent, const std::string& baked);
     static void Reset();
 };
