@@ -62,9 +62,13 @@ std::string Reference(const Object* target)
     if (IsAbsent(target))
         return "null";
     if (auto* object = dynamic_cast<const SceneObject*>(target))
-        return "<" + PlaceOf(*object) + ">";
+        return std::string("<").append(PlaceOf(*object)).append(">");
     if (auto* component = dynamic_cast<const Component*>(target); component && component->GetSceneObject())
-        return "<" + PlaceOf(*component->GetSceneObject()) + " " + component->Type().name + ">";
+        return std::string("<")
+            .append(PlaceOf(*component->GetSceneObject()))
+            .append(" ")
+            .append(component->Type().name)
+            .append(">");
     return "<" + target->Type().name + ">";
 }
 

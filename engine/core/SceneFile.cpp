@@ -59,7 +59,9 @@ struct Place
     Place Element(std::size_t index) const
     {
         Place p = *this;
-        p.fieldPath += "[" + std::to_string(index) + "]";
+        p.fieldPath += '[';
+        p.fieldPath += std::to_string(index);
+        p.fieldPath += ']';
         return p;
     }
 };

@@ -29,7 +29,7 @@ void StoreNetworkAds::Init()
     config.mediaId = Media_Id;
     config.mediaName = Media_Name;
     config.mediaKey = Media_Key;
-    config.mediaVersion = Media_Version;
+    config.mediaVersion = std::string(Media_Version); // a move: g++ 12 at -O3 reports a false overlap in the copy
     config.channel = Channel;
     config.clientId = StoreClientId;
     config.debugLog = false;

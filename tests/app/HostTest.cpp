@@ -71,7 +71,10 @@ protected:
     {
         std::string command = "timeout 60 " + Quote(program);
         for (const auto& a : args)
-            command += " " + Quote(a);
+        {
+            command += ' ';
+            command += Quote(a);
+        }
         const fs::path out = m_work.Path() / "stdout", err = m_work.Path() / "stderr";
         command += " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
         HostRun run;

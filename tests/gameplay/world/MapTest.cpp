@@ -298,7 +298,7 @@ TEST(Map, every_vth_child_of_a_parent_shows)
     RunHarness run;
     engine::SceneObject* parent = engine::SceneObject::Create("Trees");
     for (int i = 0; i < 7; ++i)
-        engine::SceneObject::Create("T" + std::to_string(i), parent);
+        engine::SceneObject::Create(std::string("T").append(std::to_string(i)), parent);
     for (int v : {1, 3, 0})
     {
         InitMap::SetActive(parent->GetTransform(), v);

@@ -100,11 +100,11 @@ TEST(Kill, the_kill_list_fills_top_down_then_recycles_its_oldest_row)
     const std::size_t count = rows->ChildCount();
     ASSERT_GE(count, 2u);
     for (std::size_t i = 0; i < count + 2; ++i)
-        kill.AddKill("A" + std::to_string(i), "B");
-    const std::string verb = " <color='#ff0000'>" + kill._killStr + "</color> B";
+        kill.AddKill(std::string("A").append(std::to_string(i)), "B");
+    const std::string verb = std::string(" <color='#ff0000'>").append(kill._killStr).append("</color> B");
     EXPECT_EQ(rows->Child(count - 1)->GetSceneObject()->GetComponent<engine::Text>()->GetText(),
-              "A" + std::to_string(count + 1) + verb);
+              std::string("A").append(std::to_string(count + 1)).append(verb));
     // The list writes its rows up to the one before the last; from then on the oldest row moves to the bottom.
     EXPECT_EQ(rows->Child(0)->GetSceneObject()->GetComponent<engine::Text>()->GetText(),
-              "A" + std::to_string(count + 2 - (count - 1)) + verb);
+              std::string("A").append(std::to_string(count + 2 - (count - 1))).append(verb));
 }
