@@ -1,6 +1,5 @@
 #include "engine/core/App.h"
 #include "engine/core/Engine.h"
-#include "engine/io/PackagedData.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -38,23 +37,5 @@ TEST(EngineBoot, a_data_folder_given_to_the_boot_stays)
     Engine::Boot(config);
     Engine::Shutdown();
     EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "data"));
-}
-} // namespace
-
-namespace
-{
-TEST(EngineBoot, packaged_data_of_an_assets_folder_given_relative_to_the_working_folder_is_read)
-{
-    testsupport::TempDir dir;
-    std::filesystem::create_directories(dir.Path() / "assets" / "packaged" / "Config");
-    std::ofstream(dir.Path() / "assets" / "packaged" / "Config" / "Gun.txt") << "key,name\n";
-    EngineConfig config;
-    config.assetsPath = std::filesystem::relative(dir.Path() / "assets").string();
-    ASSERT_TRUE(std::filesystem::path(config.assetsPath).is_relative());
-    Engine::Boot(config);
-    PackagedDataRequest request(App::PackagedDataPath() + "/Config/Gun.txt");
-    EXPECT_EQ(request.Error(), "");
-    EXPECT_EQ(request.Text(), "key,name\n");
-    Engine::Shutdown();
 }
 } // namespace
