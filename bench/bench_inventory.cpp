@@ -83,10 +83,14 @@ engine::Vector2 Centre(engine::Transform* grid, int slot)
     return icon->GetComponent<engine::UIRect>()->ScreenRect().Center();
 }
 
-void BM_ArenaFrameBackpackClosed(benchmark::State& state)
+/// Idle arena frames with the screen open or closed, after 60 frames to settle, with their allocations.
+void IdleFrames(benchmark::State& state, bool open)
 {
     UIBackpack* backpack = Boot();
-    backpack->EntityDisable();
+    if (open)
+        backpack->EntityEnable();
+    else
+        backpack->EntityDisable();
     for (int i = 0; i < 60; ++i)
         engine::Engine::Frame(Step);
     const std::uint64_t before = benchsupport::AllocationCount();
@@ -95,6 +99,11 @@ void BM_ArenaFrameBackpackClosed(benchmark::State& state)
     state.counters["allocs_per_frame"] = benchmark::Counter(
         static_cast<double>(benchsupport::AllocationCount() - before), benchmark::Counter::kAvgIterations);
     Shutdown();
+}
+
+void BM_ArenaFrameBackpackClosed(benchmark::State& state)
+{
+    IdleFrames(state, false);
 }
 BENCHMARK(BM_ArenaFrameBackpackClosed)->Unit(benchmark::kMicrosecond);
 
@@ -141,16 +150,7 @@ BENCHMARK(BM_DragBackpackToStashAndBack)->Unit(benchmark::kMicrosecond);
 
 void BM_ArenaFrameBackpackOpenNothingChanges(benchmark::State& state)
 {
-    UIBackpack* backpack = Boot();
-    backpack->EntityEnable();
-    for (int i = 0; i < 60; ++i)
-        engine::Engine::Frame(Step);
-    const std::uint64_t before = benchsupport::AllocationCount();
-    for (auto _ : state)
-        engine::Engine::Frame(Step);
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(benchsupport::AllocationCount() - before), benchmark::Counter::kAvgIterations);
-    Shutdown();
+    IdleFrames(state, true);
 }
 BENCHMARK(BM_ArenaFrameBackpackOpenNothingChanges)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -25,7 +25,7 @@ public:
     /// The rectangle of this object (null when it has none: the graphic then fills its parent's rectangle).
     UIRect* GetUIRect() const;
     /// The size layouts give this graphic when they size it by content, reference pixels (0: no preference).
-    virtual Vector2 PreferredSize() const { return {}; }
+    virtual Vector2 NaturalSize() const { return {}; }
 
     static void DeclareFields(FieldList<Graphic>& f);
 

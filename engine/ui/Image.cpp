@@ -19,13 +19,13 @@ const EnumInfo& DescribeEnum(FillShape)
 
 void Image::SetSprite(Sprite* sprite)
 {
-    Vector2 before = PreferredSize();
+    Vector2 before = NaturalSize();
     m_sprite = sprite;
-    if (!(PreferredSize() == before))
+    if (!(NaturalSize() == before))
         UIStamp::TouchLayout(); // layouts and fitters size an image by its sprite
 }
 
-Vector2 Image::PreferredSize() const
+Vector2 Image::NaturalSize() const
 {
     return m_sprite ? m_sprite->Size() : Vector2{};
 }
@@ -34,7 +34,7 @@ Rect Image::DrawnRect() const
 {
     const UIRect* rect = GetUIRect();
     Rect r = rect ? rect->GetRect() : Rect{};
-    Vector2 sprite = PreferredSize();
+    Vector2 sprite = NaturalSize();
     if (!m_preserveAspect || sprite.x <= 0 || sprite.y <= 0 || r.width <= 0 || r.height <= 0)
         return r;
     float aspect = sprite.x / sprite.y;

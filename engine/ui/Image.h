@@ -53,7 +53,7 @@ public:
     void SetPreserveAspect(bool preserve) { m_preserveAspect = preserve; }
 
     /// The sprite's size in pixels (0 without a sprite).
-    Vector2 PreferredSize() const override;
+    Vector2 NaturalSize() const override;
     /// Where the sprite is drawn in the rectangle's own space: the whole rectangle, or the largest centred part of
     /// the sprite's aspect ratio when the aspect is preserved.
     Rect DrawnRect() const;

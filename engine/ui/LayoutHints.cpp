@@ -15,7 +15,7 @@ LayoutSizes LayoutSizes::Of(const SceneObject& object, int axis)
     if (parts.layout && parts.layout->Enabled())
         sizes = parts.layout->SizesAlong(axis);
     if (parts.graphic && parts.graphic->Enabled())
-        sizes.preferred = Scalar::Max(sizes.preferred, parts.graphic->PreferredSize()[axis]);
+        sizes.preferred = Scalar::Max(sizes.preferred, parts.graphic->NaturalSize()[axis]);
     if (parts.element && parts.element->Enabled())
         parts.element->Override(sizes, axis);
     sizes.preferred = Scalar::Max(sizes.preferred, sizes.min);

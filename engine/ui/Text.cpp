@@ -127,28 +127,28 @@ void Text::SetText(std::string text)
 {
     if (text == m_text)
         return;
-    Vector2 before = PreferredSize();
+    Vector2 before = NaturalSize();
     m_text = std::move(text);
     NoteSize(before);
 }
 
 void Text::SetFontSize(int size)
 {
-    Vector2 before = PreferredSize();
+    Vector2 before = NaturalSize();
     m_fontSize = size < 1 ? 1 : size;
     NoteSize(before);
 }
 
 void Text::SetRichText(bool rich)
 {
-    Vector2 before = PreferredSize();
+    Vector2 before = NaturalSize();
     m_richText = rich;
     NoteSize(before);
 }
 
 void Text::SetLineSpacing(float spacing)
 {
-    Vector2 before = PreferredSize();
+    Vector2 before = NaturalSize();
     m_lineSpacing = spacing;
     NoteSize(before);
 }
@@ -156,11 +156,11 @@ void Text::SetLineSpacing(float spacing)
 void Text::NoteSize(Vector2 before) const
 {
     // A text that changes without changing its size (a counter going from 12 to 13) needs no layout pass.
-    if (!(PreferredSize() == before))
+    if (!(NaturalSize() == before))
         UIStamp::TouchLayout();
 }
 
-Vector2 Text::PreferredSize() const
+Vector2 Text::NaturalSize() const
 {
     if (!m_richText)
         return EstimateSize(m_text, m_fontSize, m_lineSpacing);

@@ -49,9 +49,9 @@ public:
 
     /// The text as shown: without rich-text tags when rich text is on.
     std::string ShownText() const;
-    Vector2 PreferredSize() const override;
-    float PreferredWidth() const { return PreferredSize().x; }
-    float PreferredHeight() const { return PreferredSize().y; }
+    Vector2 NaturalSize() const override;
+    float NaturalWidth() const { return NaturalSize().x; }
+    float NaturalHeight() const { return NaturalSize().y; }
 
     /// `text` without the rich-text tags listed above.
     static std::string StripTags(std::string_view text);
