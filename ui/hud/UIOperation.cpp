@@ -133,14 +133,17 @@ void UIOperation::SetFire(OnVoid<> fire1, OnVoid<> fire2, OnVoid<> fire3)
         button->SetDownListen(
             [this, fire1](const engine::PointerEvent* event)
             {
+                // Locked (the layout editor moves the buttons): a touch neither fires nor turns the view.
+                if (!_canDrag)
+                    return;
                 if (fire1)
                     fire1();
                 DownFire(event);
             });
         button->SetHoldListen(
-            [fire2](const engine::PointerEvent*)
+            [this, fire2](const engine::PointerEvent*)
             {
-                if (fire2)
+                if (fire2 && _canDrag)
                     fire2();
             });
         button->SetUpListen(
@@ -151,7 +154,12 @@ void UIOperation::SetFire(OnVoid<> fire1, OnVoid<> fire2, OnVoid<> fire3)
                 if (player && player->rotaComponent)
                     player->rotaComponent->dragFire = false;
             });
-        button->SetDragListen([this](const engine::PointerEvent* event) { DragFire(event); });
+        button->SetDragListen(
+            [this](const engine::PointerEvent* event)
+            {
+                if (_canDrag)
+                    DragFire(event);
+            });
     }
 }
 
@@ -243,7 +251,9 @@ void UIOperation::DragMove()
 void UIOperation::SetOperatopnState(bool state)
 {
     _canDrag = state;
-    for (engine::Button* b : {btnAim.Get(), btnFilling.Get(), btnJump.Get(), btnRun.Get(), btnDetection.Get()})
+    // The dog button too: while the settings screen's layout editor moves it, a touch must not send the dog.
+    for (engine::Button* b :
+         {btnAim.Get(), btnFilling.Get(), btnJump.Get(), btnRun.Get(), btnDog.Get(), btnDetection.Get()})
         if (b)
             b->SetInteractable(state);
 }
