@@ -4,11 +4,13 @@
 #include "app/HostOptions.h"
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/App.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
+#include "engine/sdk/SdkDispatcher.h"
 
 #include <cstdio>
 #include <exception>
@@ -27,6 +29,9 @@ void RunFrames(const blightgate::RunLength& length, float dt)
         if (length.frames ? frame >= *length.frames : engine::Time::UnscaledTime() >= length.seconds)
             break;
         engine::Engine::Frame(dt);
+        // The simulated SDKs' thread finishes what it was handed within the frame, so an answer reaches the game
+        // in the same frame whatever the machine's load: a run repeats from its seed, script, date and data.
+        engine::SdkDispatcher::WaitForWorker();
     }
 }
 
@@ -47,6 +52,8 @@ int Run(const blightgate::HostOptions& options)
     config.seed = options.seed;
     config.wallClock = options.realTime;
     engine::Engine::Boot(config);
+    if (options.date)
+        engine::Clock::Set(*options.date);
     blightgate::CheckFirstScene(options);
     blightgate::RunErrors errors;
     engine::Log::Message("blightgate: scene \"" + options.scene + "\", seed " + std::to_string(options.seed) +

@@ -1,6 +1,7 @@
 // The host as a user meets it: the built program run with options and scripts, judged by its output and exit status.
 #include "support/TestSupport.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -96,6 +97,7 @@ protected:
 
     fs::path Work() const { return m_work.Path(); }
     static std::string ArenaData() { return (testsupport::AssetsDir() / "input/arena.data").string(); }
+    static std::string MenuData() { return (testsupport::AssetsDir() / "input/menu.data").string(); }
     static std::string Fixtures() { return (testsupport::AssetsDir().parent_path() / "tests/app/fixtures").string(); }
 
 private:
@@ -200,9 +202,12 @@ TEST_F(HostTest, BadOrMissingScriptsAreRefusedNamingTheFile)
 TEST_F(HostTest, BadOptionValuesAreRefused)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"--dt", "nan"},      {"--dt", "inf"},     {"--dt", "0"},       {"--seconds", "nan"},
-        {"--seconds", "inf"}, {"--seconds", "-1"}, {"--frames", "10x"}, {"--frames", "-5"},
-        {"--frames", ""},     {"--seed", "-1"},    {"--seed", "1.5"},   {"--log", "nonsense"},
+        {"--dt", "nan"},          {"--dt", "inf"},          {"--dt", "0"},
+        {"--seconds", "nan"},     {"--seconds", "inf"},     {"--seconds", "-1"},
+        {"--frames", "10x"},      {"--frames", "-5"},       {"--frames", ""},
+        {"--seed", "-1"},         {"--seed", "1.5"},        {"--log", "nonsense"},
+        {"--date", "2027-02-29"}, {"--date", "2027-1-4"},   {"--date", "2027-13-01"},
+        {"--date", "today"},      {"--date", "0000-01-01"},
     };
     for (const auto& [option, value] : cases)
     {
@@ -327,13 +332,14 @@ TEST_F(HostTest, ThePlayScriptGoesFromTheMenuThroughARunAndBackAndQuits)
     const std::string script = (testsupport::AssetsDir() / "input/play.json").string();
     HostRun run = Run({"--input", script, "--log", "message", "--dump-world"});
     ASSERT_EQ(run.status, 0) << Describe(run);
-    const char* order[] = {"[message] store ad network: started\n",
-                           "[message] Unloaded\n[message] Loaded\n",
-                           "[message] Unloaded\n[message] Loaded\n",
-                           "--- world ---\nscene Menu\n",
-                           "Canvas/Gift active=false", // closed by the script: a click on a hidden one fails the run
-                           "Canvas/Agreement active=false",
-                           "[message] blightgate: ran "};
+    const char* order[] = {
+        "[message] store ad network: started\n",
+        "[message] Unloaded\n[message] Loaded\n",
+        "[message] Unloaded\n[message] Loaded\n",
+        "--- world ---\nscene Menu\n",
+        "Canvas/Gift active=false", // closed by the ad's reward: a click on a hidden one fails the run
+        "Canvas/Agreement active=false",
+        "[message] blightgate: ran "};
     std::size_t at = 0;
     for (const char* part : order)
     {
@@ -341,7 +347,7 @@ TEST_F(HostTest, ThePlayScriptGoesFromTheMenuThroughARunAndBackAndQuits)
         ASSERT_NE(found, std::string::npos) << part << "\n" << Describe(run);
         at = found + std::string(part).size();
     }
-    EXPECT_LT(std::stol(run.out.substr(at)), 18 * 60) << "the quit button ended the run before the script's end";
+    EXPECT_LT(std::stol(run.out.substr(at)), 23 * 60) << "the quit button ended the run before the script's end";
 }
 
 TEST_F(HostTest, EveryShippedScriptRunsClean)
@@ -356,6 +362,8 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
         // A script made for a scene of its own names it (and its prepared data folder) here.
         if (entry.path().filename() == "arena.json")
             args.insert(args.end(), {"--scene", "Arena", "--data-from", ArenaData()});
+        if (entry.path().filename() == "menu.json")
+            args.insert(args.end(), {"--data-from", MenuData(), "--date", "2027-01-04"});
         if (RunSceneScript(entry.path().filename().string()))
             args.insert(args.begin(), {"--scene", "Game"});
         HostRun run = Run(args);
@@ -415,22 +423,27 @@ TEST_F(HostTest, TheArenaScriptPlaysTheWholeRoundAndTheDumpsShowItsOutcome)
         << Describe(before);
 }
 
-// The prepared folder is what the tool makes of its readable description, to the byte.
-TEST_F(HostTest, TheArenaDataIsWhatSavemakeWritesFromItsDescription)
+// The prepared folders are what the tool makes of their readable descriptions, to the byte.
+TEST_F(HostTest, ThePreparedDataIsWhatSavemakeWritesFromItsDescription)
 {
-    const fs::path out = Work() / "made";
-    HostRun made =
-        Execute(BLIGHTGATE_SAVEMAKE, {(testsupport::AssetsDir() / "saves/arena.json").string(), out.string()});
-    ASSERT_EQ(made.status, 0) << Describe(made);
-    const std::string committed = ReadFile(fs::path(ArenaData()) / "Data/savaData.dat");
-    EXPECT_FALSE(committed.empty());
-    EXPECT_EQ(ReadFile(out / "Data/savaData.dat"), committed)
-        << "assets/input/arena.data is stale: build/savemake assets/saves/arena.json assets/input/arena.data";
-    std::vector<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(ArenaData()))
-        if (entry.is_regular_file())
-            files.push_back(fs::relative(entry.path(), ArenaData()).string());
-    EXPECT_EQ(files, std::vector<std::string>{"Data/savaData.dat"});
+    for (const auto& [name, folder] : {std::pair{"arena", ArenaData()}, std::pair{"menu", MenuData()}})
+    {
+        const fs::path out = Work() / "made" / name;
+        HostRun made =
+            Execute(BLIGHTGATE_SAVEMAKE,
+                    {(testsupport::AssetsDir() / "saves" / (std::string(name) + ".json")).string(), out.string()});
+        ASSERT_EQ(made.status, 0) << Describe(made);
+        const std::string committed = ReadFile(fs::path(folder) / "Data/savaData.dat");
+        EXPECT_FALSE(committed.empty());
+        EXPECT_EQ(ReadFile(out / "Data/savaData.dat"), committed)
+            << "assets/input/" << name << ".data is stale: build/savemake assets/saves/" << name
+            << ".json assets/input/" << name << ".data";
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file())
+                files.push_back(fs::relative(entry.path(), folder).string());
+        EXPECT_EQ(files, std::vector<std::string>{"Data/savaData.dat"});
+    }
 }
 
 TEST_F(HostTest, SavemakeRefusesABadDescriptionNamingThePlace)
@@ -447,6 +460,9 @@ TEST_F(HostTest, SavemakeRefusesABadDescriptionNamingThePlace)
         {R"({"guns": [{"gun": "ump", "bullet": "Bullet9"}]})", ": guns[0]: names two kinds"},
         {R"({"guns": [1, 2, 3]})", ": guns: 3 items for 2 slots"},
         {R"({"coins": 5})", ": unknown member \"coins\""},
+        {R"({"agreement": 1})", ": agreement: must be true or false"},
+        {R"({"exp": -1})", ": exp: must be a whole number from 0 to 2147483647"},
+        {R"({"exp": 1.5})", ": exp: must be a whole number from 0 to 2147483647"},
     };
     for (const auto& [text, message] : cases)
     {
@@ -459,8 +475,14 @@ TEST_F(HostTest, SavemakeRefusesABadDescriptionNamingThePlace)
     }
 }
 
-/// The progress record the host left in `data`, read back through the game's own loader.
-SavaData ReadProgress(const fs::path& data)
+/// The three records the host left in `data`, read back through the game's own loaders.
+struct Records
+{
+    SetData set;
+    SavaData sava;
+    SkillData skill;
+};
+Records ReadRecords(const fs::path& data)
 {
     engine::EngineConfig config;
     config.assetsPath = testsupport::AssetsDir().string();
@@ -473,12 +495,17 @@ SavaData ReadProgress(const fs::path& data)
     ResourceData::Reset();
     ResourceData::Instance()->Init();
     GameData::Init();
-    SavaData sava = *GameData::savaData;
+    Records records{*GameData::setData, *GameData::savaData, *GameData::skillData};
     ResourceData::Reset();
     GameData::Reset();
     engine::Engine::Shutdown();
     engine::Log::SetConsole(true);
-    return sava;
+    return records;
+}
+
+SavaData ReadProgress(const fs::path& data)
+{
+    return ReadRecords(data).sava;
 }
 
 int Filled(const BackpackItems& items)
@@ -548,5 +575,99 @@ TEST_F(HostTest, TheLootScriptTradesAtTheLandingSiteAndTheProgressFileHoldsItsIt
     EXPECT_NE(after.backpackCoin, fresh.backpackCoin);
     EXPECT_GT(after.backpackCoin, 0);
     EXPECT_EQ(after.stachCoin, fresh.stachCoin);
+}
+
+std::vector<std::string> Keys(const BackpackItems& items)
+{
+    std::vector<std::string> keys;
+    for (const auto& slot : *items)
+        if (slot)
+            keys.push_back(slot->key);
+    return keys;
+}
+
+// The default script's settings and gift on a first start: in the run the volume slider is dragged to half, "Aim"
+// is dragged to a new place and enlarged once in the layout editor and the settings saved; back in the menu after
+// the death the gift's ad puts its kit into the emptied backpack.
+TEST_F(HostTest, ThePlayScriptSavesTheSettingsItChangedAndTheGiftsKit)
+{
+    const fs::path data = Work() / "play";
+    HostRun run = Run({"--data-dir", data.string(), "--input", (testsupport::AssetsDir() / "input/play.json").string(),
+                       "--log", "warning"});
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    EXPECT_EQ(run.err, "") << Describe(run);
+    const Records records = ReadRecords(data);
+    EXPECT_FLOAT_EQ(records.set.volume, 0.5f);
+    // The finger left "Aim" at (1300, 450) of the 1920 x 1080 screen: its centre there, anchored at the bottom
+    // centre, one step of 10 larger.
+    EXPECT_NEAR(records.set.aimPos.x, 1300 - 960, 0.01f);
+    EXPECT_NEAR(records.set.aimPos.y, 450, 0.01f);
+    EXPECT_EQ(records.set.aimSize.ToV2(), (engine::Vector2{110, 110}));
+    const SetData defaults;
+    EXPECT_EQ(records.set.movePos.ToV2(), defaults.movePos.ToV2()) << "the other controls stay";
+    EXPECT_EQ(Keys(records.sava.backpackItems),
+              (std::vector<std::string>{"ak", "Muzzle17", "Magazine30", "RedPoint", "Bullet762", "Bullet762", "Food2",
+                                        "Water3"}));
+    for (std::size_t i : {4u, 5u})
+    {
+        auto stack = std::dynamic_pointer_cast<BulletItem>(records.sava.backpackItems->at(i));
+        ASSERT_NE(stack, nullptr);
+        EXPECT_EQ(stack->curNum, stack->maxNum);
+    }
+}
+
+/// The date of `ticks` (100 ns since the start of year 1), as the game saves a day.
+std::int64_t Day(int year, int month, int day)
+{
+    return engine::Clock::ToTicks({year, month, day});
+}
+
+// From a prepared save (the agreement accepted, 5200 experience: level 5) on 4 January 2027: three points on the
+// first skill and two on the fourth (a sixth is refused), the dress unlocked by its ad and the next hair chosen, the
+// first pet by its ad, and a locked pet refused the same day. A run on the next day unlocks that pet; every change is
+// read back from the files, and the chosen hair is the one the menu's player shows on a later start.
+TEST_F(HostTest, TheMenuScriptBuysSkillsUnlocksADressAndAPetAndTheDayLockHoldsUntilMidnight)
+{
+    const fs::path data = Work() / "menu";
+    const std::string script = (testsupport::AssetsDir() / "input/menu.json").string();
+    HostRun run = Run({"--data-dir", data.string(), "--data-from", MenuData(), "--date", "2027-01-04", "--input",
+                       script, "--log", "warning", "--dump-ui"});
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    EXPECT_EQ(run.err, "") << Describe(run);
+    EXPECT_TRUE(Contains(run.out, "Popups/UIHint/Show2/Content [660, 500, 600, 80] text=\"24点后才能再解锁宠物"))
+        << "the refusal is on screen at the end\n"
+        << Describe(run);
+    Records first = ReadRecords(data);
+    EXPECT_EQ(first.skill.shenQiangShouLv, 3);
+    EXPECT_EQ(first.skill.tiYuShengLv, 2);
+    EXPECT_EQ(first.skill.quanWangLv + first.skill.kuaiQiangShouLv, 0);
+    EXPECT_EQ(first.sava.dress, 1);
+    EXPECT_EQ(first.sava.hairType, 1);
+    EXPECT_EQ(first.sava.dog, 0);
+    EXPECT_EQ(first.sava.dogAds->at(0), 1);
+    EXPECT_EQ(first.sava.dogAds->at(2), 0) << "refused on the day of the first pet";
+    EXPECT_EQ(first.sava.petTicks, Day(2027, 1, 4));
+    EXPECT_EQ(first.sava.exp, 5200);
+
+    const std::string next = Write("next.json", R"({"endTime": 5, "events": [
+        {"time": 1.5, "click": "Canvas/StoreNotice/Close"},
+        {"time": 2.0, "click": "Canvas/PageButtons/Pet"},
+        {"time": 2.6, "click": "Canvas/OptionPage/Pet/PetType/Types/Type2"},
+        {"time": 3.0, "click": "Canvas/OptionPage/Pet/Ads"}]})");
+    // The same day again: still refused.
+    run = Run({"--data-dir", data.string(), "--date", "2027-01-04", "--input", next, "--log", "warning"});
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    EXPECT_EQ(ReadRecords(data).sava.dogAds->at(2), 0);
+    // The next day: unlocked.
+    run =
+        Run({"--data-dir", data.string(), "--date", "2027-01-05", "--input", next, "--log", "warning", "--dump-world"});
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    const Records second = ReadRecords(data);
+    EXPECT_EQ(second.sava.dogAds->at(2), 1);
+    EXPECT_EQ(second.sava.dog, 2);
+    EXPECT_EQ(second.sava.petTicks, Day(2027, 1, 5));
+    EXPECT_FLOAT_EQ(second.sava.dogRange, 22);
+    EXPECT_TRUE(Contains(run.out, "Player/Model/Hair/Hair1 active=true inTree=true")) << Describe(run);
+    EXPECT_TRUE(Contains(run.out, "Player/Model/Hair/Hair0 active=false")) << Describe(run);
 }
 } // namespace

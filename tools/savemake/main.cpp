@@ -7,10 +7,12 @@
 //   {"about": "free text",
 //    "backpack": [{"bullet": "Bullet9", "count": 60}, null, {"gun": "m4", "rounds": 0}],
 //    "guns": [{"gun": "ump", "rounds": 30, "modules": ["Magazine30", "RedPoint"]}, null],
-//    "defence": [{"defence": "Helmet1"}, null]}
+//    "defence": [{"defence": "Helmet1"}, null],
+//    "agreement": true, "exp": 5200}
 //
 // "backpack" replaces every backpack slot (null leaves one empty), "guns" the two gun slots and "defence" the
-// helmet and body-armour slots; what the description leaves out keeps its first-start contents. An item names its
+// helmet and body-armour slots, "agreement" whether the user agreement was accepted and "exp" the saved experience
+// (a whole number from 0); what the description leaves out keeps its first-start contents. An item names its
 // table row by its kind: "gun" (with "rounds" in the magazine and "modules", each fitted in its module's slot),
 // "module", "bullet" and "consumable" (with "count", 1 up to the row's stack size), "defence", "sell".
 // The same description always gives the same bytes.
@@ -203,8 +205,20 @@ void Apply(SavaData& sava, const json& d, const ResourceData& tables)
             Fill(sava.gunItems, value, member, tables);
         else if (member == "defence")
             Fill(sava.defenseItems, value, member, tables);
+        else if (member == "agreement")
+        {
+            if (!value.is_boolean())
+                throw Failure("agreement: must be true or false");
+            sava.agreement = value.get<bool>();
+        }
+        else if (member == "exp")
+        {
+            if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() > 2147483647)
+                throw Failure("exp: must be a whole number from 0 to 2147483647");
+            sava.exp = static_cast<std::int32_t>(value.get<long long>());
+        }
         else
-            throw Failure("unknown member \"" + member + "\" (about, backpack, guns, defence)");
+            throw Failure("unknown member \"" + member + "\" (about, backpack, guns, defence, agreement, exp)");
     }
     for (std::size_t i = 0; i < sava.gunItems->size(); ++i)
         if ((*sava.gunItems)[i] && (*sava.gunItems)[i]->itemType != ItemType::Gun)

@@ -116,6 +116,8 @@ void UIPet::Ads()
                                 sava.dog = 0;
                                 (*sava.dogAds)[0] = 1;
                                 sava.petTicks = Today();
+                                // The range first, so the file holds the range of the pets it lists.
+                                self.SetInfo();
                                 sava.Sava();
                                 Shown(self.ads ? self.ads->GetSceneObject() : nullptr, false);
                                 Shown(self.petType.Get(), true);
@@ -171,8 +173,8 @@ void UIPet::UnlockPet(int type)
                                 (*sava.dogAds)[static_cast<std::size_t>(type)] = 1;
                                 sava.dog = type;
                                 sava.petTicks = Today();
-                                sava.Sava();
                                 self.SetInfo();
+                                sava.Sava();
                             }));
 }
 

@@ -160,6 +160,7 @@ TEST_F(MenuScreens, the_first_pet_comes_by_its_ad_and_a_second_unlock_waits_for_
     EXPECT_EQ(file.dog, 0);
     EXPECT_EQ((*file.dogAds)[0], 1);
     EXPECT_EQ(file.petTicks, engine::Clock::ToTicks({2027, 1, 4}));
+    EXPECT_FLOAT_EQ(file.dogRange, 21) << "the saved range counts the pet just unlocked";
 
     // A locked type shows its model and arms the ad button; today it is refused without an ad.
     h->Click(std::string(page) + "/PetType/Types/Type2");
