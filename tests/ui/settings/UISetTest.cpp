@@ -1,6 +1,7 @@
 // The run's settings screen in the arena, driven by real touches: its tabs and rows, what each row writes and
 // applies, the quality drop-down, saving and quitting, and the touch-layout editor with its file read back.
 #include "gameplay/ArenaHarness.h"
+#include "gameplay/RunHarness.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/render/Light.h"
@@ -235,6 +236,11 @@ TEST_F(Settings, the_layout_editor_selects_moves_and_resizes_a_control_and_the_s
     EXPECT_EQ(file.aimSize.ToV2(), (engine::Vector2{120, 120}));
     EXPECT_EQ(file.movePos.ToV2(), (engine::Vector2{-700, 200})) << "the others stay";
     EXPECT_TRUE(ArenaHarness::Object("Canvas/Operation/Aim").GetComponent<engine::Button>()->Interactable());
+    // Opened again, the screen shows the game tab with its background, whatever tab it was closed on.
+    arena.Tap("Canvas/Game/SetButton");
+    EXPECT_TRUE(Shown("Canvas/Set/ImgSet"));
+    EXPECT_TRUE(Shown("Canvas/Set/Pages/Game"));
+    EXPECT_FALSE(Shown("Canvas/Set/Pages/Layout"));
 }
 
 TEST_F(Settings, resizing_stops_at_400_and_50)
@@ -282,4 +288,21 @@ TEST_F(Settings, in_the_editor_the_fire_buttons_and_the_dog_are_moved_never_used
     EXPECT_FLOAT_EQ(p.playerRotaComponent->_viewX, yaw);
     EXPECT_NEAR(ArenaHarness::ScreenCentre("Canvas/Operation/RightFire").x, fire.x - 50, 1) << "it moved";
     EXPECT_FALSE(ArenaHarness::Object("Canvas/Operation/Dog").GetComponent<engine::Button>()->Interactable());
+}
+
+// In a run the day clock sets the light every frame, with the brightness as its floor: the slider's own write to
+// the light lasts until the clock's next step, its value then raises the floor.
+TEST(SettingsInARun, the_day_clock_owns_the_light_and_the_brightness_is_its_floor)
+{
+    gameplaytest::RunHarness run;
+    GameData::dayTime = 24; // midnight: the daylight factor is -1
+    run.Frame();
+    engine::Light& sun = *ArenaHarness::Object("Sun").GetComponent<engine::Light>();
+    EXPECT_FLOAT_EQ(sun.Intensity(), 0);
+    UISet::Instance()->EntityEnable();
+    run.Frame();
+    UISet::Instance()->_sliderInfos[1].slider->SetValue(0.9f);
+    EXPECT_FLOAT_EQ(sun.Intensity(), 0.9f);
+    run.Frame();
+    EXPECT_NEAR(sun.Intensity(), 0.4f, 1e-4f);
 }
