@@ -233,111 +233,84 @@ void UISet::Quit()
     ScenesManager::Instance()->Load("Menu");
 }
 
-namespace
+void UISet::StoreToggle(std::size_t index, std::int32_t SetRecord::*field, bool on, std::int32_t onValue,
+                        std::int32_t offValue)
 {
-void Check(const engine::Ref<engine::Toggle>& toggle, bool on)
-{
-    if (engine::Toggle* t = toggle.Get())
-        t->SetCheckedSilently(on);
+    if (index < _toggleInfos.size())
+        if (engine::Toggle* t = _toggleInfos[index].toggle.Get())
+            t->SetCheckedSilently(on);
+    if (_setData)
+        _setData.get()->*field = on ? onValue : offValue;
 }
-} // namespace
+
+void UISet::StoreSlider(std::size_t index, float SetRecord::*field, float value)
+{
+    if (_setData)
+        _setData.get()->*field = value;
+    if (index < _sliderInfos.size())
+        if (engine::Text* t = _sliderInfos[index].sliderValue.Get())
+            t->SetText(Percent(value));
+}
 
 void UISet::SetGyroValue(bool on)
 {
-    if (!_toggleInfos.empty())
-        Check(_toggleInfos[0].toggle, on);
-    if (_setData)
-        _setData->gyro = on ? 1 : 0;
+    StoreToggle(0, &::SetData::gyro, on, 1, 0);
 }
 
 void UISet::SetAuxiliaryAimValue(bool on)
 {
-    if (_toggleInfos.size() > 1)
-        Check(_toggleInfos[1].toggle, on);
-    if (_setData)
-        _setData->auxiliaryAim = on ? 1 : 0;
+    StoreToggle(1, &::SetData::auxiliaryAim, on, 1, 0);
 }
 
 void UISet::SetShadowValue(bool on)
 {
-    if (_toggleInfos.size() > 2)
-        Check(_toggleInfos[2].toggle, on);
-    if (_setData)
-        _setData->shadow = on ? 1 : 0;
+    StoreToggle(2, &::SetData::shadow, on, 1, 0);
     if (engine::Light* light = gameLight.Get())
         light->SetShadows(on ? engine::ShadowMode::Smooth : engine::ShadowMode::Off);
 }
 
 void UISet::SetGyroXValue(bool on)
 {
-    if (_toggleInfos.size() > 3)
-        Check(_toggleInfos[3].toggle, on);
-    if (_setData)
-        _setData->gyroX = on ? -1 : 1;
+    StoreToggle(3, &::SetData::gyroX, on, -1, 1);
 }
 
 void UISet::SetGyroYValue(bool on)
 {
-    if (_toggleInfos.size() > 4)
-        Check(_toggleInfos[4].toggle, on);
-    if (_setData)
-        _setData->gyroY = on ? -1 : 1;
+    StoreToggle(4, &::SetData::gyroY, on, -1, 1);
 }
-
-namespace
-{
-void ShowValue(std::vector<UISet::SliderInfo>& sliders, std::size_t index, float value)
-{
-    if (index < sliders.size())
-        if (engine::Text* t = sliders[index].sliderValue.Get())
-            t->SetText(UISet::Percent(value));
-}
-} // namespace
 
 void UISet::SetVolumeValue(float value)
 {
-    if (_setData)
-        _setData->volume = value;
+    StoreSlider(0, &::SetData::volume, value);
     engine::AudioListener::SetVolume(value);
-    ShowValue(_sliderInfos, 0, value);
 }
 
 void UISet::SetBrightnessValue(float value)
 {
-    if (_setData)
-        _setData->brightness = value;
+    StoreSlider(1, &::SetData::brightness, value);
     // In a run the day clock sets the light every frame, with this value as its floor.
     if (engine::Light* light = gameLight.Get())
         light->SetIntensity(value);
-    ShowValue(_sliderInfos, 1, value);
 }
 
 void UISet::SetDefSpeedValue(float value)
 {
-    if (_setData)
-        _setData->viveSpeed = value;
-    ShowValue(_sliderInfos, 2, value);
+    StoreSlider(2, &::SetData::viveSpeed, value);
 }
 
 void UISet::SetAimSpeedValue(float value)
 {
-    if (_setData)
-        _setData->aimSpeed = value;
-    ShowValue(_sliderInfos, 3, value);
+    StoreSlider(3, &::SetData::aimSpeed, value);
 }
 
 void UISet::SetGyroSpeedValue(float value)
 {
-    if (_setData)
-        _setData->gyroSpeed = value;
-    ShowValue(_sliderInfos, 4, value);
+    StoreSlider(4, &::SetData::gyroSpeed, value);
 }
 
 void UISet::SetFireSpeedValue(float value)
 {
-    if (_setData)
-        _setData->fireSpeed = value;
-    ShowValue(_sliderInfos, 5, value);
+    StoreSlider(5, &::SetData::fireSpeed, value);
 }
 
 void UISet::SetQualityValue(int index)

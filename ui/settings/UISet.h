@@ -17,6 +17,7 @@
 #include "framework/world/SingletonUI.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ class UISet : public SingletonUI<UISet>
 {
     ENGINE_COMPONENT(UISet, UIBase)
 public:
+    /// The settings record (the screen's own SetData() shadows the class name).
+    using SetRecord = ::SetData;
     struct OptionInfo
     {
         engine::Ref<engine::Text> text;
@@ -160,5 +163,10 @@ public:
 
 private:
     std::array<engine::Ref<engine::UIRect>*, 8> Controls();
+    /// Shows toggle row `index` as `on` (without its event) and writes `onValue` or `offValue` into `field`.
+    void StoreToggle(std::size_t index, std::int32_t SetRecord::*field, bool on, std::int32_t onValue,
+                     std::int32_t offValue);
+    /// Writes `value` into `field` and shows it in slider row `index`'s value text.
+    void StoreSlider(std::size_t index, float SetRecord::*field, float value);
     engine::SceneObject* Row(engine::SceneObject* rowTemplate, engine::UIRect* content);
 };
