@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -140,6 +141,10 @@ TEST_F(HostTest, TheMenuErrorPanelOpensOnAnErrorAndBackClosesIt)
     EXPECT_TRUE(Contains(shown.err, "blightgate: the run met 1 error(s); the first: " + failing)) << Describe(shown);
     EXPECT_TRUE(Contains(shown.out, "      Canvas/UIError/Panel/Back [810, 45, 300, 90] interactable=true\n"))
         << Describe(shown);
+    HostRun again = Run({"--input", failing, "--dump-ui", "--log", "warning"});
+    EXPECT_TRUE(Contains(again.out, "InputScript::Advance")) << "the panel shows the trace\n" << Describe(again);
+    EXPECT_EQ(again.out, shown.out) << "the panel's trace holds no address that moves from run to run";
+    EXPECT_EQ(again.err, shown.err);
 
     HostRun closed = Run({"--input", Write("back.json", R"({"endTime": 2, "events": [
                               {"time": 0.5, "click": "Canvas/Nothing"},
@@ -311,6 +316,63 @@ TEST_F(HostTest, ARunIsRepeatable)
     EXPECT_EQ(first.status, 0) << Describe(first);
     EXPECT_EQ(first.out, second.out);
     EXPECT_EQ(first.err, second.err);
+}
+
+/// The first line where two texts differ, with its number, for a message that a long text does not flood.
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    std::istringstream left(a), right(b);
+    std::string l, r;
+    for (int line = 1;; ++line)
+    {
+        const bool moreLeft = static_cast<bool>(std::getline(left, l));
+        const bool moreRight = static_cast<bool>(std::getline(right, r));
+        if (!moreLeft && !moreRight)
+            return "no difference";
+        if (!moreLeft || !moreRight || l != r)
+            return "line " + std::to_string(line) + ":\n  first: " + (moreLeft ? l : "<end>") +
+                   "\n  this:  " + (moreRight ? r : "<end>");
+    }
+}
+
+/// Every file below `folder` with its bytes, by relative path in sorted order.
+std::string FilesBelow(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] = ReadFile(entry.path());
+    std::string all;
+    for (const auto& [name, bytes] : files)
+        all += "--- file " + name + " (" + std::to_string(bytes.size()) + " bytes)\n" + bytes + "\n";
+    return all;
+}
+
+// A run is a function of its seed, script and data: ten runs of a script on a fresh data folder at one place give
+// the same output, dumps included, and leave the same files, to the byte. The menu's script starts the simulated ad
+// networks, whose answers come on their own thread while the frames are stepped far faster than real time; the run
+// script is the longest shipped.
+TEST_F(HostTest, TenRunsOfAScriptWithOneSeedAreTheSameToTheByte)
+{
+    const fs::path data = Work() / "repeat";
+    for (const auto& [script, scene] : {std::pair{"play.json", "Menu"}, std::pair{"evacuate.json", "Game"}})
+    {
+        std::string first;
+        for (int run = 1; run <= 10; ++run)
+        {
+            fs::remove_all(data);
+            HostRun host = Run({"--data-dir", data.string(), "--scene", scene, "--seed", "1", "--input",
+                                (testsupport::AssetsDir() / "input" / script).string(), "--dump-ui", "--dump-world"});
+            ASSERT_EQ(host.status, 0) << script << "\n" << Describe(host);
+            const std::string all = "--- stdout\n" + host.out + "--- stderr\n" + host.err + FilesBelow(data);
+            if (run == 1)
+                first = all;
+            else
+                ASSERT_TRUE(all == first)
+                    << script << ": run " << run << " differs from the first at " << FirstDifference(first, all);
+        }
+        EXPECT_TRUE(Contains(first, "--- file Data/savaData.dat")) << script << ": the run saved its progress";
+    }
 }
 
 // The scripts that play a run start in the run scene; the others start where the host does.

@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
+#include "engine/core/Time.h"
 #include "engine/sdk/AdServiceSdk.h"
 #include "engine/sdk/MediationSdk.h"
 #include "engine/sdk/SdkDispatcher.h"
@@ -137,6 +138,7 @@ TEST(SdkThreadShutdownTest, an_action_a_listener_posts_while_the_engine_shuts_do
     std::atomic<bool> running{false};
     {
         EngineHarness first;
+        Time::SetWallClock(true); // the worker races the main thread, as on a phone
         SdkDispatcher::Schedule(0, SdkThread::Worker,
                                 [&running]
                                 {
@@ -152,4 +154,24 @@ TEST(SdkThreadShutdownTest, an_action_a_listener_posts_while_the_engine_shuts_do
     EngineHarness second;
     second.Frames(2);
     EXPECT_EQ(ran, 0);
+}
+
+// Stepped frames take no wall time: the frame in which a worker answer is due waits for it, so the answer and what it
+// posts land in that frame in every run, however slow the worker.
+TEST(SdkThreadSteppedTest, a_worker_answer_and_what_it_posts_land_in_the_frame_it_falls_due)
+{
+    EngineHarness harness;
+    static std::uint64_t postedIn = 0;
+    postedIn = 0;
+    SdkDispatcher::Schedule(0.1f, SdkThread::Worker,
+                            []
+                            {
+                                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                                Engine::Post([] { postedIn = Time::FrameCount(); });
+                            });
+    harness.Frames(6); // 6/64 s: not yet due
+    EXPECT_EQ(SdkDispatcher::Pending(), 1u);
+    harness.Frame(); // 7/64 s
+    EXPECT_EQ(postedIn, 7u);
+    EXPECT_EQ(SdkDispatcher::Pending(), 0u);
 }
