@@ -186,14 +186,17 @@ TEST_F(InputScriptTest, ClicksTapTheResolvedCentreAndLogUnknownPaths)
     EXPECT_EQ(Input::TouchCount(), 0);
 
     InputScript::SetClickResolver(
-        [](const std::string& path) -> std::optional<Vector2>
+        [](const std::string& path)
         {
+            InputScript::Aim aim;
             if (path == "Canvas/Menu/Start")
-                return Vector2{960, 540};
-            return std::nullopt;
+                aim.point = Vector2{960, 540};
+            else
+                aim.refusal = "no such UI object";
+            return aim;
         });
     Frame(*script); // 0.5
-    EXPECT_TRUE(LoggedError("events[1]: cannot click \"Canvas/Gone\""));
+    EXPECT_TRUE(LoggedError("events[1]: cannot click \"Canvas/Gone\": no such UI object"));
     Frame(*script); // 0.75
     Frame(*script); // 1.0
     ASSERT_EQ(Input::TouchCount(), 1);
