@@ -155,6 +155,29 @@ TEST_F(HostTest, TheMenuErrorPanelOpensOnAnErrorAndBackClosesIt)
     EXPECT_FALSE(Contains(closed.out, "Canvas/UIError/Panel")) << Describe(closed);
 }
 
+// On a first start the user agreement covers the menu: a script can no more reach past it than a finger can, nor press
+// the play page's button while that page is off screen. The run fails naming the click and what is in the way, and
+// nothing behind the agreement happens.
+TEST_F(HostTest, AClickNoFingerCouldGiveFailsTheRunNamingWhatIsInTheWay)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"Canvas/PageButtons/Play", "it is covered by \"Canvas/Agreement\" at (400, 1000)"},
+        {"Canvas/OptionPage/Play/Play", "it is off screen, at (2880, 110)"},
+    };
+    for (const auto& [path, why] : cases)
+    {
+        const std::string script =
+            Write("reach.json", R"({"endTime": 3, "events": [{"time": 0.5, "click": ")" + path + "\"}]}");
+        HostRun run = Run({"--input", script, "--log", "warning", "--dump-world"});
+        EXPECT_EQ(run.status, 1) << path << "\n" << Describe(run);
+        EXPECT_TRUE(Contains(run.err, script + ": events[0]: cannot click \"" + path + "\": " + why + "\n"))
+            << Describe(run);
+        EXPECT_TRUE(Contains(run.out, "\nCanvas/Agreement active=true")) << path << "\n" << Describe(run);
+        EXPECT_FALSE(Contains(run.out, "scene Game")) << path;
+        fs::remove_all(Work() / "data");
+    }
+}
+
 TEST_F(HostTest, TheWorldDumpListsEveryObjectWithItsStateAndFields)
 {
     HostRun run = Run({"--frames", "1", "--dump-world", "--log", "warning"});

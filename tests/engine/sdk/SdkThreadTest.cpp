@@ -57,8 +57,7 @@ protected:
     void SetUp() override { g_notes.clear(); }
 
     /// Runs `seconds` of frames while making and destroying objects, so that the handle table grows and changes
-    /// while the SDK's thread answers; then lets that thread finish (frames take no wall time, so it may lag) and
-    /// delivers what it handed over.
+    /// while the SDK's thread answers, then one more frame.
     void Run(float seconds)
     {
         for (float t = 0; t < seconds; t += EngineHarness::Step)
@@ -67,7 +66,6 @@ protected:
             harness.Create("Kept");
             harness.Frame();
         }
-        SdkDispatcher::WaitForWorker();
         harness.Frame();
     }
     EngineHarness harness;
@@ -158,7 +156,7 @@ TEST(SdkThreadShutdownTest, an_action_a_listener_posts_while_the_engine_shuts_do
 
 // Stepped frames take no wall time: the frame in which a worker answer is due waits for it, so the answer and what it
 // posts land in that frame in every run, however slow the worker.
-TEST(SdkThreadSteppedTest, a_worker_answer_and_what_it_posts_land_in_the_frame_it_falls_due)
+TEST(SdkThreadTimingTest, a_worker_answer_and_what_it_posts_land_in_the_frame_it_falls_due)
 {
     EngineHarness harness;
     static std::uint64_t postedIn = 0;
@@ -174,4 +172,26 @@ TEST(SdkThreadSteppedTest, a_worker_answer_and_what_it_posts_land_in_the_frame_i
     harness.Frame(); // 7/64 s
     EXPECT_EQ(postedIn, 7u);
     EXPECT_EQ(SdkDispatcher::Pending(), 0u);
+}
+
+// On the wall clock the worker races the frames, as on a phone: the pump hands the answer over and goes on.
+TEST(SdkThreadTimingTest, on_the_wall_clock_the_pump_hands_answers_over_without_waiting)
+{
+    EngineHarness harness;
+    Time::SetWallClock(true);
+    static std::atomic<bool> released{false}, sawRelease{false};
+    released = false;
+    sawRelease = false;
+    SdkDispatcher::Schedule(0, SdkThread::Worker,
+                            []
+                            {
+                                auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+                                while (!released && std::chrono::steady_clock::now() < until)
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                sawRelease = released.load();
+                            });
+    SdkDispatcher::Pump();
+    released = true;
+    SdkDispatcher::WaitForWorker();
+    EXPECT_TRUE(sawRelease) << "the pump waited for the worker";
 }
