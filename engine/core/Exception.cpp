@@ -19,7 +19,12 @@ std::string DescribeFrame(const char* symbol)
     auto open = line.find('(');
     auto close = open == std::string::npos ? std::string::npos : line.find(')', open);
     if (close == std::string::npos)
-        return line.substr(0, line.find(" ["));
+    {
+        std::string head = line.substr(0, line.find('['));
+        while (!head.empty() && head.back() == ' ')
+            head.pop_back();
+        return head.empty() ? "?" : head;
+    }
     std::string inside = line.substr(open + 1, close - open - 1);
     auto plus = inside.find('+');
     std::string name = inside.substr(0, plus);

@@ -255,7 +255,7 @@ void CheckBeforeEnd(const ScriptEvent& e, double endTime, const std::string& sou
 struct Playback
 {
     std::unique_ptr<InputScript> active;
-    InputScript::ClickResolver resolver;
+    InputScript::UiAim aim;
 };
 
 Playback& P()
@@ -292,10 +292,10 @@ struct InputScript::Impl
     // could land there.
     std::optional<Vector2> AimAt(const ScriptEvent& e, const char* verb, const std::string& path) const
     {
-        const auto& resolver = P().resolver;
+        const auto& uiAim = P().aim;
         InputScript::Aim aim;
-        if (resolver)
-            aim = resolver(path);
+        if (uiAim)
+            aim = uiAim(path);
         else
             aim.refusal = "no UI lookup is installed";
         if (!aim.point)
@@ -484,9 +484,9 @@ InputScript* InputScript::Active()
     return P().active.get();
 }
 
-void InputScript::SetClickResolver(ClickResolver resolver)
+void InputScript::SetUiAim(UiAim aim)
 {
-    P().resolver = std::move(resolver);
+    P().aim = std::move(aim);
 }
 
 void InputScript::AdvanceActive(float realDelta)

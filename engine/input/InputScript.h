@@ -43,7 +43,7 @@ public:
         std::string refusal; ///< with no point: why, e.g. "it is off screen"
     };
     /// Aims at the UI object at a path like "Canvas/Menu/Start".
-    using ClickResolver = std::function<Aim(const std::string& path)>;
+    using UiAim = std::function<Aim(const std::string& path)>;
 
     /// Reads a script file. FileNotFoundError when it cannot be read; FormatError naming the file (and the event
     /// index, "events[3]") when it is malformed.
@@ -76,7 +76,7 @@ public:
     static InputScript* Active();
     /// Installs the UI's aim for events on a UI object (replacing any earlier one; an empty function removes it).
     /// Without one, or when it refuses, the event logs an error naming the path and is skipped.
-    static void SetClickResolver(ClickResolver resolver);
+    static void SetUiAim(UiAim aim);
     /// Engine internals: advances the active script.
     static void AdvanceActive(float realDelta);
 

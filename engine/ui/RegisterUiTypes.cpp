@@ -55,7 +55,7 @@ void ApplySceneRect(SceneObject& object, const SceneFileRect& file)
 void InstallHooks()
 {
     SceneFile::SetRectHandler(&ApplySceneRect);
-    InputScript::SetClickResolver(&AimFinger);
+    InputScript::SetUiAim(&AimFinger);
 }
 
 void ResetUiState()

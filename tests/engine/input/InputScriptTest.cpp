@@ -21,13 +21,13 @@ protected:
     {
         Input::Reset();
         InputScript::Stop();
-        InputScript::SetClickResolver({});
+        InputScript::SetUiAim({});
         Log::ClearRecent();
     }
     void TearDown() override
     {
         InputScript::Stop();
-        InputScript::SetClickResolver({});
+        InputScript::SetUiAim({});
         Input::Reset();
     }
 
@@ -185,7 +185,7 @@ TEST_F(InputScriptTest, ClicksTapTheResolvedCentreAndLogUnknownPaths)
     EXPECT_TRUE(LoggedError("test.json: events[0]: cannot click \"Canvas/Menu/Start\""));
     EXPECT_EQ(Input::TouchCount(), 0);
 
-    InputScript::SetClickResolver(
+    InputScript::SetUiAim(
         [](const std::string& path)
         {
             InputScript::Aim aim;
