@@ -109,8 +109,8 @@ void RegisterUiTypes()
     Assets::RegisterLoader<Sprite>(&Sprite::Load, &Sprite::List);
 
     InstallHooks();
-    Engine::AddSystem(FramePhase::PointerRouting, 0, "ui pointer routing", &UIEvents::Route);
-    Engine::AddSystem(FramePhase::Layout, 0, "ui layout", &UILayout::Update);
+    Engine::AddSystem(FrameSystem::UiPointerRouting, "ui pointer routing", &UIEvents::Route);
+    Engine::AddSystem(FrameSystem::UiLayout, "ui layout", &UILayout::Update);
     Engine::AddResetHandler(&ResetUiState);
 }
 } // namespace engine
