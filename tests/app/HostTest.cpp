@@ -374,11 +374,12 @@ std::string FilesBelow(const fs::path& folder)
 // A run is a function of its seed, script and data: ten runs of a script on a fresh data folder at one place give
 // the same output, dumps included, and leave the same files, to the byte. The menu's script starts the simulated ad
 // networks, whose answers come on their own thread while the frames are stepped far faster than real time; the run
-// script is the longest shipped.
+// scripts are the longest shipped (in time and in events).
 TEST_F(HostTest, TenRunsOfAScriptWithOneSeedAreTheSameToTheByte)
 {
     const fs::path data = Work() / "repeat";
-    for (const auto& [script, scene] : {std::pair{"play.json", "Menu"}, std::pair{"evacuate.json", "Game"}})
+    for (const auto& [script, scene] :
+         {std::pair{"play.json", "Menu"}, std::pair{"evacuate.json", "Game"}, std::pair{"loot.json", "Game"}})
     {
         std::string first;
         for (int run = 1; run <= 10; ++run)
