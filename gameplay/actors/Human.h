@@ -99,7 +99,8 @@ public:
     void SetNotGun();
     void SetThrow() {}
 
-    /// The animated weapon switch; a null `weapon` puts the gun in hand away.
+    /// The animated weapon switch; a null `weapon` puts the gun in hand away, and the gun in hand itself is drawn
+    /// again. A request before 0.7 of "Up" replaces the one pending: only the last completes.
     void SetCurWeapon(Gun* weapon, std::shared_ptr<GunItem> gunItem);
     /// The aim solver aims `target`, or `transLookAt` for none.
     void SetAimIK(engine::Transform* target);
@@ -122,6 +123,10 @@ private:
     void UpReached(engine::Ref<Gun> weapon, std::shared_ptr<GunItem> gunItem);
     /// The switch at 0.9 of "Down".
     void DownReached();
+    /// The gun in hand comes to the hands ("Down") and is armed at 0.9.
+    void Draw();
+    /// An "Up" event is registered: a switch has not reached its 0.7 yet.
+    bool SwitchPending() const;
     void EndUnarmed();
     static void ShowOnly(engine::Transform* group, int hide, int show);
 };

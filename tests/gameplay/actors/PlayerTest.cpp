@@ -176,6 +176,81 @@ TEST(ArenaPlayer, slot_button_takes_the_gun_and_a_second_press_puts_it_away)
     EXPECT_EQ(ArenaHarness::Errors(), 0);
 }
 
+struct SwitchCase
+{
+    const char* title;
+    bool startArmed;   // gun 1 drawn and armed before the presses
+    const char* keys;  // '1', '2' slot buttons, '0' the unarmed button
+    float gap;         // seconds between presses
+    int expectedIndex; // the slot chosen last
+    int expectedGun;   // 0 none, else the slot of the gun that ends in hand
+};
+
+// Quick presses within one raise: only the last request completes, and a gun that ends in hand is armed.
+TEST(ArenaPlayer, rapid_weapon_changes_end_in_the_last_request_with_its_gun_armed)
+{
+    const SwitchCase cases[] = {
+        {"1 then 2 within the raise", false, "12", 0.2f, 2, 2},
+        {"1 then 2 during the draw", false, "12", 0.5f, 2, 2},
+        {"1, 2, 1", false, "121", 0.12f, 1, 1},
+        {"gun 1 in hand: 2 then back to 1", true, "21", 0.2f, 1, 1},
+        {"double tap of 1 from unarmed", false, "11", 0.15f, 0, 0},
+        {"gun 1 in hand: double tap of 1", true, "11", 0.15f, 1, 1},
+        {"gun 1 in hand: holster then 2", true, "02", 0.2f, 2, 2},
+        {"gun 1 in hand: double tap of 2", true, "22", 0.15f, 0, 0},
+    };
+    for (const SwitchCase& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        ArenaHarness arena;
+        GameData::setData->auxiliaryAim = 0;
+        arena.Frames(2);
+        Player& p = ArenaHarness::player();
+        if (c.startArmed)
+        {
+            p.SetGun1();
+            arena.Seconds(1.5f);
+            ASSERT_TRUE(p.gun1Weapon->_canFire);
+        }
+        for (const char* k = c.keys; *k; ++k)
+        {
+            if (*k == '1')
+                p.SetGun1();
+            else if (*k == '2')
+                p.SetGun2();
+            else
+                p.SetNotGun();
+            arena.Seconds(c.gap);
+        }
+        arena.Seconds(2);
+        EXPECT_EQ(p._weaponIndex, c.expectedIndex);
+        Gun* expected = c.expectedGun == 1 ? p.gun1Weapon.Get() : c.expectedGun == 2 ? p.gun2Weapon.Get() : nullptr;
+        EXPECT_EQ(p.curWeapon.Get(), expected);
+        for (Gun* gun : {p.gun1Weapon.Get(), p.gun2Weapon.Get()})
+        {
+            const engine::Transform* parent = gun->GetTransform()->Parent();
+            if (gun == expected)
+                EXPECT_EQ(parent, p.transCurWeapon.Get());
+            else
+                EXPECT_TRUE(parent == p.transGun1Weapon.Get() || parent == p.transGun2Weapon.Get());
+        }
+        if (!expected)
+            continue;
+        // Armed: the trigger fires.
+        EXPECT_TRUE(expected->_canFire);
+        const int before = expected->gunItem->cartridgeBullet;
+        p.controlComponent->FireStart();
+        for (int i = 0; i < 30; ++i)
+        {
+            p.controlComponent->Fire();
+            arena.Frame();
+        }
+        p.controlComponent->FireStop();
+        EXPECT_LT(expected->gunItem->cartridgeBullet, before);
+        EXPECT_EQ(ArenaHarness::Errors(), 0);
+    }
+}
+
 TEST(ArenaPlayer, a_pending_Down_after_the_gun_left_the_hands_does_nothing)
 {
     ArenaHarness arena;
