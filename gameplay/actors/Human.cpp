@@ -351,10 +351,15 @@ void Human::UseItem(Item* item)
         item->Use();
 }
 
+std::uint32_t Human::AimMask() const
+{
+    return engine::Physics::DefaultMask();
+}
+
 engine::Vector3 Human::FireRayDir(const engine::Transform* transform) const
 {
     engine::RayHit hit;
-    if (engine::Physics::Raycast(transform->Position(), transform->Forward(), hit))
+    if (engine::Physics::Raycast(transform->Position(), transform->Forward(), hit, engine::Scalar::Infinity, AimMask()))
         return hit.point;
     return transform->Position() + transform->Forward() * 1000.0f;
 }

@@ -14,6 +14,7 @@
 #include "gameplay/data/HumanData.h"
 #include "gameplay/data/SkillData.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,8 @@ public:
     virtual void SetAdvanceArrPos(engine::Vector3 pos) { (void)pos; }
     /// The transform whose position and forward give the aim ray of the human's guns; none in the base.
     virtual engine::Transform* FireTrans() { return nullptr; }
+    /// The layers the human's own aim rays see (the default query mask in the base).
+    virtual std::uint32_t AimMask() const;
 
     /// Add `value` to a need, keep it within 0..100 and show it on the status bar.
     void SetVigor(float value);
