@@ -78,20 +78,18 @@ TEST(ArenaPlayer, a_blow_with_an_attacker_is_reduced_by_defence_and_skill_then_c
         {"defence above 1 never heals", 50, 0.7f, 0.6f, 0, 30, 50},
         {"skill above level 20 never heals", 50, 0, 0, 25, 30, 50},
     };
-    ArenaHarness arena;
-    arena.Frames(2);
-    Player& p = ArenaHarness::player();
     for (const DamageCase& c : cases)
     {
-        p.Init();
+        // A fresh arena for each row: a row that kills switches the player off for good.
+        ArenaHarness arena;
+        arena.Frames(2);
+        Player& p = ArenaHarness::player();
         p.hp = c.hp;
         p.headDefense = c.head;
         p.bodyDefense = c.body;
         p.skillData->tiYuShengLv = c.tiYu;
         p.InjuredHP(c.blow, false, &Target());
         EXPECT_EQ(p.hp, c.expected) << c.title;
-        if (p.hp <= 0)
-            break; // the death sequence switches the player off; the last case is the one that kills
     }
 }
 
