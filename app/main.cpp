@@ -10,14 +10,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
-#include "engine/sdk/SdkDispatcher.h"
 
 #include <cstdio>
 #include <exception>
 
 #ifdef BLIGHTGATE_HAS_GAME
-#include "framework/RegisterGameTypes.h"
 #include "framework/world/World.h"
+#include "game/RegisterGameTypes.h"
 #endif
 
 namespace
@@ -29,9 +28,6 @@ void RunFrames(const blightgate::RunLength& length, float dt)
         if (length.frames ? frame >= *length.frames : engine::Time::UnscaledTime() >= length.seconds)
             break;
         engine::Engine::Frame(dt);
-        // The simulated SDKs' thread finishes what it was handed within the frame, so an answer reaches the game
-        // in the same frame whatever the machine's load: a run repeats from its seed, script, date and data.
-        engine::SdkDispatcher::WaitForWorker();
     }
 }
 
