@@ -306,3 +306,35 @@ TEST(MenuSettings, the_saved_volume_and_quality_hold_in_the_menu)
     EXPECT_FLOAT_EQ(engine::AudioListener::Volume(), 0);
     EXPECT_EQ(engine::Quality::CurrentIndex(), 0);
 }
+
+TEST_F(MenuScreens, the_copy_of_the_ammunition_holds_what_the_first_stack_kept_after_topping_up)
+{
+    int most = 0;
+    Start(
+        [&most](SavaData& sava, SetData&)
+        {
+            for (auto& entry : *sava.backpackItems)
+                entry = nullptr;
+            auto part = UIBackpack::ExcelToItem(ResourceData::Instance()->bulletDataDic->At("Bullet762"));
+            most = part->maxNum;
+            part->curNum = most - 10;
+            (*sava.backpackItems)[0] = part;
+        });
+    RewardingAds();
+    UIManager::Instance()->Get("Gift")->EntityEnable();
+    h->Seconds(1);
+    h->Click("Canvas/Gift/Ads");
+    Settle(*h);
+    const SavaData file = SavedProgress();
+    auto count = [&](std::size_t slot)
+    {
+        const auto* stack = dynamic_cast<const BulletItem*>((*file.backpackItems)[slot].get());
+        return stack ? stack->curNum : -1;
+    };
+    // The first stack gave 10 to the partial one and went on with the rest; its copy, made then, topped that rest
+    // up in turn and kept what was left.
+    EXPECT_EQ(count(0), most);
+    EXPECT_EQ(count(5), most);
+    EXPECT_EQ(count(6), most - 20);
+    EXPECT_EQ((*file.backpackItems)[7]->key, "Food2");
+}
