@@ -105,7 +105,7 @@ void UISkill::SetExpLv(std::int32_t v)
     std::int32_t spent = 0;
     if (const SkillData* skills = GameData::skillData.get())
         for (auto field : Fields())
-            spent += skills->*field;
+            spent += std::clamp(skills->*field, 0, MaxSkillLv); // counted within 0..10, whatever the file held
     _skillNum = _expLv - spent;
 }
 

@@ -338,3 +338,14 @@ TEST_F(MenuScreens, the_copy_of_the_ammunition_holds_what_the_first_stack_kept_a
     EXPECT_EQ(count(6), most - 20);
     EXPECT_EQ((*file.backpackItems)[7]->key, "Food2");
 }
+
+TEST(SkillLevels, a_level_outside_0_to_10_counts_within_them)
+{
+    MenuHarness h([](SavaData& sava, SetData&) { sava.exp = 20400; }); // level 13
+    GameData::skillData->shenQiangShouLv = 30;
+    GameData::skillData->quanWangLv = -4;
+    auto* skill = h.Get<UISkill>("Canvas/Skill");
+    skill->EntityEnable();
+    h.Frame();
+    EXPECT_EQ(skill->_skillNum, 3);
+}
