@@ -7,6 +7,7 @@
 #include "framework/managers/LanguageManager.h"
 #include "gameplay/actors/Player.h"
 #include "gameplay/combat/Gun.h"
+#include "gameplay/data/Amounts.h"
 #include "gameplay/data/GameData.h"
 #include "gameplay/data/ResourceData.h"
 #include "services/ads/AdsManager.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 
 void UIBackpack::SetCommon(BackpackItem& item, const ExcelData& excelData)
 {
@@ -515,10 +515,10 @@ std::optional<int> UIBackpack::CoinAmount() const
 
 namespace
 {
-/// Moves `amount` from `from` to `to` when `from` holds it and `to` can take it without overflowing.
+/// Moves `amount` from `from` to `to` when `from` holds it and `to` can take it without passing the bound.
 bool MoveCoins(std::int32_t& from, std::int32_t& to, int amount)
 {
-    if (from < amount || to > std::numeric_limits<std::int32_t>::max() - amount)
+    if (from < amount || to > Amounts::MaxCoins - amount)
         return false;
     from -= amount;
     to += amount;
