@@ -14,6 +14,7 @@
 #include "ui/hud/UIReticle.h"
 #include "ui/hud/UIWeapon.h"
 #include "ui/inventory/ItemStacks.h"
+#include "ui/inventory/UIStore.h"
 #include "ui/popups/UIHint.h"
 
 #include <algorithm>
@@ -556,6 +557,9 @@ void UIBackpack::CloseContent(engine::SceneObject* panel)
     EntityDisable();
     for (std::size_t i = 1; i < closeContents.size(); ++i)
         Show(closeContents[i].Get(), false);
+    // The store list is shown only beside the backpack; left open, its goods would open the closed screen's panel.
+    if (UIStore* store = UIStore::Instance())
+        store->EntityDisable();
 }
 
 void UIBackpack::AddSize(int type)
