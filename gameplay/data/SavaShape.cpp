@@ -2,9 +2,9 @@
 
 #include "engine/core/Exception.h"
 #include "gameplay/data/Amounts.h"
+#include "gameplay/data/ItemRecords.h"
 #include "gameplay/data/ResourceData.h"
 #include "gameplay/data/SavaData.h"
-#include "ui/inventory/UIBackpack.h"
 
 #include <algorithm>
 #include <array>
@@ -290,7 +290,7 @@ private:
             if (!row)
                 Broken(where + " is a module without its data, and \"" + module.key +
                        "\" is no row of the module table");
-            module.moduleData = UIBackpack::ExcelToItem(*row)->moduleData;
+            module.moduleData = ItemRecords::FromRow(*row)->moduleData;
             Note(Describe(module) + " in " + where + " had no module data and takes that of its row again");
         }
         if (!InRange(module.moduleData->moduleType, ModuleType::Light))
