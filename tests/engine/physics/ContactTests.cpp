@@ -160,6 +160,7 @@ TEST_F(PhysicsContactTest, IgnoredLayerPairsPassThrough)
 
 TEST_F(PhysicsContactTest, IgnoringLayersDropsTouchesAlreadyMade)
 {
+    Physics::SetLayersCollide(8, 9, true); // from touching, whatever the project's settings say
     Ground(10, 8);
     SceneObject* ball = Place("Ball", {0, 0.5f, 0}, 9);
     AddSphere(ball, 0.5f);
