@@ -230,8 +230,7 @@ void Apply(SavaData& sava, const json& d, const ResourceData& tables)
                 (*sava.dogAds)[i] = Whole(value[i], "dogAds[" + std::to_string(i) + "]", 0, 1);
         }
         else
-            throw Failure("unknown member \"" + member +
-                          "\" (about, backpack, guns, defence, agreement, dog, dogAds)");
+            throw Failure("unknown member \"" + member + "\" (about, backpack, guns, defence, agreement, dog, dogAds)");
     }
     for (std::size_t i = 0; i < sava.gunItems->size(); ++i)
         if ((*sava.gunItems)[i] && (*sava.gunItems)[i]->itemType != ItemType::Gun)
