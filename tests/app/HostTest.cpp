@@ -608,22 +608,28 @@ TEST_F(HostTest, TheArenaScriptPlaysTheWholeRoundAndTheDumpsShowItsOutcome)
         << Describe(before);
 }
 
-// The prepared folder is what the tool makes of its readable description, to the byte.
-TEST_F(HostTest, TheArenaDataIsWhatSavemakeWritesFromItsDescription)
+// Each prepared folder is what the tool makes of its readable description, to the byte.
+TEST_F(HostTest, ThePreparedDataIsWhatSavemakeWritesFromItsDescription)
 {
-    const fs::path out = Work() / "made";
-    HostRun made =
-        Execute(BLIGHTGATE_SAVEMAKE, {(testsupport::AssetsDir() / "saves/arena.json").string(), out.string()});
-    ASSERT_EQ(made.status, 0) << Describe(made);
-    const std::string committed = ReadFile(fs::path(ArenaData()) / "Data/savaData.dat");
-    EXPECT_FALSE(committed.empty());
-    EXPECT_EQ(ReadFile(out / "Data/savaData.dat"), committed)
-        << "assets/input/arena.data is stale: build/savemake assets/saves/arena.json assets/input/arena.data";
-    std::vector<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(ArenaData()))
-        if (entry.is_regular_file())
-            files.push_back(fs::relative(entry.path(), ArenaData()).string());
-    EXPECT_EQ(files, std::vector<std::string>{"Data/savaData.dat"});
+    for (const char* name : {"arena", "dog"})
+    {
+        const fs::path prepared = testsupport::AssetsDir() / "input" / (std::string(name) + ".data");
+        const fs::path out = Work() / "made" / name;
+        HostRun made =
+            Execute(BLIGHTGATE_SAVEMAKE,
+                    {(testsupport::AssetsDir() / "saves" / (std::string(name) + ".json")).string(), out.string()});
+        ASSERT_EQ(made.status, 0) << Describe(made);
+        const std::string committed = ReadFile(prepared / "Data/savaData.dat");
+        EXPECT_FALSE(committed.empty()) << name;
+        EXPECT_EQ(ReadFile(out / "Data/savaData.dat"), committed)
+            << "assets/input/" << name << ".data is stale: build/savemake assets/saves/" << name
+            << ".json assets/input/" << name << ".data";
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(prepared))
+            if (entry.is_regular_file())
+                files.push_back(fs::relative(entry.path(), prepared).string());
+        EXPECT_EQ(files, std::vector<std::string>{"Data/savaData.dat"}) << name;
+    }
 }
 
 TEST_F(HostTest, SavemakeRefusesABadDescriptionNamingThePlace)
@@ -640,6 +646,10 @@ TEST_F(HostTest, SavemakeRefusesABadDescriptionNamingThePlace)
         {R"({"guns": [{"gun": "ump", "bullet": "Bullet9"}]})", ": guns[0]: names two kinds"},
         {R"({"guns": [1, 2, 3]})", ": guns: 3 items for 2 slots"},
         {R"({"coins": 5})", ": unknown member \"coins\""},
+        {R"({"dog": 18})", ": dog: must be a whole number -1..17"},
+        {R"({"dogAds": [1, 2]})", ": dogAds[1]: must be a whole number 0..1"},
+        {R"({"dogAds": 1})", ": dogAds: must be a list of at most 18 marks"},
+        {R"({"agreement": 1})", ": agreement: must be true or false"},
     };
     for (const auto& [text, message] : cases)
     {
@@ -672,6 +682,24 @@ SavaData ReadProgress(const fs::path& data)
     engine::Engine::Shutdown();
     engine::Log::SetConsole(true);
     return sava;
+}
+
+// The soldiers script's save, read back through the game's own loader.
+TEST_F(HostTest, TheDogSaveHoldsTheAgreementThePetAndALoadedGun)
+{
+    const fs::path data = Work() / "dogread";
+    fs::create_directories(data);
+    fs::copy(testsupport::AssetsDir() / "input/dog.data", data, fs::copy_options::recursive);
+    const SavaData sava = ReadProgress(data);
+    EXPECT_TRUE(sava.agreement);
+    EXPECT_EQ(sava.dog, 0);
+    ASSERT_EQ(sava.dogAds->size(), SavaData::PetTypes);
+    EXPECT_EQ(sava.dogAds->at(0), 1);
+    EXPECT_EQ(sava.dogAds->at(1), 0);
+    auto gun = std::dynamic_pointer_cast<GunItem>(sava.gunItems->at(0));
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->key, "ump");
+    EXPECT_EQ(gun->cartridgeBullet, 30);
 }
 
 int Filled(const BackpackItems& items)
