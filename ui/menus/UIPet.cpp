@@ -60,18 +60,7 @@ void UIPet::EntityOnStart()
     if (engine::Text* t = unlockTxt.Get())
         LanguageManager::Instance()->AddText("unlock", t);
     SavaData& sava = *GameData::savaData;
-    // A saved pet the page cannot show (more types saved than it offers) becomes the first unlocked one it can.
-    if (sava.dog >= TypeCount())
-    {
-        int bounded = 0;
-        for (int i = 0; i < TypeCount(); ++i)
-            if ((*sava.dogAds)[static_cast<std::size_t>(i)] != 0)
-            {
-                bounded = i;
-                break;
-            }
-        sava.dog = TypeCount() > 0 ? bounded : -1;
-    }
+    BoundPet();
     const bool none = sava.dog == -1;
     Shown(ads ? ads->GetSceneObject() : nullptr, none);
     Shown(petType.Get(), !none);
@@ -79,6 +68,19 @@ void UIPet::EntityOnStart()
         Colour(sava.dog, true);
     AddAdsEvent(0);
     SetInfo();
+}
+
+void UIPet::BoundPet()
+{
+    SavaData& sava = *GameData::savaData;
+    const int types = TypeCount();
+    if (sava.dog < types)
+        return;
+    int bounded = -1;
+    for (int i = 0; i < types && bounded < 0; ++i)
+        if ((*sava.dogAds)[static_cast<std::size_t>(i)] != 0)
+            bounded = i;
+    sava.dog = bounded >= 0 ? bounded : (types > 0 ? 0 : -1);
 }
 
 void UIPet::AddAdsEvent(int index)

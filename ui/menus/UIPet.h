@@ -36,6 +36,9 @@ public:
     static void DeclareFields(engine::FieldList<UIPet>& f);
 
     void EntityOnStart() override;
+    /// A saved pet the page cannot show (a type past its buttons or models) becomes the first unlocked type it
+    /// shows, else type 0.
+    void BoundPet();
     /// Binds the type buttons from `index` on to AdsTypeListener.
     void AddAdsEvent(int index);
     /// The range and the information text; the record's range (not saved here).

@@ -196,19 +196,31 @@ TEST_F(MenuScreens, the_first_pet_comes_by_its_ad_and_a_second_unlock_waits_for_
     engine::Clock::UseSystem();
 }
 
-TEST_F(MenuScreens, a_saved_pet_past_the_pages_types_is_bounded)
+TEST_F(MenuScreens, the_page_offers_a_type_per_dog_model_and_a_saved_pet_past_its_types_is_bounded)
 {
     Start(
         [](SavaData& sava, SetData&)
         {
             sava.dog = 15;
-            (*sava.dogAds)[0] = 1;
-            (*sava.dogAds)[15] = 1;
+            for (int i : {0, 3, 7, 12, 15})
+                (*sava.dogAds)[static_cast<std::size_t>(i)] = 1;
         });
     auto* pet = h->Get<UIPet>("Canvas/OptionPage/Pet");
-    EXPECT_EQ(pet->TypeCount(), 6);
+    EXPECT_EQ(pet->TypeCount(), 18);
+    EXPECT_EQ(GameData::savaData->dog, 15);
+    EXPECT_FLOAT_EQ(GameData::savaData->dogRange, 25) << "five types unlocked";
+    EXPECT_NE(h->TextOf("Canvas/OptionPage/Pet/Info").find(":25m"), std::string::npos);
+    // A page of six types cannot show pet 15.
+    engine::Transform* types = MenuHarness::Find("Canvas/OptionPage/Pet/PetType/Types")->GetTransform();
+    while (types->ChildCount() > 6)
+        engine::Destroy(types->Child(types->ChildCount() - 1)->GetSceneObject());
+    h->Frame();
+    pet->BoundPet();
     EXPECT_EQ(GameData::savaData->dog, 0);
-    EXPECT_FLOAT_EQ(GameData::savaData->dogRange, 22);
+    GameData::savaData->dog = 15;
+    (*GameData::savaData->dogAds)[0] = 0;
+    pet->BoundPet();
+    EXPECT_EQ(GameData::savaData->dog, 3) << "the first unlocked type it shows";
     EXPECT_EQ(h->Errors(), 0) << h->FirstError();
 }
 
