@@ -4,15 +4,20 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/math/Vector3.h"
 #include "framework/world/World.h"
 #include "gameplay/data/GameData.h"
 #include "gameplay/data/ResourceData.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -96,6 +101,7 @@ protected:
 
     fs::path Work() const { return m_work.Path(); }
     static std::string ArenaData() { return (testsupport::AssetsDir() / "input/arena.data").string(); }
+    static std::string DogData() { return (testsupport::AssetsDir() / "input/dog.data").string(); }
     static std::string Fixtures() { return (testsupport::AssetsDir().parent_path() / "tests/app/fixtures").string(); }
 
 private:
@@ -140,6 +146,10 @@ TEST_F(HostTest, TheMenuErrorPanelOpensOnAnErrorAndBackClosesIt)
     EXPECT_TRUE(Contains(shown.err, "blightgate: the run met 1 error(s); the first: " + failing)) << Describe(shown);
     EXPECT_TRUE(Contains(shown.out, "      Canvas/UIError/Panel/Back [810, 45, 300, 90] interactable=true\n"))
         << Describe(shown);
+    HostRun again = Run({"--input", failing, "--dump-ui", "--log", "warning"});
+    EXPECT_TRUE(Contains(again.out, "InputScript::Advance")) << "the panel shows the trace\n" << Describe(again);
+    EXPECT_EQ(again.out, shown.out) << "the panel's trace holds no address that moves from run to run";
+    EXPECT_EQ(again.err, shown.err);
 
     HostRun closed = Run({"--input", Write("back.json", R"({"endTime": 2, "events": [
                               {"time": 0.5, "click": "Canvas/Nothing"},
@@ -148,6 +158,29 @@ TEST_F(HostTest, TheMenuErrorPanelOpensOnAnErrorAndBackClosesIt)
     EXPECT_EQ(closed.status, 1) << Describe(closed);
     EXPECT_TRUE(Contains(closed.out, "\n  Canvas/UIError [0, 0, 1920, 1080]\n")) << Describe(closed);
     EXPECT_FALSE(Contains(closed.out, "Canvas/UIError/Panel")) << Describe(closed);
+}
+
+// On a first start the user agreement covers the menu: a script can no more reach past it than a finger can, nor press
+// the play page's button while that page is off screen. The run fails naming the click and what is in the way, and
+// nothing behind the agreement happens.
+TEST_F(HostTest, AClickNoFingerCouldGiveFailsTheRunNamingWhatIsInTheWay)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"Canvas/PageButtons/Play", "it is covered by \"Canvas/Agreement\" at (400, 1000)"},
+        {"Canvas/OptionPage/Play/Play", "it is off screen, at (2880, 110)"},
+    };
+    for (const auto& [path, why] : cases)
+    {
+        const std::string script =
+            Write("reach.json", R"({"endTime": 3, "events": [{"time": 0.5, "click": ")" + path + "\"}]}");
+        HostRun run = Run({"--input", script, "--log", "warning", "--dump-world"});
+        EXPECT_EQ(run.status, 1) << path << "\n" << Describe(run);
+        EXPECT_TRUE(Contains(run.err, script + ": events[0]: cannot click \"" + path + "\": " + why + "\n"))
+            << Describe(run);
+        EXPECT_TRUE(Contains(run.out, "\nCanvas/Agreement active=true")) << path << "\n" << Describe(run);
+        EXPECT_FALSE(Contains(run.out, "scene Game")) << path;
+        fs::remove_all(Work() / "data");
+    }
 }
 
 TEST_F(HostTest, TheWorldDumpListsEveryObjectWithItsStateAndFields)
@@ -313,6 +346,64 @@ TEST_F(HostTest, ARunIsRepeatable)
     EXPECT_EQ(first.err, second.err);
 }
 
+/// The first line where two texts differ, with its number, for a message that a long text does not flood.
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    std::istringstream left(a), right(b);
+    std::string l, r;
+    for (int line = 1;; ++line)
+    {
+        const bool moreLeft = static_cast<bool>(std::getline(left, l));
+        const bool moreRight = static_cast<bool>(std::getline(right, r));
+        if (!moreLeft && !moreRight)
+            return "no difference";
+        if (!moreLeft || !moreRight || l != r)
+            return "line " + std::to_string(line) + ":\n  first: " + (moreLeft ? l : "<end>") +
+                   "\n  this:  " + (moreRight ? r : "<end>");
+    }
+}
+
+/// Every file below `folder` with its bytes, by relative path in sorted order.
+std::string FilesBelow(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] = ReadFile(entry.path());
+    std::string all;
+    for (const auto& [name, bytes] : files)
+        all += "--- file " + name + " (" + std::to_string(bytes.size()) + " bytes)\n" + bytes + "\n";
+    return all;
+}
+
+// A run is a function of its seed, script and data: ten runs of a script on a fresh data folder at one place give
+// the same output, dumps included, and leave the same files, to the byte. The menu's script starts the simulated ad
+// networks, whose answers come on their own thread while the frames are stepped far faster than real time; the run
+// scripts are the longest shipped (in time and in events).
+TEST_F(HostTest, TenRunsOfAScriptWithOneSeedAreTheSameToTheByte)
+{
+    const fs::path data = Work() / "repeat";
+    for (const auto& [script, scene] :
+         {std::pair{"play.json", "Menu"}, std::pair{"evacuate.json", "Game"}, std::pair{"loot.json", "Game"}})
+    {
+        std::string first;
+        for (int run = 1; run <= 10; ++run)
+        {
+            fs::remove_all(data);
+            HostRun host = Run({"--data-dir", data.string(), "--scene", scene, "--seed", "1", "--input",
+                                (testsupport::AssetsDir() / "input" / script).string(), "--dump-ui", "--dump-world"});
+            ASSERT_EQ(host.status, 0) << script << "\n" << Describe(host);
+            const std::string all = "--- stdout\n" + host.out + "--- stderr\n" + host.err + FilesBelow(data);
+            if (run == 1)
+                first = all;
+            else
+                ASSERT_TRUE(all == first)
+                    << script << ": run " << run << " differs from the first at " << FirstDifference(first, all);
+        }
+        EXPECT_TRUE(Contains(first, "--- file Data/savaData.dat")) << script << ": the run saved its progress";
+    }
+}
+
 // The scripts that play a run start in the run scene; the others start where the host does.
 bool RunSceneScript(const std::string& name)
 {
@@ -356,6 +447,8 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
         // A script made for a scene of its own names it (and its prepared data folder) here.
         if (entry.path().filename() == "arena.json")
             args.insert(args.end(), {"--scene", "Arena", "--data-from", ArenaData()});
+        if (entry.path().filename() == "soldiers.json")
+            args.insert(args.end(), {"--scene", "Game", "--data-from", DogData()});
         if (RunSceneScript(entry.path().filename().string()))
             args.insert(args.begin(), {"--scene", "Game"});
         HostRun run = Run(args);
@@ -363,6 +456,125 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
         EXPECT_EQ(run.err, "") << entry.path();
     }
     EXPECT_GT(scripts, 0) << "assets/input/ holds the shipped scripts";
+}
+
+/// The world position of the root object `name` in a --dump-world output.
+std::optional<engine::Vector3> DumpedPosition(const std::string& out, const std::string& name)
+{
+    std::smatch m;
+    if (!std::regex_search(
+            out, m,
+            std::regex("\n" + name +
+                       " active=[a-z]+ inTree=[a-z]+ position=\\[([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\\]")))
+        return std::nullopt;
+    return engine::Vector3{std::stof(m[1]), std::stof(m[2]), std::stof(m[3])};
+}
+
+/// The value of `field` on the line of component `component` of the root object `name`.
+std::string DumpedField(const std::string& out, const std::string& name, const std::string& component,
+                        const std::string& field)
+{
+    const std::size_t object = out.find("\n" + name + " active=");
+    if (object == std::string::npos)
+        return "";
+    const std::size_t line = out.find("\n  " + component + " enabled=", object);
+    const std::size_t end = out.find('\n', line + 1);
+    std::smatch m;
+    const std::string text = out.substr(line, end - line);
+    if (line == std::string::npos ||
+        !std::regex_search(text, m, std::regex(" " + field + "=(\"[^\"]*\"|<[^>]*>|[^ ]+)")))
+        return "";
+    return m[1];
+}
+
+// From the run scene with the dog save: the player runs off the landing site and stands while the hut's sleeper
+// lies within the dog's range (the dog barks at it), runs on beyond the range (the dog runs after him), turns back,
+// sends the dog a few steps ahead, and sweeps shots across the landing site until they meet the soldier, whose
+// return fire brings the player down. The dumps at a cut and at the end show it, seed after seed.
+TEST_F(HostTest, TheSoldiersScriptShowsTheDogDiscoverFollowAndExploreAndASoldierFireBack)
+{
+    const std::string script = (testsupport::AssetsDir() / "input/soldiers.json").string();
+    for (const char* seed : {"1", "2", "3"})
+    {
+        const fs::path data = Work() / (std::string("soldiers") + seed);
+        auto args = [&](std::vector<std::string> more)
+        {
+            std::vector<std::string> all = {"--scene", "Game",    "--data-dir",  data.string(), "--data-from",
+                                            DogData(), "--input", script,        "--seed",      seed,
+                                            "--log",   "warning", "--dump-world"};
+            all.insert(all.end(), more.begin(), more.end());
+            return all;
+        };
+        HostRun cut = Run(args({"--seconds", "9"}));
+        ASSERT_EQ(cut.status, 0) << seed << "\n" << Describe(cut);
+        EXPECT_EQ(DumpedField(cut.out, "Dog", "Dog", "state"), "\"Discover\"") << seed;
+        const auto dog = DumpedPosition(cut.out, "Dog"), sleeper = DumpedPosition(cut.out, "Zombie");
+        ASSERT_TRUE(dog && sleeper) << seed << "\n" << Describe(cut);
+        EXPECT_LT(engine::Vector3::Distance(*dog, *sleeper), 20) << seed << ": the sleeper within the dog's range";
+        EXPECT_NE(DumpedField(cut.out, "Zombie", "Zombie", "hp"), "0") << seed;
+
+        HostRun away = Run(args({"--seconds", "14"}));
+        ASSERT_EQ(away.status, 0) << seed << "\n" << Describe(away);
+        EXPECT_EQ(DumpedField(away.out, "Dog", "Dog", "state"), "\"Run\"") << seed;
+
+        fs::remove_all(data);
+        HostRun run = Run(args({}));
+        ASSERT_EQ(run.status, 0) << seed << "\n" << Describe(run);
+        EXPECT_EQ(run.err, "") << seed;
+        EXPECT_FALSE(Contains(run.out, "[error]")) << seed;
+        const auto player = DumpedPosition(run.out, "Player"), end = DumpedPosition(run.out, "Dog");
+        ASSERT_TRUE(player && end) << seed;
+        EXPECT_LT(engine::Vector3::Distance(*player, *end), 5) << seed << ": the dog by the player at the end";
+        EXPECT_GT(std::stoi(DumpedField(run.out, "Soldier0", "Robot", "advancePosIndex")), 0) << seed;
+        EXPECT_LT(std::stoi(DumpedField(run.out, "Soldier0", "Robot", "magazine")), 30) << seed << ": he fired";
+        EXPECT_LT(std::stoi(DumpedField(run.out, "Player", "Player", "hp")), 100) << seed;
+        EXPECT_EQ(DumpedField(run.out, "Player", "Player", "targetCharacter"), "<Soldier0 Robot>")
+            << seed << ": the soldier's shots hit the player";
+    }
+}
+
+// One bad entry of the services' settings stops only the network needing it, and without the file the game runs
+// without ads: either way the agreement's check lets the user into the menu, and the log names the setting.
+TEST_F(HostTest, ABadOrMissingServicesSettingNeverBlocksTheAgreement)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(nlohmann::json&)> spoil; ///< none: the file is removed
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"numeric id", [](nlohmann::json& s) { s["adService"]["androidGameId"] = 5123456; },
+         "the engine ad service does not start: services.json: adService.androidGameId: expected a string"},
+        {"unknown member", [](nlohmann::json& s) { s["storePage"]["comment"] = "a remark"; },
+         "services.json: storePage.comment: unknown setting"},
+        {"list for a key", [](nlohmann::json& s) { s["mediation"]["androidAppKey"] = nlohmann::json::array(); },
+         "the mediation ad network does not start: services.json: mediation.androidAppKey: expected a string"},
+        {"missing file", nullptr,
+         "services.json: not found: no ad network starts, and the anti-addiction check is skipped"},
+    };
+    const std::string script = Write("confirm.json", R"({"endTime": 2, "events": [
+        {"time": 0.5, "click": "Canvas/Agreement/Content/Confirm"}]})");
+    for (const Case& c : cases)
+    {
+        const fs::path assets = Work() / c.name / "assets";
+        fs::create_directories(assets.parent_path());
+        fs::copy(testsupport::AssetsDir(), assets, fs::copy_options::recursive);
+        if (c.spoil)
+        {
+            nlohmann::json settings = nlohmann::json::parse(ReadFile(assets / "services.json"));
+            c.spoil(settings);
+            std::ofstream(assets / "services.json") << settings.dump(2);
+        }
+        else
+            fs::remove(assets / "services.json");
+        HostRun run = Run({"--data-dir", (Work() / c.name / "data").string(), "--assets", assets.string(), "--input",
+                           script, "--log", "warning", "--dump-world"});
+        EXPECT_EQ(run.status, 0) << c.name << "\n" << Describe(run);
+        EXPECT_TRUE(Contains(run.out, "Canvas/Agreement active=false")) << c.name << "\n" << Describe(run);
+        EXPECT_TRUE(Contains(run.out + run.err, c.warning)) << c.name << "\n" << Describe(run);
+        EXPECT_FALSE(Contains(run.out + run.err, "9002")) << c.name;
+    }
 }
 
 // The arena's script through the binary: the player walks back, runs sideways, runs up the ramp and off the step,
