@@ -21,6 +21,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -327,6 +328,66 @@ TEST_F(HostTest, DataFromIsCopiedIntoTheDataFolderBeforeTheStart)
     EXPECT_EQ(ReadFile(data / "b.txt"), "b");
     EXPECT_EQ(ReadFile(data / "kept.txt"), "k");
     EXPECT_EQ(ReadFile(Work() / "prepared/Data/a.dat"), "new") << "the prepared folder is left as it was";
+}
+
+// Each prepared file replaces its namesake whole, as the game's saves do: the old file is never written over in
+// place, so a copy that fails (here at a file size limit, as on a full disk) or is killed leaves it as it was.
+TEST_F(HostTest, DataFromReplacesEachFileWholeAndAFailedCopyKeepsTheOldOne)
+{
+    const fs::path data = Work() / "data";
+    Write("data/Data/progress.dat", "old save");
+    fs::create_hard_link(data / "Data/progress.dat", Work() / "old-save-link");
+    Write("prepared/Data/progress.dat", "new save");
+    HostRun run = Run({"--data-from", (Work() / "prepared").string(), "--frames", "1"});
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    EXPECT_EQ(ReadFile(data / "Data/progress.dat"), "new save");
+    EXPECT_EQ(ReadFile(Work() / "old-save-link"), "old save") << "the old file was written over in place";
+
+    Write("data/Data/settings.dat", "old settings");
+    Write("prepared/Data/settings.dat", std::string(64 * 1024, 'x'));
+    {
+        testsupport::FileSizeLimit limit(16 * 1024);
+        run = Run({"--data-from", (Work() / "prepared").string(), "--frames", "1"});
+    }
+    EXPECT_EQ(run.status, 1) << Describe(run);
+    EXPECT_TRUE(Contains(run.err, "cannot copy " + (Work() / "prepared/Data/settings.dat").string())) << Describe(run);
+    const std::string left = ReadFile(data / "Data/settings.dat");
+    EXPECT_TRUE(left == "old settings") << "the old file now holds " << left.size() << " bytes";
+    for (const auto& entry : fs::directory_iterator(data / "Data"))
+        EXPECT_FALSE(Contains(entry.path().filename().string(), ".tmp-")) << entry.path();
+}
+
+// A prepared folder holds only folders and regular files: a link would copy in what lies outside it (or the data
+// folder into itself), a pipe would block. Anything else refuses the copy before anything is made, naming it.
+TEST_F(HostTest, DataFromRefusesWhatIsNotARegularFileOrFolderNamingIt)
+{
+    const fs::path outside = Write("outside/secret.txt", "not a save");
+    struct Case
+    {
+        const char* name;
+        const char* kind;
+        std::function<void(const fs::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"Data/savaData.dat", "a symbolic link", [&](const fs::path& at) { fs::create_symlink(outside, at); }},
+        {"docs", "a symbolic link",
+         [&](const fs::path& at) { fs::create_directory_symlink(outside.parent_path(), at); }},
+        {"Data/up", "a symbolic link", [](const fs::path& at) { fs::create_directory_symlink("..", at); }},
+        {"Data/pipe", "a named pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const fs::path prepared = Work() / "prepared", data = Work() / "data";
+        fs::remove_all(prepared);
+        fs::remove_all(data);
+        Write("prepared/Data/set.dat", "settings");
+        c.make(prepared / c.name);
+        HostRun run = Run({"--data-from", prepared.string(), "--frames", "1"});
+        EXPECT_EQ(run.status, 1) << Describe(run);
+        EXPECT_TRUE(Contains(run.err, (prepared / c.name).string() + " is " + c.kind)) << Describe(run);
+        EXPECT_FALSE(fs::exists(data)) << "nothing is made before the prepared folder is checked";
+    }
 }
 
 // The same seed and script give the same run, to the byte.
