@@ -98,6 +98,8 @@ private:
             {
                 Log::Error("SDK listener failed on its thread");
             }
+            // What the call holds goes before it counts as finished, so a wait for the worker sees it released.
+            call = nullptr;
             std::lock_guard lock(m_mutex);
             --m_unfinished;
             m_idle.notify_all();

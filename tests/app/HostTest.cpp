@@ -9,10 +9,12 @@
 #include "gameplay/data/ResourceData.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -449,6 +451,50 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
         EXPECT_EQ(run.err, "") << entry.path();
     }
     EXPECT_GT(scripts, 0) << "assets/input/ holds the shipped scripts";
+}
+
+// One bad entry of the services' settings stops only the network needing it, and without the file the game runs
+// without ads: either way the agreement's check lets the user into the menu, and the log names the setting.
+TEST_F(HostTest, ABadOrMissingServicesSettingNeverBlocksTheAgreement)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(nlohmann::json&)> spoil; ///< none: the file is removed
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"numeric id", [](nlohmann::json& s) { s["adService"]["androidGameId"] = 5123456; },
+         "the engine ad service does not start: services.json: adService.androidGameId: expected a string"},
+        {"unknown member", [](nlohmann::json& s) { s["storePage"]["comment"] = "a remark"; },
+         "services.json: storePage.comment: unknown setting"},
+        {"list for a key", [](nlohmann::json& s) { s["mediation"]["androidAppKey"] = nlohmann::json::array(); },
+         "the mediation ad network does not start: services.json: mediation.androidAppKey: expected a string"},
+        {"missing file", nullptr,
+         "services.json: not found: no ad network starts, and the anti-addiction check is skipped"},
+    };
+    const std::string script = Write("confirm.json", R"({"endTime": 2, "events": [
+        {"time": 0.5, "click": "Canvas/Agreement/Content/Confirm"}]})");
+    for (const Case& c : cases)
+    {
+        const fs::path assets = Work() / c.name / "assets";
+        fs::create_directories(assets.parent_path());
+        fs::copy(testsupport::AssetsDir(), assets, fs::copy_options::recursive);
+        if (c.spoil)
+        {
+            nlohmann::json settings = nlohmann::json::parse(ReadFile(assets / "services.json"));
+            c.spoil(settings);
+            std::ofstream(assets / "services.json") << settings.dump(2);
+        }
+        else
+            fs::remove(assets / "services.json");
+        HostRun run = Run({"--data-dir", (Work() / c.name / "data").string(), "--assets", assets.string(), "--input",
+                           script, "--log", "warning", "--dump-world"});
+        EXPECT_EQ(run.status, 0) << c.name << "\n" << Describe(run);
+        EXPECT_TRUE(Contains(run.out, "Canvas/Agreement active=false")) << c.name << "\n" << Describe(run);
+        EXPECT_TRUE(Contains(run.out + run.err, c.warning)) << c.name << "\n" << Describe(run);
+        EXPECT_FALSE(Contains(run.out + run.err, "9002")) << c.name;
+    }
 }
 
 // The arena's script through the binary: the player walks back, runs sideways, runs up the ramp and off the step,

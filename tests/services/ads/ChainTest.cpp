@@ -334,5 +334,5 @@ TEST(AdsChainTest, a_request_reaching_a_provider_that_could_not_start_passes_on_
     ASSERT_TRUE(h.RunUntilIdle(1)); // no provider waits out a time-out
     EXPECT_EQ(h.screen->rewards, 0);
     EXPECT_EQ(StoreAdSdk::LoadCount() + AdServiceSdk::LoadCount(), 0);
-    EXPECT_EQ(h.LastToast(), "");
+    EXPECT_EQ(h.LastToast(), "Error"); // the player is told that no ad can come
 }
