@@ -19,6 +19,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -326,6 +327,66 @@ TEST_F(HostTest, DataFromIsCopiedIntoTheDataFolderBeforeTheStart)
     EXPECT_EQ(ReadFile(Work() / "prepared/Data/a.dat"), "new") << "the prepared folder is left as it was";
 }
 
+// Each prepared file replaces its namesake whole, as the game's saves do: the old file is never written over in
+// place, so a copy that fails (here at a file size limit, as on a full disk) or is killed leaves it as it was.
+TEST_F(HostTest, DataFromReplacesEachFileWholeAndAFailedCopyKeepsTheOldOne)
+{
+    const fs::path data = Work() / "data";
+    Write("data/Data/progress.dat", "old save");
+    fs::create_hard_link(data / "Data/progress.dat", Work() / "old-save-link");
+    Write("prepared/Data/progress.dat", "new save");
+    HostRun run = Run({"--data-from", (Work() / "prepared").string(), "--frames", "1"});
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    EXPECT_EQ(ReadFile(data / "Data/progress.dat"), "new save");
+    EXPECT_EQ(ReadFile(Work() / "old-save-link"), "old save") << "the old file was written over in place";
+
+    Write("data/Data/settings.dat", "old settings");
+    Write("prepared/Data/settings.dat", std::string(64 * 1024, 'x'));
+    {
+        testsupport::FileSizeLimit limit(16 * 1024);
+        run = Run({"--data-from", (Work() / "prepared").string(), "--frames", "1"});
+    }
+    EXPECT_EQ(run.status, 1) << Describe(run);
+    EXPECT_TRUE(Contains(run.err, "cannot copy " + (Work() / "prepared/Data/settings.dat").string())) << Describe(run);
+    const std::string left = ReadFile(data / "Data/settings.dat");
+    EXPECT_TRUE(left == "old settings") << "the old file now holds " << left.size() << " bytes";
+    for (const auto& entry : fs::directory_iterator(data / "Data"))
+        EXPECT_FALSE(Contains(entry.path().filename().string(), ".tmp-")) << entry.path();
+}
+
+// A prepared folder holds only folders and regular files: a link would copy in what lies outside it (or the data
+// folder into itself), a pipe would block. Anything else refuses the copy before anything is made, naming it.
+TEST_F(HostTest, DataFromRefusesWhatIsNotARegularFileOrFolderNamingIt)
+{
+    const fs::path outside = Write("outside/secret.txt", "not a save");
+    struct Case
+    {
+        const char* name;
+        const char* kind;
+        std::function<void(const fs::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"Data/savaData.dat", "a symbolic link", [&](const fs::path& at) { fs::create_symlink(outside, at); }},
+        {"docs", "a symbolic link",
+         [&](const fs::path& at) { fs::create_directory_symlink(outside.parent_path(), at); }},
+        {"Data/up", "a symbolic link", [](const fs::path& at) { fs::create_directory_symlink("..", at); }},
+        {"Data/pipe", "a named pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const fs::path prepared = Work() / "prepared", data = Work() / "data";
+        fs::remove_all(prepared);
+        fs::remove_all(data);
+        Write("prepared/Data/set.dat", "settings");
+        c.make(prepared / c.name);
+        HostRun run = Run({"--data-from", prepared.string(), "--frames", "1"});
+        EXPECT_EQ(run.status, 1) << Describe(run);
+        EXPECT_TRUE(Contains(run.err, (prepared / c.name).string() + " is " + c.kind)) << Describe(run);
+        EXPECT_FALSE(fs::exists(data)) << "nothing is made before the prepared folder is checked";
+    }
+}
+
 // The same seed and script give the same run, to the byte.
 TEST_F(HostTest, ARunIsRepeatable)
 {
@@ -547,22 +608,28 @@ TEST_F(HostTest, TheArenaScriptPlaysTheWholeRoundAndTheDumpsShowItsOutcome)
         << Describe(before);
 }
 
-// The prepared folder is what the tool makes of its readable description, to the byte.
-TEST_F(HostTest, TheArenaDataIsWhatSavemakeWritesFromItsDescription)
+// Each prepared folder is what the tool makes of its readable description, to the byte.
+TEST_F(HostTest, ThePreparedDataIsWhatSavemakeWritesFromItsDescription)
 {
-    const fs::path out = Work() / "made";
-    HostRun made =
-        Execute(BLIGHTGATE_SAVEMAKE, {(testsupport::AssetsDir() / "saves/arena.json").string(), out.string()});
-    ASSERT_EQ(made.status, 0) << Describe(made);
-    const std::string committed = ReadFile(fs::path(ArenaData()) / "Data/savaData.dat");
-    EXPECT_FALSE(committed.empty());
-    EXPECT_EQ(ReadFile(out / "Data/savaData.dat"), committed)
-        << "assets/input/arena.data is stale: build/savemake assets/saves/arena.json assets/input/arena.data";
-    std::vector<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(ArenaData()))
-        if (entry.is_regular_file())
-            files.push_back(fs::relative(entry.path(), ArenaData()).string());
-    EXPECT_EQ(files, std::vector<std::string>{"Data/savaData.dat"});
+    for (const char* name : {"arena", "dog"})
+    {
+        const fs::path prepared = testsupport::AssetsDir() / "input" / (std::string(name) + ".data");
+        const fs::path out = Work() / "made" / name;
+        HostRun made =
+            Execute(BLIGHTGATE_SAVEMAKE,
+                    {(testsupport::AssetsDir() / "saves" / (std::string(name) + ".json")).string(), out.string()});
+        ASSERT_EQ(made.status, 0) << Describe(made);
+        const std::string committed = ReadFile(prepared / "Data/savaData.dat");
+        EXPECT_FALSE(committed.empty()) << name;
+        EXPECT_EQ(ReadFile(out / "Data/savaData.dat"), committed)
+            << "assets/input/" << name << ".data is stale: build/savemake assets/saves/" << name
+            << ".json assets/input/" << name << ".data";
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(prepared))
+            if (entry.is_regular_file())
+                files.push_back(fs::relative(entry.path(), prepared).string());
+        EXPECT_EQ(files, std::vector<std::string>{"Data/savaData.dat"}) << name;
+    }
 }
 
 TEST_F(HostTest, SavemakeRefusesABadDescriptionNamingThePlace)
@@ -579,6 +646,10 @@ TEST_F(HostTest, SavemakeRefusesABadDescriptionNamingThePlace)
         {R"({"guns": [{"gun": "ump", "bullet": "Bullet9"}]})", ": guns[0]: names two kinds"},
         {R"({"guns": [1, 2, 3]})", ": guns: 3 items for 2 slots"},
         {R"({"coins": 5})", ": unknown member \"coins\""},
+        {R"({"dog": 18})", ": dog: must be a whole number -1..17"},
+        {R"({"dogAds": [1, 2]})", ": dogAds[1]: must be a whole number 0..1"},
+        {R"({"dogAds": 1})", ": dogAds: must be a list of at most 18 marks"},
+        {R"({"agreement": 1})", ": agreement: must be true or false"},
     };
     for (const auto& [text, message] : cases)
     {
@@ -611,6 +682,24 @@ SavaData ReadProgress(const fs::path& data)
     engine::Engine::Shutdown();
     engine::Log::SetConsole(true);
     return sava;
+}
+
+// The soldiers script's save, read back through the game's own loader.
+TEST_F(HostTest, TheDogSaveHoldsTheAgreementThePetAndALoadedGun)
+{
+    const fs::path data = Work() / "dogread";
+    fs::create_directories(data);
+    fs::copy(testsupport::AssetsDir() / "input/dog.data", data, fs::copy_options::recursive);
+    const SavaData sava = ReadProgress(data);
+    EXPECT_TRUE(sava.agreement);
+    EXPECT_EQ(sava.dog, 0);
+    ASSERT_EQ(sava.dogAds->size(), SavaData::PetTypes);
+    EXPECT_EQ(sava.dogAds->at(0), 1);
+    EXPECT_EQ(sava.dogAds->at(1), 0);
+    auto gun = std::dynamic_pointer_cast<GunItem>(sava.gunItems->at(0));
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->key, "ump");
+    EXPECT_EQ(gun->cartridgeBullet, 30);
 }
 
 int Filled(const BackpackItems& items)
