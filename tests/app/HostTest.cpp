@@ -465,7 +465,7 @@ TEST_F(HostTest, TenRunsOfAScriptWithOneSeedAreTheSameToTheByte)
 // The scripts that play a run start in the run scene; the others start where the host does.
 bool RunSceneScript(const std::string& name)
 {
-    return name == "evacuate.json" || name == "die.json" || name == "loot.json";
+    return name == "evacuate.json" || name == "die.json" || name == "loot.json" || name == "soldiers.json";
 }
 
 // The default script on a first start: the agreement and the check (whose success starts the ad networks), the map
@@ -505,6 +505,8 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
         // A script made for a scene of its own names it (and its prepared data folder) here.
         if (entry.path().filename() == "arena.json")
             args.insert(args.end(), {"--scene", "Arena", "--data-from", ArenaData()});
+        if (entry.path().filename() == "soldiers.json")
+            args.insert(args.end(), {"--data-from", (testsupport::AssetsDir() / "input/dog.data").string()});
         if (RunSceneScript(entry.path().filename().string()))
             args.insert(args.begin(), {"--scene", "Game"});
         HostRun run = Run(args);
