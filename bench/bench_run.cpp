@@ -1,11 +1,13 @@
 // The run scene: one full frame with 10, 40 and 160 active zombies chasing a player who stays alive, with the HUD
 // and the minimap open and the map's whole population as records (target: 40 zombies within 0.4 ms on one core);
-// and the run scene loaded in the background up to its activation, its baked mesh read (target: 300 ms).
+// and the run scene loaded in the background up to its activation, its baked mesh read (target: 300 ms). The
+// player's corner is on the hills: it stands on the ground wherever it is put.
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/physics/Physics.h"
 #include "framework/RegisterGameTypes.h"
 #include "framework/managers/ScenesManager.h"
 #include "framework/world/World.h"
@@ -45,6 +47,21 @@ void Boot()
     GameData::Init();
 }
 
+/// The ground's height at (x, z): the map is hilly.
+float GroundAt(float x, float z)
+{
+    engine::RayHit hit;
+    engine::Physics::Raycast({x, 2000, z}, engine::Vector3::Down(), hit, engine::Scalar::Infinity,
+                             1u << Map::GroundLayer);
+    return hit.point.y;
+}
+
+/// Where the player stands: its capsule's centre 1 above the ground, as at a spawn point.
+engine::Vector3 Stand(float x, float z)
+{
+    return {x, GroundAt(x, z) + 1, z};
+}
+
 void Shutdown()
 {
     ResourceData::Reset();
@@ -62,14 +79,15 @@ void Prepare(int count)
     Player& player = *Player::instance.Get();
     for (float t = 0; t < 6; t += 0.05f)
         engine::Engine::Frame(0.05f);
-    player.GetTransform()->SetPosition({600, 16, -1200});
+    player.GetTransform()->SetPosition(Stand(600, -1200));
     UIMinMap::Instance()->EntityEnable();
     Map& map = *Map::Instance();
     for (int i = 0; i < count; ++i)
     {
         const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
         const float r = 6 + static_cast<float>(i % 5) * 6;
-        map.SetMapZombiePos(map._zombies, {600 + r * std::cos(a), 15, -1200 + r * std::sin(a)}, "Tour", i % 49);
+        const float x = 600 + r * std::cos(a), z = -1200 + r * std::sin(a);
+        map.SetMapZombiePos(map._zombies, {x, GroundAt(x, z), z}, "Tour", i % 49);
     }
     engine::Engine::Frame(Step);
     for (Map::ZombieInfo& info : map._zombies)
@@ -97,7 +115,7 @@ void BM_RunFrame(benchmark::State& state)
         if (moving)
         {
             angle += Step; // 1 radian a second on radius 8
-            player.GetTransform()->SetPosition({600 + 8 * std::cos(angle), 16, -1200 + 8 * std::sin(angle)});
+            player.GetTransform()->SetPosition(Stand(600 + 8 * std::cos(angle), -1200 + 8 * std::sin(angle)));
         }
         engine::Engine::Frame(Step);
     }
