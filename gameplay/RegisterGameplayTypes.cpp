@@ -1,7 +1,7 @@
 #include "gameplay/RegisterGameplayTypes.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "framework/RegisterGameTypes.h"
+#include "framework/RegisterFrameworkTypes.h"
 #include "framework/managers/FileManager.h"
 #include "gameplay/actors/Character.h"
 #include "gameplay/actors/Dog.h"

@@ -1,9 +1,9 @@
 #include "gameplay/data/SavaShape.h"
 
 #include "engine/core/Exception.h"
+#include "gameplay/data/ItemRecords.h"
 #include "gameplay/data/ResourceData.h"
 #include "gameplay/data/SavaData.h"
-#include "ui/inventory/UIBackpack.h"
 
 #include <algorithm>
 #include <array>
@@ -274,7 +274,7 @@ private:
             if (!row)
                 Broken(where + " is a module without its data, and \"" + module.key +
                        "\" is no row of the module table");
-            module.moduleData = UIBackpack::ExcelToItem(*row)->moduleData;
+            module.moduleData = ItemRecords::FromRow(*row)->moduleData;
             Note(Describe(module) + " in " + where + " had no module data and takes that of its row again");
         }
         if (!InRange(module.moduleData->moduleType, ModuleType::Light))

@@ -107,16 +107,17 @@ void Map::SetPlayerPos()
         if (PlayerRotaComponent* look = player->playerRotaComponent)
             look->_viewX = yaw;
     }
-    // The dog comes with its own issue: until a scene holds one, there is none to place.
+    // With no pet saved the button goes, whether or not the scene holds a dog; a scene without one has none to
+    // place.
+    const bool noPet = GameData::savaData && GameData::savaData->dog == -1;
+    if (noPet)
+        if (UIOperation* operation = UIOperation::Instance())
+            if (engine::Button* button = operation->btnDog.Get())
+                button->GetSceneObject()->SetActive(false);
     if (Dog* dog = Dog::instance.Get())
     {
-        if (GameData::savaData && GameData::savaData->dog == -1)
-        {
+        if (noPet)
             dog->EntityDisable();
-            if (UIOperation* operation = UIOperation::Instance())
-                if (engine::Button* button = operation->btnDog.Get())
-                    button->GetSceneObject()->SetActive(false);
-        }
         else if (player)
         {
             dog->EntityEnable();

@@ -9,10 +9,13 @@
 #include "gameplay/data/ResourceData.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -140,6 +143,10 @@ TEST_F(HostTest, TheMenuErrorPanelOpensOnAnErrorAndBackClosesIt)
     EXPECT_TRUE(Contains(shown.err, "blightgate: the run met 1 error(s); the first: " + failing)) << Describe(shown);
     EXPECT_TRUE(Contains(shown.out, "      Canvas/UIError/Panel/Back [810, 45, 300, 90] interactable=true\n"))
         << Describe(shown);
+    HostRun again = Run({"--input", failing, "--dump-ui", "--log", "warning"});
+    EXPECT_TRUE(Contains(again.out, "InputScript::Advance")) << "the panel shows the trace\n" << Describe(again);
+    EXPECT_EQ(again.out, shown.out) << "the panel's trace holds no address that moves from run to run";
+    EXPECT_EQ(again.err, shown.err);
 
     HostRun closed = Run({"--input", Write("back.json", R"({"endTime": 2, "events": [
                               {"time": 0.5, "click": "Canvas/Nothing"},
@@ -148,6 +155,29 @@ TEST_F(HostTest, TheMenuErrorPanelOpensOnAnErrorAndBackClosesIt)
     EXPECT_EQ(closed.status, 1) << Describe(closed);
     EXPECT_TRUE(Contains(closed.out, "\n  Canvas/UIError [0, 0, 1920, 1080]\n")) << Describe(closed);
     EXPECT_FALSE(Contains(closed.out, "Canvas/UIError/Panel")) << Describe(closed);
+}
+
+// On a first start the user agreement covers the menu: a script can no more reach past it than a finger can, nor press
+// the play page's button while that page is off screen. The run fails naming the click and what is in the way, and
+// nothing behind the agreement happens.
+TEST_F(HostTest, AClickNoFingerCouldGiveFailsTheRunNamingWhatIsInTheWay)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"Canvas/PageButtons/Play", "it is covered by \"Canvas/Agreement\" at (400, 1000)"},
+        {"Canvas/OptionPage/Play/Play", "it is off screen, at (2880, 110)"},
+    };
+    for (const auto& [path, why] : cases)
+    {
+        const std::string script =
+            Write("reach.json", R"({"endTime": 3, "events": [{"time": 0.5, "click": ")" + path + "\"}]}");
+        HostRun run = Run({"--input", script, "--log", "warning", "--dump-world"});
+        EXPECT_EQ(run.status, 1) << path << "\n" << Describe(run);
+        EXPECT_TRUE(Contains(run.err, script + ": events[0]: cannot click \"" + path + "\": " + why + "\n"))
+            << Describe(run);
+        EXPECT_TRUE(Contains(run.out, "\nCanvas/Agreement active=true")) << path << "\n" << Describe(run);
+        EXPECT_FALSE(Contains(run.out, "scene Game")) << path;
+        fs::remove_all(Work() / "data");
+    }
 }
 
 TEST_F(HostTest, TheWorldDumpListsEveryObjectWithItsStateAndFields)
@@ -313,6 +343,64 @@ TEST_F(HostTest, ARunIsRepeatable)
     EXPECT_EQ(first.err, second.err);
 }
 
+/// The first line where two texts differ, with its number, for a message that a long text does not flood.
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    std::istringstream left(a), right(b);
+    std::string l, r;
+    for (int line = 1;; ++line)
+    {
+        const bool moreLeft = static_cast<bool>(std::getline(left, l));
+        const bool moreRight = static_cast<bool>(std::getline(right, r));
+        if (!moreLeft && !moreRight)
+            return "no difference";
+        if (!moreLeft || !moreRight || l != r)
+            return "line " + std::to_string(line) + ":\n  first: " + (moreLeft ? l : "<end>") +
+                   "\n  this:  " + (moreRight ? r : "<end>");
+    }
+}
+
+/// Every file below `folder` with its bytes, by relative path in sorted order.
+std::string FilesBelow(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] = ReadFile(entry.path());
+    std::string all;
+    for (const auto& [name, bytes] : files)
+        all += "--- file " + name + " (" + std::to_string(bytes.size()) + " bytes)\n" + bytes + "\n";
+    return all;
+}
+
+// A run is a function of its seed, script and data: ten runs of a script on a fresh data folder at one place give
+// the same output, dumps included, and leave the same files, to the byte. The menu's script starts the simulated ad
+// networks, whose answers come on their own thread while the frames are stepped far faster than real time; the run
+// scripts are the longest shipped (in time and in events).
+TEST_F(HostTest, TenRunsOfAScriptWithOneSeedAreTheSameToTheByte)
+{
+    const fs::path data = Work() / "repeat";
+    for (const auto& [script, scene] :
+         {std::pair{"play.json", "Menu"}, std::pair{"evacuate.json", "Game"}, std::pair{"loot.json", "Game"}})
+    {
+        std::string first;
+        for (int run = 1; run <= 10; ++run)
+        {
+            fs::remove_all(data);
+            HostRun host = Run({"--data-dir", data.string(), "--scene", scene, "--seed", "1", "--input",
+                                (testsupport::AssetsDir() / "input" / script).string(), "--dump-ui", "--dump-world"});
+            ASSERT_EQ(host.status, 0) << script << "\n" << Describe(host);
+            const std::string all = "--- stdout\n" + host.out + "--- stderr\n" + host.err + FilesBelow(data);
+            if (run == 1)
+                first = all;
+            else
+                ASSERT_TRUE(all == first)
+                    << script << ": run " << run << " differs from the first at " << FirstDifference(first, all);
+        }
+        EXPECT_TRUE(Contains(first, "--- file Data/savaData.dat")) << script << ": the run saved its progress";
+    }
+}
+
 // The scripts that play a run start in the run scene; the others start where the host does.
 bool RunSceneScript(const std::string& name)
 {
@@ -363,6 +451,50 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
         EXPECT_EQ(run.err, "") << entry.path();
     }
     EXPECT_GT(scripts, 0) << "assets/input/ holds the shipped scripts";
+}
+
+// One bad entry of the services' settings stops only the network needing it, and without the file the game runs
+// without ads: either way the agreement's check lets the user into the menu, and the log names the setting.
+TEST_F(HostTest, ABadOrMissingServicesSettingNeverBlocksTheAgreement)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(nlohmann::json&)> spoil; ///< none: the file is removed
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"numeric id", [](nlohmann::json& s) { s["adService"]["androidGameId"] = 5123456; },
+         "the engine ad service does not start: services.json: adService.androidGameId: expected a string"},
+        {"unknown member", [](nlohmann::json& s) { s["storePage"]["comment"] = "a remark"; },
+         "services.json: storePage.comment: unknown setting"},
+        {"list for a key", [](nlohmann::json& s) { s["mediation"]["androidAppKey"] = nlohmann::json::array(); },
+         "the mediation ad network does not start: services.json: mediation.androidAppKey: expected a string"},
+        {"missing file", nullptr,
+         "services.json: not found: no ad network starts, and the anti-addiction check is skipped"},
+    };
+    const std::string script = Write("confirm.json", R"({"endTime": 2, "events": [
+        {"time": 0.5, "click": "Canvas/Agreement/Content/Confirm"}]})");
+    for (const Case& c : cases)
+    {
+        const fs::path assets = Work() / c.name / "assets";
+        fs::create_directories(assets.parent_path());
+        fs::copy(testsupport::AssetsDir(), assets, fs::copy_options::recursive);
+        if (c.spoil)
+        {
+            nlohmann::json settings = nlohmann::json::parse(ReadFile(assets / "services.json"));
+            c.spoil(settings);
+            std::ofstream(assets / "services.json") << settings.dump(2);
+        }
+        else
+            fs::remove(assets / "services.json");
+        HostRun run = Run({"--data-dir", (Work() / c.name / "data").string(), "--assets", assets.string(), "--input",
+                           script, "--log", "warning", "--dump-world"});
+        EXPECT_EQ(run.status, 0) << c.name << "\n" << Describe(run);
+        EXPECT_TRUE(Contains(run.out, "Canvas/Agreement active=false")) << c.name << "\n" << Describe(run);
+        EXPECT_TRUE(Contains(run.out + run.err, c.warning)) << c.name << "\n" << Describe(run);
+        EXPECT_FALSE(Contains(run.out + run.err, "9002")) << c.name;
+    }
 }
 
 // The arena's script through the binary: the player walks back, runs sideways, runs up the ramp and off the step,

@@ -19,11 +19,11 @@
 #include "engine/core/Exception.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "framework/RegisterGameTypes.h"
 #include "framework/world/World.h"
+#include "game/RegisterGameTypes.h"
+#include "gameplay/data/ItemRecords.h"
 #include "gameplay/data/ResourceData.h"
 #include "gameplay/data/SavaData.h"
-#include "ui/inventory/UIBackpack.h"
 
 #include <nlohmann/json.hpp>
 
@@ -98,22 +98,22 @@ public:
         if (kind == "gun")
             return Gun(e, key);
         if (kind == "module")
-            return UIBackpack::ExcelToItem(Row(m_tables.moduleDataDic, "module", key));
+            return ItemRecords::FromRow(Row(m_tables.moduleDataDic, "module", key));
         if (kind == "bullet")
         {
-            auto item = UIBackpack::ExcelToItem(Row(m_tables.bulletDataDic, "bullet", key));
+            auto item = ItemRecords::FromRow(Row(m_tables.bulletDataDic, "bullet", key));
             item->curNum = Count(e, item->maxNum);
             return item;
         }
         if (kind == "consumable")
         {
-            auto item = UIBackpack::ExcelToItem(Row(m_tables.consumablesDataDic, "consumable", key));
+            auto item = ItemRecords::FromRow(Row(m_tables.consumablesDataDic, "consumable", key));
             item->curNum = Count(e, item->maxNum);
             return item;
         }
         if (kind == "defence")
-            return UIBackpack::ExcelToItem(Row(m_tables.defenesDataDic, "defence", key));
-        return UIBackpack::ExcelToItem<BackpackItem>(Row(m_tables.sellDataDic, "sell", key));
+            return ItemRecords::FromRow(Row(m_tables.defenesDataDic, "defence", key));
+        return ItemRecords::FromRow<BackpackItem>(Row(m_tables.sellDataDic, "sell", key));
     }
 
 private:
@@ -147,7 +147,7 @@ private:
 
     std::shared_ptr<BackpackItem> Gun(const json& e, const std::string& key) const
     {
-        auto gun = UIBackpack::ExcelToItem<GunItem>(Row(m_tables.gunDataDic, "gun", key));
+        auto gun = ItemRecords::FromRow<GunItem>(Row(m_tables.gunDataDic, "gun", key));
         if (e.contains("rounds"))
         {
             if (!e["rounds"].is_number_integer() || e["rounds"].get<long long>() < 0 ||
@@ -163,7 +163,7 @@ private:
         {
             if (!m.is_string())
                 Fail("\"modules\" must be a list of module rows");
-            auto module = UIBackpack::ExcelToItem(Row(m_tables.moduleDataDic, "module", m.get<std::string>()));
+            auto module = ItemRecords::FromRow(Row(m_tables.moduleDataDic, "module", m.get<std::string>()));
             auto& slot = gun->moduleItems.at(static_cast<std::size_t>(module->moduleData->moduleType));
             if (slot)
                 Fail("two modules for one slot: \"" + slot->key + "\" and \"" + module->key + "\"");

@@ -2,9 +2,9 @@
 // what sets the file aside like a damaged one.
 #include "tests/gameplay/GameplayHarness.h"
 
+#include "gameplay/data/ItemRecords.h"
 #include "gameplay/data/SavaShape.h"
 #include "gameplay/data/SaveRecords.h"
-#include "ui/inventory/UIBackpack.h"
 
 #include <gtest/gtest.h>
 
@@ -46,17 +46,17 @@ std::vector<std::string> Keys(const BackpackItems& items)
 
 std::shared_ptr<BackpackItem> Goods(const std::string& key)
 {
-    return UIBackpack::ExcelToItem<BackpackItem>(*ResourceData::Instance()->sellDataDic->Find(key));
+    return ItemRecords::FromRow<BackpackItem>(*ResourceData::Instance()->sellDataDic->Find(key));
 }
 
 std::shared_ptr<DefenesItem> Armour(const std::string& key)
 {
-    return UIBackpack::ExcelToItem(*ResourceData::Instance()->defenesDataDic->Find(key));
+    return ItemRecords::FromRow(*ResourceData::Instance()->defenesDataDic->Find(key));
 }
 
 std::shared_ptr<BulletItem> Ammunition()
 {
-    return UIBackpack::ExcelToItem(*ResourceData::Instance()->bulletDataDic->Find("Bullet9"));
+    return ItemRecords::FromRow(*ResourceData::Instance()->bulletDataDic->Find("Bullet9"));
 }
 
 GunItem& FirstGun(SavaData& sava)
@@ -423,10 +423,9 @@ TEST(SavaShape, every_one_bit_change_of_a_progress_file_that_still_reads_is_repa
     SavaData kit = *GameData::savaData;
     kit.stachItems = MakeBackpackItems(100);
     kit.stachCount = 100;
-    (*kit.stachItems)[50] = UIBackpack::ExcelToItem(*ResourceData::Instance()->defenesDataDic->Find("Armor1"));
+    (*kit.stachItems)[50] = ItemRecords::FromRow(*ResourceData::Instance()->defenesDataDic->Find("Armor1"));
     (*kit.defenseItems)[0] = Armour("Helmet2");
-    FirstGun(kit).moduleItems[1] =
-        UIBackpack::ExcelToItem(*ResourceData::Instance()->moduleDataDic->Find("Magazine30"));
+    FirstGun(kit).moduleItems[1] = ItemRecords::FromRow(*ResourceData::Instance()->moduleDataDic->Find("Magazine30"));
     const Bytes bytes = SaveBinding().Write(kit);
     int repaired = 0;
     for (std::size_t bit = 0; bit < bytes.size() * 8; ++bit)
