@@ -214,7 +214,7 @@ def house_template(b, layer):
         box("Roof", layer, [0, f + h + 0.15, 0], [w + 0.6, 0.3, d + 0.6]),
         {"name": "ZombiePos", "children": [{"name": "Z%d" % i, "position": [x, f + 1, z]}
                                            for i, (x, z) in enumerate(b["zombies"])]},
-        {"name": "ItemPos", "children": [{"name": "I%d" % i, "position": [x, f + 0.25, z]}
+        {"name": "ItemPos", "children": [{"name": "I%d" % i, "position": [x, f + 0.1, z]}
                                          for i, (x, z) in enumerate(b["items"])]},
     ]
     root = {"name": "House", "active": False,

@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "gameplay/world/Evacuate.h"
 #include "gameplay/world/House.h"
+#include "gameplay/world/WorldItem.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,9 @@ TEST(GameScene, houses_are_buildings_on_level_ground_whose_marks_stand_inside_an
             continue; // the landing site's hut is a camp, not a building
         ++buildings;
         const std::string name = house->GetSceneObject()->Path();
+        // Every item place gets its item when the house starts.
+        for (House::ItemInfo& info : house->GetSceneObject()->GetComponent<House>()->itemInfos)
+            info.probability = -1;
         house->GetSceneObject()->SetActive(true);
         run.Frame();
         const auto* floorBox = floor->GetSceneObject()->GetComponent<engine::BoxCollider>();
@@ -161,10 +165,17 @@ TEST(GameScene, houses_are_buildings_on_level_ground_whose_marks_stand_inside_an
                 EXPECT_LT(std::abs(local.x), 5.5f) << name << " " << group;
                 EXPECT_LT(std::abs(local.z), 4.5f) << name << " " << group;
                 EXPECT_GT(marks->Child(m)->Position().y, top) << name << " " << group;
-                if (std::string(group) == "ItemPos")
-                {
-                    EXPECT_LT(marks->Child(m)->Position().y, top + 0.5f) << name;
-                }
+                if (std::string(group) != "ItemPos")
+                    continue;
+                // The item lies on the floor, where the player's look from above meets it.
+                engine::Transform* place = marks->Child(m);
+                ASSERT_GT(place->ChildCount(), 0u) << name;
+                const engine::Vector3 item = place->Child(0)->Position();
+                EXPECT_LT(item.y, top + 0.3f) << name;
+                engine::RayHit hit;
+                const engine::Vector3 eye = item + engine::Vector3{0, 1.6f, 0} - house->Forward() * 1.2f;
+                ASSERT_TRUE(engine::Physics::Raycast(eye, item - eye, hit, 3, RunHarness::player().AimMask())) << name;
+                EXPECT_TRUE(hit.collider->GetSceneObject()->GetComponent<WorldItem>()) << name;
             }
         }
         // The walls stop a shot from the side; the doors let one through to the far wall.

@@ -300,7 +300,7 @@ TEST(Map, a_player_who_dies_at_an_evacuation_point_is_not_evacuated)
     RunHarness run;
     Evacuate* evacuate = engine::FindFirst<Evacuate>();
     ASSERT_TRUE(evacuate);
-    evacuate->GetTransform()->SetPosition(RunHarness::Quiet);
+    evacuate->GetTransform()->SetPosition(RunHarness::Ground(RunHarness::Quiet));
     engine::Transform* point = evacuate->GetTransform()->Child(0);
     UIHint* hint = UIHint::Instance();
     run.Seconds(3);
