@@ -31,13 +31,14 @@ enum class Action
     Mouse,
     Scroll,
     Axis,
+    WaitFor,
 };
 
 constexpr std::pair<const char*, Action> ActionNames[] = {
     {"key", Action::Key},         {"keyDown", Action::KeyDown}, {"keyUp", Action::KeyUp},
     {"touch", Action::Touch},     {"click", Action::Click},     {"mouseDown", Action::MouseDown},
     {"mouseUp", Action::MouseUp}, {"mouse", Action::Mouse},     {"scroll", Action::Scroll},
-    {"axis", Action::Axis},
+    {"axis", Action::Axis},       {"waitFor", Action::WaitFor},
 };
 
 struct ScriptEvent
@@ -55,6 +56,9 @@ struct ScriptEvent
     std::string fromPath; // a touch that starts on a UI object
     bool toGiven = false;
     float value = 0;
+    // waitFor: a UI path ("shown") or a text ("text") on the screen, within `timeout` seconds.
+    bool waitForText = false;
+    double timeout = 0;
 };
 
 struct Drag
@@ -147,7 +151,7 @@ Action FindAction(const json& ev, const EventReader& r)
         }
     if (!found)
         r.Fail("no action: expected one of key, keyDown, keyUp, touch, click, mouseDown, mouseUp, mouse, scroll, "
-               "axis");
+               "axis, waitFor");
     return *found;
 }
 
@@ -190,7 +194,8 @@ ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t ind
     for (const auto& [name, value] : ev.items())
     {
         bool allowed = name == "time" || name == actionName || (name == "value" && e.action == Action::Axis) ||
-                       (name == "finger" && e.action == Action::Click);
+                       (name == "finger" && e.action == Action::Click) ||
+                       (name == "timeout" && e.action == Action::WaitFor);
         if (!allowed)
             r.Fail("unknown member \"" + name + "\"");
     }
@@ -222,6 +227,17 @@ ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t ind
         if (!ev.contains("value") || !ev["value"].is_number())
             r.Fail("\"value\" must be a number");
         e.value = r.Float(ev["value"].get<double>(), "value");
+        break;
+    case Action::WaitFor:
+        if (!v.is_object() || v.size() != 1 || !(v.contains("shown") || v.contains("text")))
+            r.Fail("\"waitFor\" must be an object with one member, \"shown\" (a UI path) or \"text\"");
+        e.waitForText = v.contains("text");
+        e.text = r.String(e.waitForText ? v["text"] : v["shown"], e.waitForText ? "text" : "shown");
+        if (!ev.contains("timeout"))
+            r.Fail("\"timeout\" is missing: a wait must give up some time");
+        e.timeout = r.Number(ev["timeout"], "timeout");
+        if (!(e.timeout > 0))
+            r.Fail("\"timeout\" must be above 0");
         break;
     }
     return e;
@@ -256,6 +272,7 @@ struct Playback
 {
     std::unique_ptr<InputScript> active;
     InputScript::UiAim aim;
+    InputScript::UiShown shown;
 };
 
 Playback& P()
@@ -273,6 +290,10 @@ struct InputScript::Impl
     std::size_t next = 0;
     double clock = 0;
     std::vector<Drag> drags;
+    // The wait holding the clock, and how long it and the earlier waits have held it.
+    const ScriptEvent* waiting = nullptr;
+    double waitedNow = 0;
+    double waited = 0;
 
     std::string Where(const ScriptEvent& e) const { return source + ": events[" + std::to_string(e.index) + "]"; }
 
@@ -360,7 +381,36 @@ struct InputScript::Impl
         case Action::Axis:
             Input::SetAxis(e.text, e.value);
             break;
+        case Action::WaitFor:
+            waiting = &e;
+            waitedNow = 0;
+            break;
         }
+    }
+
+    bool Met(const ScriptEvent& e) const { return P().shown && P().shown(e.waitForText, e.text); }
+
+    /// Goes on with the wait that holds the clock: done when its condition holds; past its timeout the run fails
+    /// naming it, and the rest of the script is dropped (its fingers lift). True while it still holds.
+    bool Wait(float realDelta)
+    {
+        if (Met(*waiting))
+        {
+            waiting = nullptr;
+            return false;
+        }
+        waitedNow += std::max(realDelta, 0.0f);
+        waited += std::max(realDelta, 0.0f);
+        if (waitedNow < waiting->timeout)
+            return true;
+        Log::Error(Where(*waiting) + ": waited " + Seconds(waiting->timeout) + " for " +
+                   (waiting->waitForText ? "the text \"" : "\"") + waiting->text + "\" to show; it never did");
+        waiting = nullptr;
+        next = events.size();
+        for (const Drag& d : drags)
+            Input::EndTouch(d.finger, d.last);
+        drags.clear();
+        return true;
     }
 
     // Moves each drag along its line; once at its end it lifts in the next frame.
@@ -451,17 +501,29 @@ double InputScript::Clock() const
 
 bool InputScript::Finished() const
 {
-    return m_impl->next == m_impl->events.size() && m_impl->drags.empty();
+    return m_impl->next == m_impl->events.size() && m_impl->drags.empty() && !m_impl->waiting;
+}
+
+double InputScript::Waited() const
+{
+    return m_impl->waited;
 }
 
 void InputScript::Advance(float realDelta)
 {
     auto& s = *m_impl;
-    if (realDelta > 0)
+    // A wait holds the clock: drags in progress stand still and later events wait.
+    if (s.waiting && s.Wait(realDelta))
+        return;
+    if (realDelta > 0 && !s.waiting)
         s.clock += realDelta;
     s.ProgressDrags();
-    while (s.next < s.events.size() && s.events[s.next].time <= s.clock)
+    while (!s.waiting && s.next < s.events.size() && s.events[s.next].time <= s.clock)
+    {
         s.Fire(s.events[s.next++]);
+        if (s.waiting && s.Wait(0))
+            return;
+    }
 }
 
 void InputScript::Play(std::unique_ptr<InputScript> script)
@@ -487,6 +549,11 @@ InputScript* InputScript::Active()
 void InputScript::SetUiAim(UiAim aim)
 {
     P().aim = std::move(aim);
+}
+
+void InputScript::SetUiShown(UiShown shown)
+{
+    P().shown = std::move(shown);
 }
 
 void InputScript::AdvanceActive(float realDelta)

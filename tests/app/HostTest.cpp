@@ -132,6 +132,29 @@ TEST_F(HostTest, AClickInTheScriptChangesTheUiTheDumpShows)
         << Describe(after);
 }
 
+// A wait holds the script until what it waits for shows, and the run lasts that much longer; one that never shows
+// fails the run naming it.
+TEST_F(HostTest, AScriptWaitsForWhatShowsAndFailsNamingAWaitThatTimesOut)
+{
+    const std::string script = Write("wait.json", R"({"endTime": 1, "events": [
+        {"time": 0.25, "click": "Canvas/Sound"},
+        {"time": 0.3, "waitFor": {"text": "on"}, "timeout": 1},
+        {"time": 0.3, "waitFor": {"shown": "Canvas/Sound/Check"}, "timeout": 1},
+        {"time": 0.4, "waitFor": {"shown": "Canvas/Nowhere"}, "timeout": 0.5},
+        {"time": 0.5, "click": "Canvas/Sound"}]})");
+    HostRun run = Run({"--assets", Fixtures(), "--scene", "Switch", "--input", script, "--dump-ui"});
+    EXPECT_EQ(run.status, 1) << Describe(run);
+    EXPECT_TRUE(Contains(run.err, script + ": events[3]: waited 0.5 s for \"Canvas/Nowhere\" to show; it never did"))
+        << Describe(run);
+    EXPECT_TRUE(Contains(run.err, "blightgate: the run met 1 error(s)")) << "the waits met are no errors\n"
+                                                                         << Describe(run);
+    EXPECT_TRUE(Contains(run.err + run.out, "ran 90 frames")) << "1 s of script and 0.5 s of waiting\n"
+                                                              << Describe(run);
+    EXPECT_TRUE(Contains(run.out, "Canvas/Sound/Check [720, 444, 480, 192] text=\"on\"\n"))
+        << "the click after the failed wait never came\n"
+        << Describe(run);
+}
+
 // The menu's error panel opens on an error (a click on nothing) and its Back button closes it; the error fails the run.
 TEST_F(HostTest, TheMenuErrorPanelOpensOnAnErrorAndBackClosesIt)
 {
