@@ -32,13 +32,14 @@ enum class Action
     Scroll,
     Axis,
     WaitFor,
+    WalkTo,
 };
 
 constexpr std::pair<const char*, Action> ActionNames[] = {
     {"key", Action::Key},         {"keyDown", Action::KeyDown}, {"keyUp", Action::KeyUp},
     {"touch", Action::Touch},     {"click", Action::Click},     {"mouseDown", Action::MouseDown},
     {"mouseUp", Action::MouseUp}, {"mouse", Action::Mouse},     {"scroll", Action::Scroll},
-    {"axis", Action::Axis},       {"waitFor", Action::WaitFor},
+    {"axis", Action::Axis},       {"waitFor", Action::WaitFor}, {"walkTo", Action::WalkTo},
 };
 
 struct ScriptEvent
@@ -59,6 +60,7 @@ struct ScriptEvent
     // waitFor: a UI path ("shown") or a text ("text") on the screen, within `timeout` seconds.
     bool waitForText = false;
     double timeout = 0;
+    float within = 1; // walkTo
 };
 
 struct Drag
@@ -151,7 +153,7 @@ Action FindAction(const json& ev, const EventReader& r)
         }
     if (!found)
         r.Fail("no action: expected one of key, keyDown, keyUp, touch, click, mouseDown, mouseUp, mouse, scroll, "
-               "axis, waitFor");
+               "axis, waitFor, walkTo");
     return *found;
 }
 
@@ -195,7 +197,8 @@ ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t ind
     {
         bool allowed = name == "time" || name == actionName || (name == "value" && e.action == Action::Axis) ||
                        (name == "finger" && e.action == Action::Click) ||
-                       (name == "timeout" && e.action == Action::WaitFor);
+                       (name == "timeout" && (e.action == Action::WaitFor || e.action == Action::WalkTo)) ||
+                       (name == "within" && e.action == Action::WalkTo);
         if (!allowed)
             r.Fail("unknown member \"" + name + "\"");
     }
@@ -239,6 +242,16 @@ ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t ind
         if (!(e.timeout > 0))
             r.Fail("\"timeout\" must be above 0");
         break;
+    case Action::WalkTo:
+        e.text = r.String(v, actionName);
+        if (!ev.contains("timeout"))
+            r.Fail("\"timeout\" is missing: a step must give up some time");
+        e.timeout = r.Number(ev["timeout"], "timeout");
+        if (!(e.timeout > 0))
+            r.Fail("\"timeout\" must be above 0");
+        if (ev.contains("within"))
+            e.within = r.Float(r.Number(ev["within"], "within"), "within");
+        break;
     }
     return e;
 }
@@ -273,6 +286,7 @@ struct Playback
     std::unique_ptr<InputScript> active;
     InputScript::UiAim aim;
     InputScript::UiShown shown;
+    InputScript::Driver driver;
 };
 
 Playback& P()
@@ -294,6 +308,7 @@ struct InputScript::Impl
     const ScriptEvent* waiting = nullptr;
     double waitedNow = 0;
     double waited = 0;
+    bool begun = false; // the driven step has had its first frame
 
     std::string Where(const ScriptEvent& e) const { return source + ": events[" + std::to_string(e.index) + "]"; }
 
@@ -382,10 +397,37 @@ struct InputScript::Impl
             Input::SetAxis(e.text, e.value);
             break;
         case Action::WaitFor:
+        case Action::WalkTo:
             waiting = &e;
             waitedNow = 0;
+            begun = false;
             break;
         }
+    }
+
+    std::string Goal(const ScriptEvent& e) const
+    {
+        if (e.action == Action::WalkTo)
+            return "walkTo \"" + e.text + "\"";
+        return std::string(e.waitForText ? "the text \"" : "\"") + e.text + "\" to show";
+    }
+
+    /// A step's frame: whether it is done; a refusal ends it as failed.
+    bool Step(const ScriptEvent& e, std::string& refusal)
+    {
+        if (e.action == Action::WaitFor)
+            return Met(e);
+        if (!P().driver)
+        {
+            refusal = "no driver of goal-directed steps is installed";
+            return false;
+        }
+        InputScript::Drive d = P().driver("walkTo", e.text, e.within, !begun, false);
+        begun = true;
+        refusal = d.refusal;
+        if (d.done || !refusal.empty())
+            P().driver("walkTo", e.text, e.within, false, true);
+        return d.done;
     }
 
     bool Met(const ScriptEvent& e) const { return P().shown && P().shown(e.waitForText, e.text); }
@@ -394,17 +436,26 @@ struct InputScript::Impl
     /// naming it, and the rest of the script is dropped (its fingers lift). True while it still holds.
     bool Wait(float realDelta)
     {
-        if (Met(*waiting))
+        std::string refusal;
+        if (Step(*waiting, refusal))
         {
             waiting = nullptr;
             return false;
         }
         waitedNow += std::max(realDelta, 0.0f);
         waited += std::max(realDelta, 0.0f);
-        if (waitedNow < waiting->timeout)
+        if (refusal.empty() && waitedNow < waiting->timeout)
             return true;
-        Log::Error(Where(*waiting) + ": waited " + Seconds(waiting->timeout) + " for " +
-                   (waiting->waitForText ? "the text \"" : "\"") + waiting->text + "\" to show; it never did");
+        if (!refusal.empty())
+            Log::Error(Where(*waiting) + ": " + Goal(*waiting) + ": " + refusal);
+        else if (waiting->action == Action::WaitFor)
+            Log::Error(Where(*waiting) + ": waited " + Seconds(waiting->timeout) + " for " + Goal(*waiting) +
+                       "; it never did");
+        else
+        {
+            Log::Error(Where(*waiting) + ": " + Goal(*waiting) + ": not there within " + Seconds(waiting->timeout));
+            P().driver("walkTo", waiting->text, waiting->within, false, true);
+        }
         waiting = nullptr;
         next = events.size();
         for (const Drag& d : drags)
@@ -554,6 +605,11 @@ void InputScript::SetUiAim(UiAim aim)
 void InputScript::SetUiShown(UiShown shown)
 {
     P().shown = std::move(shown);
+}
+
+void InputScript::SetDriver(Driver driver)
+{
+    P().driver = std::move(driver);
 }
 
 void InputScript::AdvanceActive(float realDelta)

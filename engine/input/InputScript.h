@@ -38,6 +38,11 @@ namespace engine
 /// ("text"). Meanwhile drags in progress stand
 /// still and later events wait. A wait still unmet after "timeout" seconds logs an error naming the event and what it
 /// waited for, and the rest of the script is dropped (its fingers lift).
+/// A goal-directed step holds the clock the same way while it plays with the game's controls as a finger would:
+/// `{"time": 2, "walkTo": "Merchant", "within": 2, "timeout": 30}` walks the player along the navigation mesh to
+/// the scene object of that name (or path) by dragging the movement joystick, until the player is within "within"
+/// (1 by default). Past its timeout, or when no finger could do it (no such object, no way there), it fails the run
+/// naming the step and why, like a wait.
 /// "endTime" (optional) is how long the run the script drives lasts, in seconds of the same clock. No event may come
 /// after it, and a touch must end before it: the lift comes in the frame after the touch's end.
 class InputScript
@@ -53,6 +58,18 @@ public:
     using UiAim = std::function<Aim(const std::string& path)>;
     /// Whether the UI object at a path (`text` false) or a text holding `what` (`text` true) is on the screen.
     using UiShown = std::function<bool(bool text, const std::string& what)>;
+    /// What a goal-directed step did this frame.
+    struct Drive
+    {
+        bool done = false;
+        /// Set when no finger could go on (the reason, e.g. "no way to \"Merchant\" on the navigation mesh").
+        std::string refusal;
+    };
+    /// Plays one frame of a goal-directed step with the game's own controls: `step` is its kind ("walkTo"),
+    /// `target` the scene object it goes for, `within` how near counts as there. `first` is true in the step's first
+    /// frame, and `stop` in a last call that only lifts its fingers (after its end or its timeout).
+    using Driver =
+        std::function<Drive(const std::string& step, const std::string& target, float within, bool first, bool stop)>;
 
     /// Reads a script file. FileNotFoundError when it cannot be read; FormatError naming the file (and the event
     /// index, "events[3]") when it is malformed.
@@ -88,6 +105,8 @@ public:
     static void SetUiAim(UiAim aim);
     /// Installs the UI's search for what "waitFor" waits for (without one a wait never ends before its timeout).
     static void SetUiShown(UiShown shown);
+    /// Installs the game's driver of goal-directed steps (without one such a step fails at once).
+    static void SetDriver(Driver driver);
     /// Seconds the script's waits have held its clock (the run it drives lasts its end time plus these).
     double Waited() const;
     /// Engine internals: advances the active script.

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -152,6 +155,42 @@ TEST_F(HostTest, AScriptWaitsForWhatShowsAndFailsNamingAWaitThatTimesOut)
                                                               << Describe(run);
     EXPECT_TRUE(Contains(run.out, "Canvas/Sound/Check [720, 444, 480, 192] text=\"on\"\n"))
         << "the click after the failed wait never came\n"
+        << Describe(run);
+}
+
+/// The world position the world dump gives an object at `path`; NaNs when it is not in the dump.
+std::array<double, 3> DumpedPosition(const std::string& dump, const std::string& path)
+{
+    std::array<double, 3> p{NAN, NAN, NAN};
+    const std::string line = "\n" + path + " active=";
+    std::size_t at = dump.find(line);
+    if (at == std::string::npos || (at = dump.find("position=[", at)) == std::string::npos)
+        return p;
+    std::sscanf(dump.c_str() + at, "position=[%lf, %lf, %lf]", &p[0], &p[1], &p[2]);
+    return p;
+}
+
+// A walk step brings the player to a place along the navigation mesh by the joystick, whichever way the spawn
+// faces (the yaw is drawn from the seed); one that no finger could make fails the run naming it.
+TEST_F(HostTest, AWalkStepTakesThePlayerToAPlaceByTheJoystickAndFailsNamingAnImpossibleOne)
+{
+    const std::string walk = Write("walk.json", R"({"endTime": 3, "events": [
+        {"time": 1, "walkTo": "Merchant", "within": 1.5, "timeout": 40},
+        {"time": 2, "walkTo": "MapStore4", "within": 1, "timeout": 40}]})");
+    for (const char* seed : {"1", "2", "3"})
+    {
+        HostRun run = Run({"--scene", "Game", "--seed", seed, "--input", walk, "--dump-world", "--log", "warning"});
+        ASSERT_EQ(run.status, 0) << seed << "\n" << Describe(run);
+        const auto player = DumpedPosition(run.out, "Player"), store = DumpedPosition(run.out, "MapStore4");
+        EXPECT_LE(std::hypot(player[0] - store[0], player[2] - store[2]), 1.0) << seed << "\n" << Describe(run);
+        EXPECT_FALSE(Contains(run.out, "ran 180 frames")) << "the walks held the script's clock";
+        fs::remove_all(Work() / "data");
+    }
+    const std::string nowhere = Write("nowhere.json", R"({"endTime": 2, "events": [
+        {"time": 0.5, "walkTo": "Nowhere", "timeout": 30}, {"time": 1, "walkTo": "Merchant", "timeout": 0.5}]})");
+    HostRun run = Run({"--scene", "Game", "--input", nowhere, "--log", "warning"});
+    EXPECT_EQ(run.status, 1) << Describe(run);
+    EXPECT_TRUE(Contains(run.err, nowhere + ": events[0]: walkTo \"Nowhere\": no scene object of that name or path"))
         << Describe(run);
 }
 

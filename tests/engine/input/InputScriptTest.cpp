@@ -23,6 +23,7 @@ protected:
         InputScript::Stop();
         InputScript::SetUiAim({});
         InputScript::SetUiShown({});
+        InputScript::SetDriver({});
         Log::ClearRecent();
     }
     void TearDown() override
@@ -93,6 +94,11 @@ TEST_F(InputScriptTest, MalformedScriptsNameTheFileAndTheEvent)
         {R"({"events": [{"time": 0, "waitFor": {"text": "A", "shown": "B"}, "timeout": 1}]})", "with one member"},
         {R"({"events": [{"time": 0, "waitFor": {"shown": ""}, "timeout": 1}]})", "\"shown\" must be a non-empty"},
         {R"({"events": [{"time": 0, "key": "A", "timeout": 1}]})", "events[0]: unknown member \"timeout\""},
+        {R"({"events": [{"time": 0, "walkTo": "Merchant"}]})", "events[0]: \"timeout\" is missing"},
+        {R"({"events": [{"time": 0, "walkTo": "Merchant", "within": -1, "timeout": 1}]})", "\"within\" must be"},
+        {R"({"events": [{"time": 0, "walkTo": "", "timeout": 1}]})", "\"walkTo\" must be a non-empty string"},
+        {R"({"events": [{"time": 0, "waitFor": {"text": "A"}, "within": 1, "timeout": 1}]})",
+         "unknown member \"within\""},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_ERROR_TEXT(InputScript::Parse(text, "test.json"), expected);
@@ -277,6 +283,46 @@ TEST_F(InputScriptTest, AWaitThatTimesOutFailsNamingItselfAndDropsTheRest)
     for (int i = 0; i < 3; ++i)
         Frame(*unseen);
     EXPECT_TRUE(LoggedError("waited 0.5 s for the text \"Ready\" to show"));
+}
+
+TEST_F(InputScriptTest, AStepHoldsTheClockWhileTheDriverPlaysItAndFailsNamingItWhenRefused)
+{
+    std::vector<std::string> calls;
+    int framesToGo = 3;
+    InputScript::SetDriver(
+        [&](const std::string& step, const std::string& target, float within, bool first, bool stop)
+        {
+            calls.push_back(step + " " + target + " " + std::to_string(within).substr(0, 3) + (first ? " first" : "") +
+                            (stop ? " stop" : ""));
+            InputScript::Drive d;
+            if (target == "Pit")
+                d.refusal = "no way there on the navigation mesh";
+            else
+                d.done = !stop && --framesToGo == 0;
+            return d;
+        });
+    auto script = Script(R"({"time": 0, "walkTo": "Merchant", "within": 2.5, "timeout": 9}, {"time": 0, "key": "B"},
+                            {"time": 0.25, "walkTo": "Pit", "timeout": 9}, {"time": 0.5, "key": "C"})");
+    Frame(*script);
+    EXPECT_FALSE(Input::KeyPressed(Key::B));
+    Frame(*script);
+    Frame(*script); // done: the key of the same time follows
+    EXPECT_TRUE(Input::KeyPressed(Key::B));
+    EXPECT_DOUBLE_EQ(script->Clock(), 0.5) << "held at 0.25 through the walk";
+    const std::vector<std::string> walk = {"walkTo Merchant 2.5 first", "walkTo Merchant 2.5", "walkTo Merchant 2.5",
+                                           "walkTo Merchant 2.5 stop"};
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 4), walk);
+    EXPECT_TRUE(LoggedError("test.json: events[2]: walkTo \"Pit\": no way there on the navigation mesh"));
+    for (int i = 0; i < 4; ++i)
+    {
+        Frame(*script);
+        EXPECT_FALSE(Input::KeyPressed(Key::C)) << "the rest of the script is dropped";
+    }
+    InputScript::SetDriver({});
+    Log::ClearRecent();
+    auto alone = Script(R"({"time": 0, "walkTo": "Merchant", "timeout": 9})");
+    Frame(*alone);
+    EXPECT_TRUE(LoggedError("walkTo \"Merchant\": no driver of goal-directed steps is installed"));
 }
 
 TEST_F(InputScriptTest, MouseScrollAndAxisEventsFeedTheirState)
