@@ -33,6 +33,7 @@ enum class Action
     Axis,
     WaitFor,
     WalkTo,
+    TurnTo,
 };
 
 constexpr std::pair<const char*, Action> ActionNames[] = {
@@ -40,6 +41,7 @@ constexpr std::pair<const char*, Action> ActionNames[] = {
     {"touch", Action::Touch},     {"click", Action::Click},     {"mouseDown", Action::MouseDown},
     {"mouseUp", Action::MouseUp}, {"mouse", Action::Mouse},     {"scroll", Action::Scroll},
     {"axis", Action::Axis},       {"waitFor", Action::WaitFor}, {"walkTo", Action::WalkTo},
+    {"turnTo", Action::TurnTo},
 };
 
 struct ScriptEvent
@@ -153,7 +155,7 @@ Action FindAction(const json& ev, const EventReader& r)
         }
     if (!found)
         r.Fail("no action: expected one of key, keyDown, keyUp, touch, click, mouseDown, mouseUp, mouse, scroll, "
-               "axis, waitFor, walkTo");
+               "axis, waitFor, walkTo, turnTo");
     return *found;
 }
 
@@ -197,7 +199,8 @@ ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t ind
     {
         bool allowed = name == "time" || name == actionName || (name == "value" && e.action == Action::Axis) ||
                        (name == "finger" && e.action == Action::Click) ||
-                       (name == "timeout" && (e.action == Action::WaitFor || e.action == Action::WalkTo)) ||
+                       (name == "timeout" &&
+                        (e.action == Action::WaitFor || e.action == Action::WalkTo || e.action == Action::TurnTo)) ||
                        (name == "within" && e.action == Action::WalkTo);
         if (!allowed)
             r.Fail("unknown member \"" + name + "\"");
@@ -243,6 +246,7 @@ ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t ind
             r.Fail("\"timeout\" must be above 0");
         break;
     case Action::WalkTo:
+    case Action::TurnTo:
         e.text = r.String(v, actionName);
         if (!ev.contains("timeout"))
             r.Fail("\"timeout\" is missing: a step must give up some time");
@@ -398,6 +402,7 @@ struct InputScript::Impl
             break;
         case Action::WaitFor:
         case Action::WalkTo:
+        case Action::TurnTo:
             waiting = &e;
             waitedNow = 0;
             begun = false;
@@ -407,8 +412,8 @@ struct InputScript::Impl
 
     std::string Goal(const ScriptEvent& e) const
     {
-        if (e.action == Action::WalkTo)
-            return "walkTo \"" + e.text + "\"";
+        if (e.action != Action::WaitFor)
+            return std::string(e.action == Action::WalkTo ? "walkTo" : "turnTo") + " \"" + e.text + "\"";
         return std::string(e.waitForText ? "the text \"" : "\"") + e.text + "\" to show";
     }
 
@@ -422,11 +427,12 @@ struct InputScript::Impl
             refusal = "no driver of goal-directed steps is installed";
             return false;
         }
-        InputScript::Drive d = P().driver("walkTo", e.text, e.within, !begun, false);
+        const char* step = e.action == Action::WalkTo ? "walkTo" : "turnTo";
+        InputScript::Drive d = P().driver(step, e.text, e.within, !begun, false);
         begun = true;
         refusal = d.refusal;
         if (d.done || !refusal.empty())
-            P().driver("walkTo", e.text, e.within, false, true);
+            P().driver(step, e.text, e.within, false, true);
         return d.done;
     }
 
@@ -453,8 +459,11 @@ struct InputScript::Impl
                        "; it never did");
         else
         {
-            Log::Error(Where(*waiting) + ": " + Goal(*waiting) + ": not there within " + Seconds(waiting->timeout));
-            P().driver("walkTo", waiting->text, waiting->within, false, true);
+            Log::Error(Where(*waiting) + ": " + Goal(*waiting) + ": not " +
+                       (waiting->action == Action::WalkTo ? "there" : "on it") + " within " +
+                       Seconds(waiting->timeout));
+            P().driver(waiting->action == Action::WalkTo ? "walkTo" : "turnTo", waiting->text, waiting->within, false,
+                       true);
         }
         waiting = nullptr;
         next = events.size();

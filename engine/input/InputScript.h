@@ -41,8 +41,10 @@ namespace engine
 /// A goal-directed step holds the clock the same way while it plays with the game's controls as a finger would:
 /// `{"time": 2, "walkTo": "Merchant", "within": 2, "timeout": 30}` walks the player along the navigation mesh to
 /// the scene object of that name (or path) by dragging the movement joystick, until the player is within "within"
-/// (1 by default). Past its timeout, or when no finger could do it (no such object, no way there), it fails the run
-/// naming the step and why, like a wait.
+/// (1 by default); `{"time": 3, "turnTo": "Merchant", "timeout": 10}` swipes the screen's right half, as a thumb
+/// turns the view, until the reticle (the middle of the main camera's view) rests on that object. Past its timeout,
+/// or when no finger could do it (no such object, no way there, the object covered), it fails the run naming the
+/// step and why, like a wait.
 /// "endTime" (optional) is how long the run the script drives lasts, in seconds of the same clock. No event may come
 /// after it, and a touch must end before it: the lift comes in the frame after the touch's end.
 class InputScript
@@ -65,7 +67,7 @@ public:
         /// Set when no finger could go on (the reason, e.g. "no way to \"Merchant\" on the navigation mesh").
         std::string refusal;
     };
-    /// Plays one frame of a goal-directed step with the game's own controls: `step` is its kind ("walkTo"),
+    /// Plays one frame of a goal-directed step with the game's own controls: `step` is its kind ("walkTo", "turnTo"),
     /// `target` the scene object it goes for, `within` how near counts as there. `first` is true in the step's first
     /// frame, and `stop` in a last call that only lifts its fingers (after its end or its timeout).
     using Driver =

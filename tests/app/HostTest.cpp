@@ -158,16 +158,38 @@ TEST_F(HostTest, AScriptWaitsForWhatShowsAndFailsNamingAWaitThatTimesOut)
         << Describe(run);
 }
 
-/// The world position the world dump gives an object at `path`; NaNs when it is not in the dump.
-std::array<double, 3> DumpedPosition(const std::string& dump, const std::string& path)
+/// The world position (or, with `field` "rotation", the rotation) the world dump gives an object at `path`; NaNs
+/// when it is not in the dump.
+std::array<double, 3> DumpedPosition(const std::string& dump, const std::string& path,
+                                     const std::string& field = "position")
 {
     std::array<double, 3> p{NAN, NAN, NAN};
     const std::string line = "\n" + path + " active=";
     std::size_t at = dump.find(line);
-    if (at == std::string::npos || (at = dump.find("position=[", at)) == std::string::npos)
+    if (at == std::string::npos || (at = dump.find(" " + field + "=[", at)) == std::string::npos)
         return p;
-    std::sscanf(dump.c_str() + at, "position=[%lf, %lf, %lf]", &p[0], &p[1], &p[2]);
+    std::sscanf(dump.c_str() + at + field.size() + 3, "%lf, %lf, %lf]", &p[0], &p[1], &p[2]);
     return p;
+}
+
+// A turn step swipes the view round until the reticle rests on the object, whichever way the spawn faces.
+TEST_F(HostTest, ATurnStepSwipesTheViewUntilTheReticleIsOnTheObject)
+{
+    const std::string turn = Write("turn.json", R"({"endTime": 1, "events": [
+        {"time": 0.5, "turnTo": "Merchant", "timeout": 10}]})");
+    for (const char* seed : {"1", "2", "3"})
+    {
+        HostRun run = Run({"--scene", "Game", "--seed", seed, "--input", turn, "--dump-world", "--log", "warning"});
+        ASSERT_EQ(run.status, 0) << seed << "\n" << Describe(run);
+        // The merchant stands 14 units east of the spawn: a yaw of 90 degrees.
+        EXPECT_NEAR(DumpedPosition(run.out, "Player", "rotation")[1], 90, 8) << seed << "\n" << Describe(run);
+        fs::remove_all(Work() / "data");
+    }
+    const std::string hidden = Write("hidden.json", R"({"endTime": 1, "events": [
+        {"time": 0.5, "turnTo": "Map/Houses/House1", "timeout": 10}]})");
+    HostRun run = Run({"--scene", "Game", "--input", hidden, "--log", "warning"});
+    EXPECT_EQ(run.status, 1) << Describe(run);
+    EXPECT_TRUE(Contains(run.err, "events[0]: turnTo \"Map/Houses/House1\": no shown scene object")) << Describe(run);
 }
 
 // A walk step brings the player to a place along the navigation mesh by the joystick, whichever way the spawn
