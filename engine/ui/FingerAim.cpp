@@ -55,6 +55,11 @@ std::optional<Rect> VisibleRect(const SceneObject& object, std::string& why)
     UILayout::Update();
     Rect visible = ScreenRectOf(object);
     const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    if (!(visible.width > 0 && visible.height > 0))
+    {
+        why = "its rectangle has no area";
+        return std::nullopt;
+    }
     if (!visible.Overlaps(screen))
     {
         why = "it is off screen, at " + Pixels(visible.Center());

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/math/Vector3.h"
 #include "framework/world/World.h"
 #include "gameplay/data/GameData.h"
 #include "gameplay/data/ResourceData.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,9 +19,11 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -102,6 +104,7 @@ protected:
 
     fs::path Work() const { return m_work.Path(); }
     static std::string ArenaData() { return (testsupport::AssetsDir() / "input/arena.data").string(); }
+    static std::string DogData() { return (testsupport::AssetsDir() / "input/dog.data").string(); }
     static std::string Fixtures() { return (testsupport::AssetsDir().parent_path() / "tests/app/fixtures").string(); }
 
 private:
@@ -158,18 +161,16 @@ TEST_F(HostTest, AScriptWaitsForWhatShowsAndFailsNamingAWaitThatTimesOut)
         << Describe(run);
 }
 
-/// The world position (or, with `field` "rotation", the rotation) the world dump gives an object at `path`; NaNs
-/// when it is not in the dump.
-std::array<double, 3> DumpedPosition(const std::string& dump, const std::string& path,
-                                     const std::string& field = "position")
+/// The world position (or, with `field` "rotation", the rotation) of the root object `name` in a --dump-world output.
+std::optional<engine::Vector3> DumpedPosition(const std::string& out, const std::string& name,
+                                              const std::string& field = "position")
 {
-    std::array<double, 3> p{NAN, NAN, NAN};
-    const std::string line = "\n" + path + " active=";
-    std::size_t at = dump.find(line);
-    if (at == std::string::npos || (at = dump.find(" " + field + "=[", at)) == std::string::npos)
-        return p;
-    std::sscanf(dump.c_str() + at + field.size() + 3, "%lf, %lf, %lf]", &p[0], &p[1], &p[2]);
-    return p;
+    std::smatch m;
+    if (!std::regex_search(out, m,
+                           std::regex("\n" + name + " active=[a-z]+ inTree=[a-z]+ (?:position=\\[[^\\]]*\\] )?" +
+                                      field + "=\\[([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\\]")))
+        return std::nullopt;
+    return engine::Vector3{std::stof(m[1]), std::stof(m[2]), std::stof(m[3])};
 }
 
 // A turn step swipes the view round until the reticle rests on the object, whichever way the spawn faces.
@@ -182,7 +183,9 @@ TEST_F(HostTest, ATurnStepSwipesTheViewUntilTheReticleIsOnTheObject)
         HostRun run = Run({"--scene", "Game", "--seed", seed, "--input", turn, "--dump-world", "--log", "warning"});
         ASSERT_EQ(run.status, 0) << seed << "\n" << Describe(run);
         // The merchant stands 14 units east of the spawn: a yaw of 90 degrees.
-        EXPECT_NEAR(DumpedPosition(run.out, "Player", "rotation")[1], 90, 8) << seed << "\n" << Describe(run);
+        const auto yaw = DumpedPosition(run.out, "Player", "rotation");
+        ASSERT_TRUE(yaw) << Describe(run);
+        EXPECT_NEAR(yaw->y, 90, 8) << seed << "\n" << Describe(run);
         fs::remove_all(Work() / "data");
     }
     const std::string hidden = Write("hidden.json", R"({"endTime": 1, "events": [
@@ -204,7 +207,8 @@ TEST_F(HostTest, AWalkStepTakesThePlayerToAPlaceByTheJoystickAndFailsNamingAnImp
         HostRun run = Run({"--scene", "Game", "--seed", seed, "--input", walk, "--dump-world", "--log", "warning"});
         ASSERT_EQ(run.status, 0) << seed << "\n" << Describe(run);
         const auto player = DumpedPosition(run.out, "Player"), store = DumpedPosition(run.out, "MapStore4");
-        EXPECT_LE(std::hypot(player[0] - store[0], player[2] - store[2]), 1.0) << seed << "\n" << Describe(run);
+        ASSERT_TRUE(player && store) << Describe(run);
+        EXPECT_LE(std::hypot(player->x - store->x, player->z - store->z), 1.0) << seed << "\n" << Describe(run);
         EXPECT_FALSE(Contains(run.out, "ran 180 frames")) << "the walks held the script's clock";
         fs::remove_all(Work() / "data");
     }
@@ -410,6 +414,66 @@ TEST_F(HostTest, DataFromIsCopiedIntoTheDataFolderBeforeTheStart)
     EXPECT_EQ(ReadFile(Work() / "prepared/Data/a.dat"), "new") << "the prepared folder is left as it was";
 }
 
+// Each prepared file replaces its namesake whole, as the game's saves do: the old file is never written over in
+// place, so a copy that fails (here at a file size limit, as on a full disk) or is killed leaves it as it was.
+TEST_F(HostTest, DataFromReplacesEachFileWholeAndAFailedCopyKeepsTheOldOne)
+{
+    const fs::path data = Work() / "data";
+    Write("data/Data/progress.dat", "old save");
+    fs::create_hard_link(data / "Data/progress.dat", Work() / "old-save-link");
+    Write("prepared/Data/progress.dat", "new save");
+    HostRun run = Run({"--data-from", (Work() / "prepared").string(), "--frames", "1"});
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    EXPECT_EQ(ReadFile(data / "Data/progress.dat"), "new save");
+    EXPECT_EQ(ReadFile(Work() / "old-save-link"), "old save") << "the old file was written over in place";
+
+    Write("data/Data/settings.dat", "old settings");
+    Write("prepared/Data/settings.dat", std::string(64 * 1024, 'x'));
+    {
+        testsupport::FileSizeLimit limit(16 * 1024);
+        run = Run({"--data-from", (Work() / "prepared").string(), "--frames", "1"});
+    }
+    EXPECT_EQ(run.status, 1) << Describe(run);
+    EXPECT_TRUE(Contains(run.err, "cannot copy " + (Work() / "prepared/Data/settings.dat").string())) << Describe(run);
+    const std::string left = ReadFile(data / "Data/settings.dat");
+    EXPECT_TRUE(left == "old settings") << "the old file now holds " << left.size() << " bytes";
+    for (const auto& entry : fs::directory_iterator(data / "Data"))
+        EXPECT_FALSE(Contains(entry.path().filename().string(), ".tmp-")) << entry.path();
+}
+
+// A prepared folder holds only folders and regular files: a link would copy in what lies outside it (or the data
+// folder into itself), a pipe would block. Anything else refuses the copy before anything is made, naming it.
+TEST_F(HostTest, DataFromRefusesWhatIsNotARegularFileOrFolderNamingIt)
+{
+    const fs::path outside = Write("outside/secret.txt", "not a save");
+    struct Case
+    {
+        const char* name;
+        const char* kind;
+        std::function<void(const fs::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"Data/savaData.dat", "a symbolic link", [&](const fs::path& at) { fs::create_symlink(outside, at); }},
+        {"docs", "a symbolic link",
+         [&](const fs::path& at) { fs::create_directory_symlink(outside.parent_path(), at); }},
+        {"Data/up", "a symbolic link", [](const fs::path& at) { fs::create_directory_symlink("..", at); }},
+        {"Data/pipe", "a named pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const fs::path prepared = Work() / "prepared", data = Work() / "data";
+        fs::remove_all(prepared);
+        fs::remove_all(data);
+        Write("prepared/Data/set.dat", "settings");
+        c.make(prepared / c.name);
+        HostRun run = Run({"--data-from", prepared.string(), "--frames", "1"});
+        EXPECT_EQ(run.status, 1) << Describe(run);
+        EXPECT_TRUE(Contains(run.err, (prepared / c.name).string() + " is " + c.kind)) << Describe(run);
+        EXPECT_FALSE(fs::exists(data)) << "nothing is made before the prepared folder is checked";
+    }
+}
+
 // The same seed and script give the same run, to the byte.
 TEST_F(HostTest, ARunIsRepeatable)
 {
@@ -528,6 +592,8 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
         // A script made for a scene of its own names it (and its prepared data folder) here.
         if (entry.path().filename() == "arena.json")
             args.insert(args.end(), {"--scene", "Arena", "--data-from", ArenaData()});
+        if (entry.path().filename() == "soldiers.json")
+            args.insert(args.end(), {"--scene", "Game", "--data-from", DogData()});
         if (RunSceneScript(entry.path().filename().string()))
             args.insert(args.begin(), {"--scene", "Game"});
         HostRun run = Run(args);
@@ -535,6 +601,73 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
         EXPECT_EQ(run.err, "") << entry.path();
     }
     EXPECT_GT(scripts, 0) << "assets/input/ holds the shipped scripts";
+}
+
+/// The value of `field` on the line of component `component` of the root object `name`.
+std::string DumpedField(const std::string& out, const std::string& name, const std::string& component,
+                        const std::string& field)
+{
+    const std::size_t object = out.find("\n" + name + " active=");
+    if (object == std::string::npos)
+        return "";
+    const std::size_t line = out.find("\n  " + component + " enabled=", object);
+    const std::size_t end = out.find('\n', line + 1);
+    std::smatch m;
+    const std::string text = out.substr(line, end - line);
+    if (line == std::string::npos ||
+        !std::regex_search(text, m, std::regex(" " + field + "=(\"[^\"]*\"|<[^>]*>|[^ ]+)")))
+        return "";
+    return m[1];
+}
+
+// From the run scene with the dog save: the player runs off the landing site and stands while the hut's sleeper
+// lies within the dog's range (the dog barks at it), runs on beyond the range (the dog runs after him), turns back,
+// sends the dog a few steps ahead, and sweeps shots across the landing site until they meet the soldier, whose
+// return fire brings the player down. The dumps at a cut and at the end show it, seed after seed.
+TEST_F(HostTest, TheSoldiersScriptShowsTheDogDiscoverFollowAndExploreAndASoldierFireBack)
+{
+    const std::string script = (testsupport::AssetsDir() / "input/soldiers.json").string();
+    for (const char* seed : {"1", "2", "3"})
+    {
+        const fs::path data = Work() / (std::string("soldiers") + seed);
+        auto args = [&](std::vector<std::string> more)
+        {
+            std::vector<std::string> all = {"--scene", "Game",    "--data-dir",  data.string(), "--data-from",
+                                            DogData(), "--input", script,        "--seed",      seed,
+                                            "--log",   "warning", "--dump-world"};
+            all.insert(all.end(), more.begin(), more.end());
+            return all;
+        };
+        HostRun cut = Run(args({"--seconds", "9"}));
+        ASSERT_EQ(cut.status, 0) << seed << "\n" << Describe(cut);
+        EXPECT_EQ(DumpedField(cut.out, "Dog", "Dog", "state"), "\"Discover\"") << seed;
+        const auto dog = DumpedPosition(cut.out, "Dog"), sleeper = DumpedPosition(cut.out, "Zombie");
+        ASSERT_TRUE(dog && sleeper) << seed << "\n" << Describe(cut);
+        EXPECT_LT(engine::Vector3::Distance(*dog, *sleeper), 20) << seed << ": the sleeper within the dog's range";
+        EXPECT_NE(DumpedField(cut.out, "Zombie", "Zombie", "hp"), "0") << seed;
+
+        HostRun away = Run(args({"--seconds", "14"}));
+        ASSERT_EQ(away.status, 0) << seed << "\n" << Describe(away);
+        EXPECT_EQ(DumpedField(away.out, "Dog", "Dog", "state"), "\"Run\"") << seed;
+
+        fs::remove_all(data);
+        HostRun run = Run(args({}));
+        ASSERT_EQ(run.status, 0) << seed << "\n" << Describe(run);
+        EXPECT_EQ(run.err, "") << seed;
+        EXPECT_FALSE(Contains(run.out, "[error]")) << seed;
+        const auto player = DumpedPosition(run.out, "Player"), end = DumpedPosition(run.out, "Dog");
+        ASSERT_TRUE(player && end) << seed;
+        EXPECT_LT(engine::Vector3::Distance(*player, *end), 5) << seed << ": the dog by the player at the end";
+        EXPECT_GT(std::stoi(DumpedField(run.out, "Soldier0", "Robot", "advancePosIndex")), 0) << seed;
+        EXPECT_LT(std::stoi(DumpedField(run.out, "Soldier0", "Robot", "magazine")), 30) << seed << ": he fired";
+        EXPECT_LT(std::stoi(DumpedField(run.out, "Player", "Player", "hp")), 100) << seed;
+        EXPECT_EQ(DumpedField(run.out, "Player", "Player", "targetCharacter"), "<Soldier0 Robot>")
+            << seed << ": the soldier's shots hit the player";
+        // The same seed, script and data give the same run.
+        fs::remove_all(data);
+        HostRun again = Run(args({}));
+        EXPECT_TRUE(again.out == run.out) << seed << ": differs at " << FirstDifference(run.out, again.out);
+    }
 }
 
 // One bad entry of the services' settings stops only the network needing it, and without the file the game runs
@@ -631,22 +764,28 @@ TEST_F(HostTest, TheArenaScriptPlaysTheWholeRoundAndTheDumpsShowItsOutcome)
         << Describe(before);
 }
 
-// The prepared folder is what the tool makes of its readable description, to the byte.
-TEST_F(HostTest, TheArenaDataIsWhatSavemakeWritesFromItsDescription)
+// Each prepared folder is what the tool makes of its readable description, to the byte.
+TEST_F(HostTest, ThePreparedDataIsWhatSavemakeWritesFromItsDescription)
 {
-    const fs::path out = Work() / "made";
-    HostRun made =
-        Execute(BLIGHTGATE_SAVEMAKE, {(testsupport::AssetsDir() / "saves/arena.json").string(), out.string()});
-    ASSERT_EQ(made.status, 0) << Describe(made);
-    const std::string committed = ReadFile(fs::path(ArenaData()) / "Data/savaData.dat");
-    EXPECT_FALSE(committed.empty());
-    EXPECT_EQ(ReadFile(out / "Data/savaData.dat"), committed)
-        << "assets/input/arena.data is stale: build/savemake assets/saves/arena.json assets/input/arena.data";
-    std::vector<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(ArenaData()))
-        if (entry.is_regular_file())
-            files.push_back(fs::relative(entry.path(), ArenaData()).string());
-    EXPECT_EQ(files, std::vector<std::string>{"Data/savaData.dat"});
+    for (const char* name : {"arena", "dog"})
+    {
+        const fs::path prepared = testsupport::AssetsDir() / "input" / (std::string(name) + ".data");
+        const fs::path out = Work() / "made" / name;
+        HostRun made =
+            Execute(BLIGHTGATE_SAVEMAKE,
+                    {(testsupport::AssetsDir() / "saves" / (std::string(name) + ".json")).string(), out.string()});
+        ASSERT_EQ(made.status, 0) << Describe(made);
+        const std::string committed = ReadFile(prepared / "Data/savaData.dat");
+        EXPECT_FALSE(committed.empty()) << name;
+        EXPECT_EQ(ReadFile(out / "Data/savaData.dat"), committed)
+            << "assets/input/" << name << ".data is stale: build/savemake assets/saves/" << name
+            << ".json assets/input/" << name << ".data";
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(prepared))
+            if (entry.is_regular_file())
+                files.push_back(fs::relative(entry.path(), prepared).string());
+        EXPECT_EQ(files, std::vector<std::string>{"Data/savaData.dat"}) << name;
+    }
 }
 
 TEST_F(HostTest, SavemakeRefusesABadDescriptionNamingThePlace)
@@ -663,6 +802,10 @@ TEST_F(HostTest, SavemakeRefusesABadDescriptionNamingThePlace)
         {R"({"guns": [{"gun": "ump", "bullet": "Bullet9"}]})", ": guns[0]: names two kinds"},
         {R"({"guns": [1, 2, 3]})", ": guns: 3 items for 2 slots"},
         {R"({"coins": 5})", ": unknown member \"coins\""},
+        {R"({"dog": 18})", ": dog: must be a whole number -1..17"},
+        {R"({"dogAds": [1, 2]})", ": dogAds[1]: must be a whole number 0..1"},
+        {R"({"dogAds": 1})", ": dogAds: must be a list of at most 18 marks"},
+        {R"({"agreement": 1})", ": agreement: must be true or false"},
     };
     for (const auto& [text, message] : cases)
     {
@@ -695,6 +838,24 @@ SavaData ReadProgress(const fs::path& data)
     engine::Engine::Shutdown();
     engine::Log::SetConsole(true);
     return sava;
+}
+
+// The soldiers script's save, read back through the game's own loader.
+TEST_F(HostTest, TheDogSaveHoldsTheAgreementThePetAndALoadedGun)
+{
+    const fs::path data = Work() / "dogread";
+    fs::create_directories(data);
+    fs::copy(testsupport::AssetsDir() / "input/dog.data", data, fs::copy_options::recursive);
+    const SavaData sava = ReadProgress(data);
+    EXPECT_TRUE(sava.agreement);
+    EXPECT_EQ(sava.dog, 0);
+    ASSERT_EQ(sava.dogAds->size(), SavaData::PetTypes);
+    EXPECT_EQ(sava.dogAds->at(0), 1);
+    EXPECT_EQ(sava.dogAds->at(1), 0);
+    auto gun = std::dynamic_pointer_cast<GunItem>(sava.gunItems->at(0));
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->key, "ump");
+    EXPECT_EQ(gun->cartridgeBullet, 30);
 }
 
 int Filled(const BackpackItems& items)
