@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -175,10 +176,16 @@ public:
     {
         if (!TestAabbAgainstAabb2(m_lo, m_hi, proxy->m_aabbMin, proxy->m_aabbMax))
             return;
-        // A sweep in pieces meets a large collider in several of them.
-        if (std::find(m_seen.begin(), m_seen.end(), proxy) != m_seen.end())
+        // A sweep in pieces meets a large collider in several of them. The few candidates at a sweep's start are
+        // kept without an allocation.
+        const btBroadphaseProxy** seenEnd = m_seen.data() + std::min(m_seenCount, m_seen.size());
+        if (std::find(m_seen.data(), seenEnd, proxy) != seenEnd ||
+            std::find(m_moreSeen.begin(), m_moreSeen.end(), proxy) != m_moreSeen.end())
             return;
-        m_seen.push_back(proxy);
+        if (m_seenCount < m_seen.size())
+            m_seen[m_seenCount++] = proxy;
+        else
+            m_moreSeen.push_back(proxy);
         // Made on first need: most sweeps start clear of everything.
         if (!m_query)
         {
@@ -207,7 +214,9 @@ private:
     btVector3 m_lo, m_hi;
     std::optional<btCollisionObject> m_query;
     std::optional<Overlaps> m_overlaps;
-    std::vector<const btBroadphaseProxy*> m_seen;
+    std::array<const btBroadphaseProxy*, 8> m_seen{};
+    std::size_t m_seenCount = 0;
+    std::vector<const btBroadphaseProxy*> m_moreSeen;
     std::vector<Overlaps::Found> m_none;
 };
 
