@@ -3,6 +3,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Find.h"
+#include "engine/input/InputScript.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
@@ -197,4 +198,39 @@ TEST(GameScene, houses_are_buildings_on_level_ground_whose_marks_stand_inside_an
         house->GetSceneObject()->SetActive(false);
     }
     EXPECT_EQ(buildings, 72);
+}
+
+TEST(GameScene, a_walk_step_takes_the_player_through_a_house_door_to_its_item_place)
+{
+    RunHarness run;
+    RunHarness::map().active = false; // no population: the walk alone
+    engine::Transform* house = RunHarness::map().houseContent->Child(5);
+    ASSERT_TRUE(house->Find("Floor")) << house->GetSceneObject()->Path();
+    house->GetSceneObject()->SetActive(true);
+    // From beside the house: the way in goes round a corner to a door.
+    RunHarness::MovePlayer(house->Position() + house->Right() * 12);
+    run.Frames(5);
+    const std::string place = house->GetSceneObject()->Path() + "/ItemPos/I1";
+    engine::InputScript::Play(engine::InputScript::Parse(
+        R"({"events": [{"time": 0, "walkTo": ")" + place + R"(", "within": 0.8, "timeout": 60}]})", "walk.json"));
+    engine::Vector3 last = RunHarness::player().GetTransform()->Position();
+    const engine::Vector3 start = last;
+    float walked = 0;
+    ASSERT_TRUE(run.Until(
+        [&]
+        {
+            const engine::Vector3 now = RunHarness::player().GetTransform()->Position();
+            walked += (now - last).Length();
+            last = now;
+            return engine::InputScript::Active()->Finished();
+        },
+        60));
+    EXPECT_EQ(RunHarness::Errors(), 0);
+    EXPECT_GT(walked, (last - start).Length() + 1.5f) << "round the corner, not through the wall";
+    const engine::Vector3 local =
+        house->WorldToLocal().TransformAffine(RunHarness::player().GetTransform()->Position());
+    EXPECT_LT(std::abs(local.x), 5.7f) << "inside the walls";
+    EXPECT_LT(std::abs(local.z), 4.7f) << "inside the walls";
+    EXPECT_GT(RunHarness::player().GetTransform()->Position().y, house->Position().y) << "on the floor";
+    engine::InputScript::Stop();
 }
