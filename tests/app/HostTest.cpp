@@ -604,6 +604,8 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
             args.insert(args.end(), {"--scene", "Game", "--data-from", DogData()});
         if (RunSceneScript(entry.path().filename().string()))
             args.insert(args.begin(), {"--scene", "Game"});
+        // Each on a fresh data folder: a script that meets the first start needs one.
+        fs::remove_all(Work() / "data");
         HostRun run = Run(args);
         EXPECT_EQ(run.status, 0) << entry.path() << "\n" << Describe(run);
         EXPECT_EQ(run.err, "") << entry.path();
