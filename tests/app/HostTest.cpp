@@ -596,7 +596,7 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
         ++scripts;
         std::vector<std::string> args = {"--input", entry.path().string(), "--log", "warning"};
         // A script made for a scene of its own names it (and its prepared data folder) here.
-        if (entry.path().filename() == "arena.json")
+        if (entry.path().filename() == "arena.json" || entry.path().filename() == "arenascreens.json")
             args.insert(args.end(), {"--scene", "Arena", "--data-from", ArenaData()});
         if (entry.path().filename() == "menu.json")
             args.insert(args.end(), {"--data-from", MenuData(), "--date", "2027-01-04"});

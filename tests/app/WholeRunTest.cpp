@@ -1,0 +1,424 @@
+// Whole runs of the shipped scripts through the built host, each on a fresh data folder: what every screen of every
+// shipped scene shows along the way, and the outcome each run script reaches at every seed, read from the files it
+// wrote and from its dumps.
+#include "support/TestSupport.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneFile.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "framework/managers/UIBase.h"
+#include "framework/world/World.h"
+#include "gameplay/data/GameData.h"
+#include "gameplay/data/ResourceData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <tuple>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Quote(const std::string& arg)
+{
+    std::string out = "'";
+    for (char c : arg)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+/// One shipped script as a user runs it: its first scene and the prepared folder and date it starts from.
+struct Script
+{
+    std::string file; ///< under assets/input
+    std::vector<std::string> options;
+};
+
+const std::vector<Script>& ShippedRuns()
+{
+    const std::string input = (testsupport::AssetsDir() / "input").string();
+    static const std::vector<Script> runs = {
+        {"play.json", {}},
+        {"penalty.json", {}},
+        {"screens.json", {}},
+        {"menu.json", {"--data-from", input + "/menu.data", "--date", "2027-01-04"}},
+        {"evacuate.json", {"--scene", "Game"}},
+        {"die.json", {"--scene", "Game"}},
+        {"loot.json", {"--scene", "Game"}},
+        {"soldiers.json", {"--scene", "Game", "--data-from", input + "/dog.data"}},
+        {"arena.json", {"--scene", "Arena", "--data-from", input + "/arena.data"}},
+        {"arenascreens.json", {"--scene", "Arena", "--data-from", input + "/arena.data"}},
+    };
+    return runs;
+}
+
+struct HostRun
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+    fs::path data; ///< the data folder it ran on
+};
+
+std::string Describe(const HostRun& run)
+{
+    return "exit " + std::to_string(run.status) + "\n--- stderr\n" + run.err;
+}
+
+class WholeRunTest : public testing::Test
+{
+protected:
+    /// Runs the host on a fresh data folder `name` of this test; a hang is stopped after a minute.
+    HostRun Run(const std::string& name, const Script& script, const std::vector<std::string>& more) const
+    {
+        HostRun run;
+        run.data = m_work.Path() / name;
+        fs::remove_all(run.data);
+        std::string command = "timeout 60 " + Quote(BLIGHTGATE_HOST) + " --data-dir " + Quote(run.data.string()) +
+                              " --input " + Quote((testsupport::AssetsDir() / "input" / script.file).string());
+        for (const auto& a : script.options)
+            command += " " + Quote(a);
+        for (const auto& a : more)
+            command += " " + Quote(a);
+        const fs::path out = m_work.Path() / (name + ".out"), err = m_work.Path() / (name + ".err");
+        command += " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
+        const int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = ReadFile(out);
+        run.err = ReadFile(err);
+        fs::remove(out);
+        fs::remove(err);
+        return run;
+    }
+
+    /// Calls `each(i)` for i in [0, count) on a few threads at once; each host run is a process of its own.
+    static void InParallel(std::size_t count, const std::function<void(std::size_t)>& each)
+    {
+        std::atomic<std::size_t> next{0};
+        std::vector<std::future<void>> workers;
+        for (int w = 0; w < 6; ++w)
+            workers.push_back(std::async(std::launch::async,
+                                         [&]
+                                         {
+                                             for (std::size_t i = next++; i < count; i = next++)
+                                                 each(i);
+                                         }));
+        for (auto& w : workers)
+            w.get();
+    }
+
+    fs::path Work() const { return m_work.Path(); }
+
+private:
+    testsupport::TempDir m_work;
+};
+
+/// A screen: a UIBase component in a scene, by the path of its object.
+struct Screen
+{
+    std::string scene;
+    std::string path;
+    std::string type;
+    bool operator<(const Screen& o) const { return std::tie(scene, path) < std::tie(o.scene, o.path); }
+};
+
+void CollectScreens(const engine::SceneObject& object, const std::string& scene, std::vector<Screen>& out)
+{
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i)
+        if (const engine::Component* c = object.ComponentAt(i); c && c->Type().IsA(UIBase::StaticType()))
+            out.push_back({scene, object.Path(), c->Type().name});
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+        CollectScreens(*object.Child(i), scene, out);
+}
+
+/// Every screen of every shipped scene, the copies of the templates they place included, as the scene reader
+/// builds them (no object wakes).
+std::vector<Screen> ShippedScreens()
+{
+    engine::EngineConfig config;
+    config.assetsPath = testsupport::AssetsDir().string();
+    engine::Engine::Boot(config);
+    engine::Log::SetConsole(false);
+    std::vector<Screen> screens;
+    for (const auto& entry : fs::directory_iterator(testsupport::AssetsDir() / "scenes"))
+    {
+        if (entry.path().extension() != ".json")
+            continue;
+        const std::string scene = entry.path().stem().string();
+        engine::SceneFileContent content =
+            engine::SceneFile::Read("assets/scenes/" + scene + ".json", ReadFile(entry.path()));
+        for (const auto& root : content.roots)
+            CollectScreens(*root, scene, screens);
+    }
+    engine::Engine::Shutdown();
+    engine::Log::SetConsole(true);
+    std::sort(screens.begin(), screens.end());
+    return screens;
+}
+
+/// The scene a run ended in and the UI objects its --dump-ui showed: active, with an area on the screen, not faded
+/// out and not clipped away (what a script's wait counts as shown).
+std::pair<std::string, std::set<std::string>> Shown(const std::string& out)
+{
+    std::set<std::string> shown;
+    const std::size_t ui = out.find("--- ui ---\n"), world = out.find("--- world ---\nscene ");
+    if (ui == std::string::npos || world == std::string::npos)
+        return {};
+    const std::size_t sceneAt = world + 20;
+    const std::string scene = out.substr(sceneAt, out.find('\n', sceneAt) - sceneAt);
+    static const std::regex line(" *([^ ].*?) \\[([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\\](.*)");
+    std::istringstream lines(out.substr(ui + 11, world - ui - 11));
+    for (std::string text; std::getline(lines, text);)
+    {
+        std::smatch m;
+        if (!std::regex_match(text, m, line))
+            continue;
+        const float x = std::stof(m[2]), y = std::stof(m[3]), w = std::stof(m[4]), h = std::stof(m[5]);
+        const std::string rest = m[6];
+        const bool faded = rest.find(" alpha=0 ") != std::string::npos || rest.ends_with(" alpha=0");
+        if (w > 0 && h > 0 && x < 1920 && y < 1080 && x + w > 0 && y + h > 0 && !faded && !rest.ends_with(" clipped"))
+            shown.insert(m[1]);
+    }
+    return {scene, shown};
+}
+
+/// The unscaled seconds a run lasted, from its last log line.
+double RanSeconds(const HostRun& run)
+{
+    std::smatch m;
+    const std::string all = run.out + run.err;
+    if (!std::regex_search(all, m, std::regex("ran [0-9]+ frames, ([0-9.]+) s")))
+        return 0;
+    return std::stod(m[1]);
+}
+
+// Screens that no finger can open in the scene as it stands, with why; a screen here that a run shows fails too, so
+// the list never outlives its reason.
+const std::map<std::pair<std::string, std::string>, std::string>& Unreachable()
+{
+    static const std::map<std::pair<std::string, std::string>, std::string> screens = {
+        {{"Menu", "Canvas/Privacy"}, "no control of the menu opens the privacy notice"},
+        {{"Game", "Canvas/Armor"}, "the seat panel opens in a vehicle, and no shipped script drives one yet"},
+        {{"Arena", "Canvas/Armor"}, "the arena holds no vehicle"},
+        {{"Arena", "Canvas/Store"}, "the arena holds no store"},
+        {{"Arena", "Canvas/UIInjured"}, "nothing in the arena strikes the player from a side"},
+    };
+    return screens;
+}
+
+// Each shipped script is cut every half second of its run (and run whole): the UI dumps at the cuts show which
+// screens it opened. Every screen of every shipped scene is shown by at least one of them.
+TEST_F(WholeRunTest, EveryScreenOfTheShippedScenesIsShownByAShippedScript)
+{
+    const std::vector<Screen> screens = ShippedScreens();
+    ASSERT_GT(screens.size(), 30u) << "the scenes' screens were listed";
+
+    struct Cut
+    {
+        std::size_t script;
+        double seconds; ///< 0: the whole run
+    };
+    std::vector<Cut> cuts;
+    for (std::size_t s = 0; s < ShippedRuns().size(); ++s)
+    {
+        HostRun whole = Run("whole" + std::to_string(s), ShippedRuns()[s], {"--log", "message"});
+        ASSERT_EQ(whole.status, 0) << ShippedRuns()[s].file << "\n" << Describe(whole);
+        const double length = RanSeconds(whole);
+        ASSERT_GT(length, 0) << ShippedRuns()[s].file;
+        cuts.push_back({s, 0});
+        for (int half = 1; half * 0.5 < length; ++half)
+            cuts.push_back({s, half * 0.5});
+    }
+    std::vector<std::pair<std::string, std::set<std::string>>> seen(cuts.size());
+    std::vector<std::string> failures(cuts.size());
+    InParallel(cuts.size(),
+               [&](std::size_t i)
+               {
+                   std::vector<std::string> more = {"--log", "warning", "--dump-ui", "--dump-world"};
+                   if (cuts[i].seconds > 0)
+                       more.insert(more.end(), {"--seconds", std::to_string(cuts[i].seconds)});
+                   HostRun run = Run("cut" + std::to_string(i), ShippedRuns()[cuts[i].script], more);
+                   if (run.status != 0)
+                       failures[i] = ShippedRuns()[cuts[i].script].file + " cut at " + std::to_string(cuts[i].seconds) +
+                                     " s: " + Describe(run);
+                   seen[i] = Shown(run.out);
+               });
+    for (const std::string& failure : failures)
+        EXPECT_EQ(failure, "");
+
+    std::map<std::pair<std::string, std::string>, std::string> firstShown; // by which script and when
+    for (const Screen& screen : screens)
+        for (std::size_t i = 0; i < cuts.size() && !firstShown.count({screen.scene, screen.path}); ++i)
+            if (seen[i].first == screen.scene)
+                for (const std::string& path : seen[i].second)
+                    if (path == screen.path || path.starts_with(screen.path + "/"))
+                    {
+                        firstShown[{screen.scene, screen.path}] =
+                            ShippedRuns()[cuts[i].script].file + " at " + std::to_string(cuts[i].seconds) + " s";
+                        break;
+                    }
+    for (const Screen& screen : screens)
+    {
+        const auto key = std::pair{screen.scene, screen.path};
+        const auto excused = Unreachable().find(key);
+        if (excused == Unreachable().end())
+            EXPECT_TRUE(firstShown.count(key)) << screen.scene << ": the screen " << screen.type << " at \""
+                                               << screen.path << "\" is shown by no shipped script";
+        else
+            EXPECT_FALSE(firstShown.count(key)) << screen.scene << ": " << screen.path << " is listed as out of reach ("
+                                                << excused->second << ") but " << firstShown[key] << " shows it";
+    }
+    for (const auto& [key, why] : Unreachable())
+        EXPECT_TRUE(std::any_of(screens.begin(), screens.end(),
+                                [&](const Screen& s) { return s.scene == key.first && s.path == key.second; }))
+            << key.first << ": no screen at " << key.second;
+}
+
+/// The progress record the host left in `data`, read back through the game's own loader.
+SavaData ReadProgress(const fs::path& data)
+{
+    engine::EngineConfig config;
+    config.assetsPath = testsupport::AssetsDir().string();
+    config.persistentPath = data.string();
+    engine::Engine::Boot(config);
+    engine::Log::SetConsole(false);
+    engine::SceneManager::CreateEmpty("Read");
+    World::RuntimeInitializeInitialize();
+    GameData::Reset();
+    ResourceData::Reset();
+    ResourceData::Instance()->Init();
+    GameData::Init();
+    SavaData sava = *GameData::savaData;
+    ResourceData::Reset();
+    GameData::Reset();
+    engine::Engine::Shutdown();
+    engine::Log::SetConsole(true);
+    return sava;
+}
+
+int Count(const BackpackItems& items, std::optional<ItemType> type = {}, const std::string& key = "")
+{
+    int n = 0;
+    for (const auto& slot : *items)
+        n += slot && (!type || slot->itemType == *type) && (key.empty() || slot->key == key);
+    return n;
+}
+
+/// The hit points of the root object `name`'s character in a --dump-world output, or -1.
+int DumpedHP(const std::string& out, const std::string& name, const std::string& component)
+{
+    std::smatch m;
+    if (!std::regex_search(out, m,
+                           std::regex("\n" + name + " active=[^\n]*\n(?:  [^\n]*\n)*?  " + component +
+                                      " enabled=true [^\n]* hp=([0-9]+) ")))
+        return -1;
+    return std::stoi(m[1]);
+}
+
+// Each run script reaches its goal at every seed from 1 to 20 (the seed draws the spawn's facing, the zombies' and
+// the loot's rolls): the outcome is read from the progress file and the dumps, never from the exit status alone.
+TEST_F(WholeRunTest, EveryRunScriptReachesItsGoalAtEverySeed)
+{
+    struct Goal
+    {
+        std::size_t script; ///< in ShippedRuns
+        std::function<void(const HostRun&, const SavaData&)> check;
+    };
+    auto runOf = [](const std::string& file)
+    {
+        const auto& runs = ShippedRuns();
+        return static_cast<std::size_t>(
+            std::find_if(runs.begin(), runs.end(), [&](const Script& s) { return s.file == file; }) - runs.begin());
+    };
+    const SavaData fresh;
+    const std::vector<Goal> goals = {
+        // Evacuated: the settlement adds experience and keeps what the backpack holds; back in the menu.
+        {runOf("evacuate.json"),
+         [&](const HostRun& run, const SavaData& sava)
+         {
+             EXPECT_GE(sava.exp, 100);
+             EXPECT_EQ(sava.backpackCoin, fresh.backpackCoin);
+             EXPECT_GT(Count(sava.backpackItems), 0);
+             EXPECT_TRUE(run.out.find("--- world ---\nscene Menu\n") != std::string::npos);
+         }},
+        // Given up, the ad refused: the penalty empties the backpack, and the menu offers the gift.
+        {runOf("die.json"),
+         [&](const HostRun& run, const SavaData& sava)
+         {
+             EXPECT_EQ(sava.exp, 0);
+             EXPECT_EQ(sava.backpackCoin, 0);
+             EXPECT_EQ(Count(sava.backpackItems) + Count(sava.gunItems) + Count(sava.defenseItems), 0);
+             EXPECT_EQ(sava.stachCoin, fresh.stachCoin);
+             EXPECT_TRUE(run.out.find("\nCanvas/Gift active=true") != std::string::npos) << "the gift is offered";
+         }},
+        // Given up from a run the menu started, the penalty's ad watched: the backpack is kept and no gift offered.
+        {runOf("penalty.json"),
+         [&](const HostRun& run, const SavaData& sava)
+         {
+             EXPECT_TRUE(sava.agreement);
+             EXPECT_EQ(sava.backpackCoin, fresh.backpackCoin);
+             EXPECT_EQ(Count(sava.backpackItems), Count(fresh.backpackItems));
+             EXPECT_GT(Count(sava.backpackItems), 0);
+             EXPECT_TRUE(run.out.find("\nCanvas/Gift active=false") != std::string::npos) << "no gift after the ad";
+             EXPECT_TRUE(run.err.empty());
+         }},
+        // The crate's two finds taken, one sold, bandages bought, the starter gun worn with its light fitted.
+        {runOf("loot.json"),
+         [&](const HostRun&, const SavaData& sava)
+         {
+             EXPECT_EQ(Count(sava.backpackItems, ItemType::Sell), 1);
+             EXPECT_EQ(Count(sava.backpackItems, ItemType::Consumables, "Bandage"), 1);
+             EXPECT_EQ(Count(sava.gunItems, ItemType::Gun, "ump"), 1);
+             EXPECT_NE(sava.backpackCoin, fresh.backpackCoin);
+         }},
+        // The soldier fired back at the player's shots.
+        {runOf("soldiers.json"),
+         [&](const HostRun& run, const SavaData&)
+         {
+             const int hp = DumpedHP(run.out, "Player", "Player");
+             EXPECT_GE(hp, 0);
+             EXPECT_LT(hp, 100);
+         }},
+    };
+    std::vector<HostRun> runs(goals.size() * 20);
+    InParallel(runs.size(),
+               [&](std::size_t i)
+               {
+                   runs[i] = Run("seed" + std::to_string(i), ShippedRuns()[goals[i / 20].script],
+                                 {"--seed", std::to_string(i % 20 + 1), "--log", "warning", "--dump-world"});
+               });
+    for (std::size_t i = 0; i < runs.size(); ++i)
+    {
+        const Goal& goal = goals[i / 20];
+        SCOPED_TRACE(ShippedRuns()[goal.script].file + " at seed " + std::to_string(i % 20 + 1));
+        EXPECT_EQ(runs[i].status, 0) << Describe(runs[i]);
+        if (runs[i].status == 0)
+            goal.check(runs[i], ReadProgress(runs[i].data));
+    }
+}
+} // namespace
