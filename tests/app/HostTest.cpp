@@ -510,6 +510,8 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
             args.insert(args.end(), {"--scene", "Arena", "--data-from", ArenaData()});
         if (entry.path().filename() == "soldiers.json")
             args.insert(args.end(), {"--scene", "Game", "--data-from", DogData()});
+        if (entry.path().filename() == "battle.json")
+            args.insert(args.end(), {"--scene", "Battle", "--data-from", DogData()});
         if (RunSceneScript(entry.path().filename().string()))
             args.insert(args.begin(), {"--scene", "Game"});
         HostRun run = Run(args);
@@ -762,6 +764,57 @@ SavaData ReadProgress(const fs::path& data)
     engine::Engine::Shutdown();
     engine::Log::SetConsole(true);
     return sava;
+}
+
+// The battle scene opens on the deployment screen with the player switched off. The script picks the second team
+// option and deploys (nothing happens), picks the second main gun (its frame moves under it), picks the first team
+// option and deploys (the player starts, the status bar shows, both the loadout and the deployment screens close),
+// draws the saved gun and shoots the enemy soldier in front, who fires back. Head markers stand over the friendly
+// and the enemy soldier within 10 units. The dumps at a cut and at the end show it, seed after seed.
+TEST_F(HostTest, TheBattleScriptDeploysOnlyTheFirstSideAndFightsAnEnemySoldierUnderHeadMarkers)
+{
+    const std::string script = (testsupport::AssetsDir() / "input/battle.json").string();
+    for (const char* seed : {"1", "2", "3"})
+    {
+        const fs::path data = Work() / (std::string("battle") + seed);
+        auto args = [&](std::vector<std::string> more)
+        {
+            std::vector<std::string> all = {"--scene", "Battle",  "--data-dir",   data.string(), "--data-from",
+                                            DogData(), "--input", script,         "--seed",      seed,
+                                            "--log",   "warning", "--dump-world", "--dump-ui"};
+            all.insert(all.end(), more.begin(), more.end());
+            return all;
+        };
+        HostRun cut = Run(args({"--seconds", "3.8"}));
+        ASSERT_EQ(cut.status, 0) << seed << "\n" << Describe(cut);
+        EXPECT_NE(cut.out.find("\nPlayer active=false"), std::string::npos)
+            << seed << ": team option 1 deploys nothing";
+        EXPECT_NE(cut.out.find("\n  Canvas/Deploy ["), std::string::npos) << seed;
+        EXPECT_NE(cut.out.find("\n          Canvas/ConfigInfos/Page0/MainGuns/kar98k/MainFrame ["), std::string::npos)
+            << seed << ": the frame under the second main gun";
+        EXPECT_EQ(cut.out.find("Canvas/ConfigInfos/Page0/MainGuns/ak/MainFrame"), std::string::npos) << seed;
+        EXPECT_EQ(cut.out.find("\n  Canvas/User ["), std::string::npos) << seed;
+
+        HostRun end = Run(args({}));
+        ASSERT_EQ(end.status, 0) << seed << "\n" << Describe(end);
+        EXPECT_EQ(end.err, "") << seed;
+        EXPECT_NE(end.out.find("\nPlayer active=true"), std::string::npos) << seed;
+        EXPECT_NE(end.out.find("\n  Canvas/User ["), std::string::npos) << seed;
+        EXPECT_EQ(end.out.find("\n  Canvas/Deploy ["), std::string::npos) << seed;
+        EXPECT_EQ(end.out.find("\n  Canvas/ConfigInfos ["), std::string::npos) << seed;
+        const int playerHP = std::stoi(DumpedField(end.out, "Player", "Player", "hp"));
+        EXPECT_GT(playerHP, 0) << seed;
+        EXPECT_LT(playerHP, 100) << seed << ": the soldier fired back";
+        EXPECT_LT(std::stoi(DumpedField(end.out, "Enemy0", "Robot", "hp")), 100) << seed;
+        EXPECT_EQ(DumpedField(end.out, "Friendly0", "Robot", "hp"), "100") << seed;
+        EXPECT_NE(end.out.find("\n        Canvas/GameHint/Show/FriendlyContent/FriendlyMarker ["), std::string::npos)
+            << seed;
+        EXPECT_NE(end.out.find("\n        Canvas/GameHint/Show/EnemyContent/EnemyMarker ["), std::string::npos) << seed;
+        // Only the two soldiers within 10 units are marked.
+        EXPECT_EQ(end.out.find("FriendlyMarker [", end.out.find("FriendlyMarker [") + 1), std::string::npos) << seed;
+        EXPECT_EQ(end.out.find("EnemyMarker [", end.out.find("EnemyMarker [") + 1), std::string::npos) << seed;
+        fs::remove_all(data);
+    }
 }
 
 // The soldiers script's save, read back through the game's own loader.
