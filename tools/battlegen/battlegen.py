@@ -14,6 +14,11 @@ import json
 import sys
 from pathlib import Path
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "scenegen"))
+import scenegen  # noqa: E402  (the run scene's generator: its writer and its reference renaming)
+from scenegen import renamed_refs  # noqa: E402
+
 FULL = {"anchorMin": [0, 0], "anchorMax": [1, 1], "anchorOffset": [0, 0], "sizeOffset": [0, 0]}
 WHITE = [1, 1, 1, 1]
 GREY = [0.5, 0.5, 0.5, 1]
@@ -54,21 +59,6 @@ def button(name, label, anchor, offset, size=(240, 80), color=None, children=Non
 
 def fill(name, r, color):
     return image(name, r, color, mode="Fill", fillShape="Horizontal", fillAmount=0)
-
-
-def renamed_refs(node, old, new):
-    # A template's references name its own root; a copy under another name must name its own.
-    if isinstance(node, dict):
-        out = {}
-        for k, v in node.items():
-            if k == "ref" and isinstance(v, str) and (v == old or v.startswith(old + "/")):
-                out[k] = new + v[len(old):]
-            else:
-                out[k] = renamed_refs(v, old, new)
-        return out
-    if isinstance(node, list):
-        return [renamed_refs(v, old, new) for v in node]
-    return node
 
 
 # ---- the battle's screens ---------------------------------------------------------------------------------------
@@ -277,27 +267,6 @@ def outputs(root):
     return {"assets/scenes/Battle.json": json.dumps(scene, indent=1, ensure_ascii=False) + "\n"}
 
 
-def main(argv):
-    check = "--check" in argv
-    args = [a for a in argv if a != "--check"]
-    if len(args) != 1:
-        print(__doc__, file=sys.stderr)
-        return 2
-    root = Path(args[0])
-    stale = []
-    for rel, content in outputs(root).items():
-        target = root / rel
-        if check:
-            if not target.exists() or target.read_text(encoding="utf-8") != content:
-                stale.append(rel)
-        else:
-            target.parent.mkdir(parents=True, exist_ok=True)
-            target.write_text(content, encoding="utf-8")
-    for rel in stale:
-        print("battlegen: %s is not what tools/battlegen/battle.json builds; run tools/battlegen/battlegen.py ." % rel,
-              file=sys.stderr)
-    return 1 if stale else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(scenegen.main(sys.argv[1:], outputs, "tools/battlegen/battle.json", "tools/battlegen/battlegen.py",
+                           __doc__))

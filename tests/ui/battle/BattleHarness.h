@@ -1,11 +1,11 @@
 #pragma once
 
-// Boots the engine on the real assets and loads the battle scene "Battle" with the arena's prepared progress record:
+// The battle scene "Battle" booted as the run harness boots the run scene, with the arena's prepared progress record:
 // the deployment screen open, the player switched off.
 
 #include "engine/core/Find.h"
 #include "framework/managers/UIManager.h"
-#include "gameplay/ArenaHarness.h"
+#include "gameplay/RunHarness.h"
 #include "ui/battle/Battle.h"
 #include "ui/battle/UIConfigInfos.h"
 #include "ui/battle/UIDeploy.h"
@@ -18,21 +18,10 @@
 
 namespace battletest
 {
-class BattleHarness : public gameplaytest::GameBoot
+class BattleHarness : public gameplaytest::RunHarness
 {
 public:
-    BattleHarness()
-    {
-        BootEngine();
-        engine::SceneManager::CreateEmpty("Boot");
-        World::RuntimeInitializeInitialize();
-        ScenesManager::Instance();
-        ResourceData::Instance()->Init();
-        GameData::Init();
-        gameplaytest::ArenaHarness::Standard(*GameData::savaData);
-        engine::SceneManager::LoadNow("Battle");
-        Frame();
-    }
+    BattleHarness() : RunHarness([](SavaData& sava) { gameplaytest::ArenaHarness::Standard(sava); }, false, "Battle") {}
 
     static UIDeploy& deploy() { return *UIDeploy::Instance(); }
     static UIConfigInfos& config() { return *UIConfigInfos::Instance(); }
@@ -44,13 +33,6 @@ public:
         int n = 0;
         for (const auto& e : engine::Log::Recent())
             n += e.kind == engine::LogKind::Warning;
-        return n;
-    }
-    static int Errors()
-    {
-        int n = 0;
-        for (const auto& e : engine::Log::Recent())
-            n += e.kind >= engine::LogKind::Error;
         return n;
     }
 };
