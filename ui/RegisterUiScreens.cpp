@@ -2,6 +2,7 @@
 
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/InputScript.h"
 #include "framework/RegisterFrameworkTypes.h"
 #include "ui/battle/Battle.h"
 #include "ui/battle/UIConfigInfos.h"
@@ -23,6 +24,7 @@
 #include "ui/hud/UIStatistics.h"
 #include "ui/hud/UIUser.h"
 #include "ui/hud/UIWeapon.h"
+#include "ui/hud/WalkDriver.h"
 #include "ui/inventory/UIBackpack.h"
 #include "ui/inventory/UIStore.h"
 #include "ui/menus/RegisterMenuScreens.h"
@@ -65,4 +67,5 @@ void RegisterUiScreens()
     TypeRegistry::Register<UIDeploy>();
     TypeRegistry::Register<Battle>();
     RegisterMenuScreens();
+    engine::InputScript::SetDriver(&DriveScriptStep);
 }
