@@ -264,7 +264,7 @@ def battle_scene(root, desc):
 def outputs(root):
     desc = json.loads((root / "tools/battlegen/battle.json").read_text(encoding="utf-8"))
     scene = battle_scene(root, desc)
-    return {"assets/scenes/Battle.json": json.dumps(scene, indent=1, ensure_ascii=False) + "\n"}
+    return {"assets/scenes/Battle.json": (json.dumps(scene, indent=1, ensure_ascii=False) + "\n").encode("utf-8")}
 
 
 if __name__ == "__main__":
