@@ -203,3 +203,25 @@ TEST(Battle, the_clock_reads_minutes_and_seconds_left_and_the_round_waits_for_th
     EXPECT_GT(driver._hold, 0.05f);
     EXPECT_FLOAT_EQ(BattleHarness::mode()._conquerList[0].image->FillAmount(), driver._hold);
 }
+
+TEST(Battle, the_other_modes_report_the_living_of_each_side_on_their_layouts)
+{
+    BattleHarness battle;
+    Battle& driver = *BattleHarness::Find("Battle")->GetComponent<Battle>();
+    UIGameMode& mode = BattleHarness::mode();
+    BattleHarness::deploy().TeamStartGame();
+    Soldier("Enemy1")->hp = 0;
+
+    driver.gameType = 1;
+    mode.SetGameType(1);
+    battle.Frame();
+    EXPECT_EQ(mode._captureList[3].text->GetText(), "2");
+    EXPECT_EQ(mode._captureList[4].text->GetText(), "1");
+
+    driver.gameType = 2;
+    mode.SetGameType(2);
+    battle.Frame();
+    EXPECT_FLOAT_EQ(mode._annihilateList[0].image->FillAmount(), 1);
+    EXPECT_FLOAT_EQ(mode._annihilateList[1].image->FillAmount(), 0.5f);
+    EXPECT_EQ(BattleHarness::Errors(), 0);
+}
