@@ -97,7 +97,8 @@ public:
     void SetGun1();
     void SetGun2();
     void SetNotGun();
-    void SetThrow() {}
+    /// Throws from the first item slot when it can be used.
+    void SetThrow();
 
     /// The animated weapon switch; a null `weapon` puts the gun in hand away.
     void SetCurWeapon(Gun* weapon, std::shared_ptr<GunItem> gunItem);

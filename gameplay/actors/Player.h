@@ -46,6 +46,8 @@ public:
     /// none of the run's components, is not the scene's player and runs no needs, status pushes, drowning or
     /// opening fade; its own camera stays off and its screen loads its equipment. Run time only.
     bool showcase = false;
+    /// Where the virtual camera sat under the player before a mounted weapon took it over. Run time only.
+    engine::Vector3 mountedCameraPos;
 
     static void DeclareFields(engine::FieldList<Player>& f);
 
