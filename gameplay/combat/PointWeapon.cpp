@@ -151,11 +151,13 @@ void PointWeapon::Release()
     if (gunner->ikAim)
         gunner->ikAim->SetEnabled(true);
     gunner->interactionItem = nullptr;
-    // The gun that was put away comes back into the hand, enabled, with its record.
+    // The gun put away at the mount is still the one in hand: it comes back enabled, aimed and gripped (a weapon
+    // switch to the same gun would holster it instead).
     if (Gun* gun = gunner->curWeapon.Get())
     {
         gun->EntityEnable();
-        gunner->SetCurWeapon(gun, gunner->curGunItem);
+        gunner->SetAimIK(gun->fireEff ? gun->fireEff->GetTransform() : nullptr);
+        gunner->SetLeftHandIK(gun->leftHandIK.Get());
     }
 }
 
