@@ -49,6 +49,10 @@ public:
     /// Where the virtual camera sat under the player before a mounted weapon took it over. Run time only.
     engine::Vector3 mountedCameraPos;
 
+    /// The layer of the player's hit zones ("Head", "Spine_01".."Spine_03", "Leg"): the default queries see it,
+    /// so shells and other shooters' shots reach the player; the player's own aim rays skip it.
+    static constexpr int HitZoneLayer = 9;
+
     static void DeclareFields(engine::FieldList<Player>& f);
 
     void EntityOnAwake() override;
@@ -60,6 +64,7 @@ public:
     void DieCallback() override;
     void InitBackpack() override;
     engine::Transform* FireTrans() override;
+    std::uint32_t AimMask() const override;
 
     /// The needs tick, every 5 s.
     void StateUpdate();

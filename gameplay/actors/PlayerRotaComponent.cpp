@@ -88,7 +88,8 @@ void PlayerRotaComponent::Auxiliary()
         return;
     const engine::Transform* camera = _player->playerCamera->GetTransform();
     const engine::Vector3 forward = camera->Forward();
-    if (!engine::Physics::SweepSphere(camera->Position() + forward * 5, 0.4f, forward, _hit))
+    if (!engine::Physics::SweepSphere(camera->Position() + forward * 5, 0.4f, forward, _hit, engine::Scalar::Infinity,
+                                      _player->AimMask()))
         return;
     Character* target = _hit.collider ? _hit.collider->GetSceneObject()->FindAbove<Character>(true) : nullptr;
     if (!target)

@@ -181,7 +181,8 @@ public:
     /// changes nothing; a bad text is answered by a toast.
     void SavaCoin();
     void DrawCoin();
-    /// The close buttons: the panel "Backpack" closes the screen and every other panel; others only hide.
+    /// The close buttons: the panel "Backpack" closes the screen, every other panel and the store list; others only
+    /// hide.
     void CloseContent(engine::SceneObject* panel);
     /// Asks the ad manager's main provider for the rewarded ad that enlarges the backpack (0) or the stash (1); the
     /// reward runs only while this screen lives.

@@ -303,7 +303,6 @@ TEST(ServiceSettingsTest, running_the_simulators_logs_no_key_or_identifier)
     AntiAddictionKit::StartUp(AndroidBridge::PlatformDeviceId()); // warns: not initialised
     AndroidBridge::OaidGetDeviceId("Missing", "onOAIDRecv");      // warns: no such object
     harness.Simulate(2);
-    SdkDispatcher::WaitForWorker();
     ASSERT_GE(EngineHarness::LogCount(LogKind::Warning), 2);
     for (const LogEntry& e : Log::Recent())
         for (const std::string& secret : {s.mediation.androidAppId, s.mediation.androidAppKey, s.storeAds.mediaKey,

@@ -247,8 +247,7 @@ TEST(AdsChainTest, a_mediation_start_failure_on_the_sdk_thread_moves_the_head_at
     AllNetworks(SdkThread::Worker, 0.0f);
     h.Ads().InitCN();
     AdsBase* mediation = Provider(h, 0);
-    engine::SdkDispatcher::Pump(); // hands the answer to the SDK thread
-    engine::SdkDispatcher::WaitForWorker();
+    engine::SdkDispatcher::Pump();         // runs the answer on the SDK thread
     EXPECT_EQ(h.Ads().mainAds, mediation); // the SDK thread only posted
     h.Frame();
     EXPECT_EQ(h.Ads().mainAds, Provider(h, 1));
