@@ -27,7 +27,12 @@
 #include "gameplay/actors/RobotBtComponent.h"
 #include "gameplay/actors/RobotFsmComponent.h"
 #include "gameplay/actors/RobotMoveComponent.h"
+#include "gameplay/actors/RobotPointWeaponRotaComponent.h"
+#include "gameplay/actors/RobotPointWeaponUtilityAIComponent.h"
 #include "gameplay/actors/RobotRotaComponent.h"
+#include "gameplay/actors/RobotTankMoveComponent.h"
+#include "gameplay/actors/RobotTankRotaComponent.h"
+#include "gameplay/actors/RobotTankUtilityAIComponent.h"
 #include "gameplay/actors/RobotUtilityAIComponent.h"
 #include "gameplay/actors/RotaComponent.h"
 #include "gameplay/actors/Zombie.h"
@@ -115,6 +120,11 @@ void RegisterGameplayTypes()
     TypeRegistry::Register<Vickers>();
     TypeRegistry::Register<KF96>();
     TypeRegistry::Register<Antitank>();
+    TypeRegistry::Register<RobotTankMoveComponent>();
+    TypeRegistry::Register<RobotTankRotaComponent>();
+    TypeRegistry::Register<RobotTankUtilityAIComponent>();
+    TypeRegistry::Register<RobotPointWeaponRotaComponent>();
+    TypeRegistry::Register<RobotPointWeaponUtilityAIComponent>();
     TypeRegistry::Register<PlayerTankMoveComponent>();
     TypeRegistry::Register<PlayerTankRotaComponent>();
     TypeRegistry::Register<PlayerTankControlComponent>();

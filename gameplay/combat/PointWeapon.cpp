@@ -6,6 +6,13 @@
 #include "gameplay/actors/PlayerPointWeaponControlComponent.h"
 #include "gameplay/actors/PlayerPointWeaponRotaComponent.h"
 #include "gameplay/actors/PlayerRotaComponent.h"
+#include "gameplay/actors/Robot.h"
+#include "gameplay/actors/RobotFsmComponent.h"
+#include "gameplay/actors/RobotMoveComponent.h"
+#include "gameplay/actors/RobotPointWeaponRotaComponent.h"
+#include "gameplay/actors/RobotPointWeaponUtilityAIComponent.h"
+#include "gameplay/actors/RobotRotaComponent.h"
+#include "gameplay/actors/RobotUtilityAIComponent.h"
 #include "gameplay/combat/Gun.h"
 #include "gameplay/combat/MountedPlayer.h"
 #include "ui/hud/UIOperation.h"
@@ -230,12 +237,37 @@ void PointWeapon::PlayerOut(Player* player)
     }
 }
 
+namespace
+{
+void Mount(Robot* robot, PointWeapon* gun)
+{
+    const bool on = gun != nullptr;
+    for (ComponentBase* c :
+         {static_cast<ComponentBase*>(robot->moveComponent), static_cast<ComponentBase*>(robot->rotaComponent),
+          static_cast<ComponentBase*>(robot->utilityAIComponent)})
+        if (c)
+            c->active = !on;
+    robot->robotPointWeaponRotaComponent->active = on;
+    robot->robotPointWeaponRotaComponent->pointWeapon = gun;
+    robot->robotPointWeaponUtilityAIComponent->active = on;
+    robot->robotPointWeaponUtilityAIComponent->pointWeapon = gun;
+}
+} // namespace
+
 void PointWeapon::RobotUse(Robot* robot)
 {
-    (void)robot;
+    if (!robot || _character)
+        return;
+    Man(robot, false);
+    Mount(robot, this);
+    if (robot->fsmComponent)
+        robot->fsmComponent->Request("Idle");
 }
 
 void PointWeapon::RobotOut(Robot* robot)
 {
-    (void)robot;
+    if (!robot || _character.Get() != robot)
+        return;
+    Release();
+    Mount(robot, nullptr);
 }

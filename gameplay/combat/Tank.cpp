@@ -8,6 +8,14 @@
 #include "gameplay/actors/PlayerTankControlComponent.h"
 #include "gameplay/actors/PlayerTankMoveComponent.h"
 #include "gameplay/actors/PlayerTankRotaComponent.h"
+#include "gameplay/actors/Robot.h"
+#include "gameplay/actors/RobotFsmComponent.h"
+#include "gameplay/actors/RobotMoveComponent.h"
+#include "gameplay/actors/RobotRotaComponent.h"
+#include "gameplay/actors/RobotTankMoveComponent.h"
+#include "gameplay/actors/RobotTankRotaComponent.h"
+#include "gameplay/actors/RobotTankUtilityAIComponent.h"
+#include "gameplay/actors/RobotUtilityAIComponent.h"
 #include "gameplay/combat/Bullet.h"
 #include "gameplay/combat/MountedPlayer.h"
 #include "ui/hud/UIArmor.h"
@@ -299,14 +307,76 @@ void Tank::DetachPlayer(Player* player)
 
 // ---- seats of soldiers ----
 
+namespace
+{
+void OnFoot(Robot* robot, bool on)
+{
+    for (ComponentBase* c :
+         {static_cast<ComponentBase*>(robot->rotaComponent), static_cast<ComponentBase*>(robot->moveComponent),
+          static_cast<ComponentBase*>(robot->utilityAIComponent)})
+        if (c)
+            c->active = on;
+}
+} // namespace
+
 void Tank::RobotUse(Robot* robot)
 {
-    (void)robot;
+    ArmorWeapon* seat = GetNotWeapon();
+    if (!robot || !seat)
+        return;
+    engine::SceneObject* object = robot->GetSceneObject();
+    object->SetActive(false);
+    object->GetTransform()->SetParent(armorBody.Get(), false);
+    object->GetTransform()->SetLocalPosition(engine::Vector3::Zero());
+    if (robot->ikAim)
+        robot->ikAim->SetEnabled(false);
+    robot->interactionItem = this;
+    OnFoot(robot, false);
+    robot->robotTankRotaComponent->active = true;
+    robot->robotTankRotaComponent->tank = this;
+    robot->robotTankUtilityAIComponent->active = true;
+    robot->robotTankUtilityAIComponent->tank = this;
+    robot->robotTankMoveComponent->SetTank(this);
+    if (robot->fsmComponent)
+        robot->fsmComponent->Request("Idle");
+    RobotChangeWeapon(robot, seat);
+    RunListeners(_onShowListen);
 }
 
 void Tank::RobotOut(Robot* robot)
 {
-    (void)robot;
+    ArmorWeapon* seat = SeatOf(robot);
+    if (!robot || robot->interactionItem.Get() != this)
+        return;
+    if (audioSource)
+        audioSource->SetClip(nullptr);
+    if (robot->ikAim)
+        robot->ikAim->SetEnabled(true);
+    robot->interactionItem = nullptr;
+    engine::Transform* t = robot->GetTransform();
+    const engine::Vector3 at = seat && seat->outPos ? seat->outPos->Position() : t->Position();
+    t->SetParent(nullptr, true);
+    t->SetPosition(at);
+    t->SetRotation(engine::Quaternion::FromEuler(0, t->EulerAngles().y, 0));
+    robot->GetSceneObject()->SetActive(true);
+    OnFoot(robot, true);
+    for (ComponentBase* c : {static_cast<ComponentBase*>(robot->robotTankRotaComponent),
+                             static_cast<ComponentBase*>(robot->robotTankUtilityAIComponent)})
+        c->active = false;
+    robot->robotTankRotaComponent->tank = nullptr;
+    robot->robotTankRotaComponent->armorWeapon = nullptr;
+    robot->robotTankUtilityAIComponent->tank = nullptr;
+    robot->robotTankUtilityAIComponent->armorWeapon = nullptr;
+    robot->robotTankMoveComponent->SetTank(nullptr);
+    // The seat is free before the panel refreshes, so the panel shows it grey.
+    if (seat)
+    {
+        if (seat->isFire && seat->onFireStop)
+            CallCopy(seat->onFireStop, seat);
+        seat->character = nullptr;
+        seat->isPlayer = false;
+    }
+    RunListeners(_onHiddenListen);
 }
 
 void Tank::RobotChangeWeapon(Human* robot, ArmorWeapon* armorWeapon)
@@ -321,4 +391,9 @@ void Tank::RobotChangeWeapon(Human* robot, ArmorWeapon* armorWeapon)
         old->isPlayer = false;
     }
     Armor::RobotChangeWeapon(robot, armorWeapon);
+    if (auto* soldier = dynamic_cast<Robot*>(robot))
+    {
+        soldier->robotTankRotaComponent->armorWeapon = armorWeapon;
+        soldier->robotTankUtilityAIComponent->armorWeapon = armorWeapon;
+    }
 }
