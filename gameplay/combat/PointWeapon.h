@@ -76,6 +76,7 @@ public:
     void RobotUse(Robot* robot) override;
     void RobotOut(Robot* robot) override;
     bool CanUse() override { return !_character; }
+    bool HasCrew() const override { return _character && !_isPlayer; }
 
     virtual void FireStart() { isFire = true; }
     virtual void Fire() {}

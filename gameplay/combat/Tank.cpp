@@ -307,6 +307,14 @@ void Tank::DetachPlayer(Player* player)
 
 // ---- seats of soldiers ----
 
+bool Tank::HasCrew() const
+{
+    for (const ArmorWeapon& seat : armorWeapons)
+        if (seat.character && !seat.isPlayer)
+            return true;
+    return false;
+}
+
 namespace
 {
 void OnFoot(Robot* robot, bool on)

@@ -77,6 +77,8 @@ public:
     /// Seats a soldier, freeing the seat he held.
     void RobotChangeWeapon(Human* robot, ArmorWeapon* armorWeapon) override;
     virtual void Overheating() {}
+    /// A soldier holds a seat.
+    bool HasCrew() const override;
 
     /// The first free seat, or none.
     ArmorWeapon* GetNotWeapon();
