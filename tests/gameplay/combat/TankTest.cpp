@@ -83,7 +83,9 @@ TEST_F(Tanks, boarding_hides_the_body_not_the_cameras_and_seats_the_player_in_th
     EXPECT_TRUE(c.tankMove->active);
     EXPECT_EQ(c.tankRota->cameraTrans.Get(), tank->armorWeapons[0].cameraDef.Get());
     EXPECT_FALSE(p.moveComponent->active);
-    // The seat panel shows the seats as they are from the first frame: the player's white, the others grey.
+    // The seat panel opens and shows the seats as they are from the first frame: the player's white, the others
+    // grey.
+    EXPECT_TRUE(UIArmor::Instance()->GetSceneObject()->ActiveInTree());
     EXPECT_EQ(SeatColour(0), (engine::Color{1, 1, 1, 1}));
     EXPECT_EQ(SeatColour(1), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
 }
