@@ -251,8 +251,17 @@ def companions(root, desc, top):
             if c["type"] == "Robot":
                 c["hp"] = c["maxHP"] = placed["hp"]
                 c["advancePos"] = [[site[0] + p[0], top, site[1] + p[1]] for p in placed["route"]]
+                if "uses" in placed:
+                    c["targetInteractionItem"] = ref(placed["uses"])
         objects.append(soldier)
     return objects
+
+
+def vehicles(desc, top):
+    site = desc["playerSpawns"][0]
+    return [{"template": v["template"], "name": v["name"],
+             "position": [site[0] + v["at"][0], top + v.get("lift", 0), site[1] + v["at"][1]],
+             "rotation": [0, v["yaw"], 0]} for v in desc["vehicles"]["placed"]]
 
 
 def game_scene(root, desc):
@@ -303,7 +312,7 @@ def game_scene(root, desc):
              {"name": "Houses", "children": house_entries}]},
         {"name": "Evacuate", "position": point(ev["centre"]), "components": [{"type": "Evacuate"}],
          "children": [{"name": "Point%d" % i, "position": [p[0], 1, p[2]]} for i, p in enumerate(ring)]},
-    ] + landing(desc, top) + companions(root, desc, top)
+    ] + landing(desc, top) + vehicles(desc, top) + companions(root, desc, top)
     return {"format": 1, "settings": {"navigation": nav, "fog": True}, "objects": objects}
 
 
