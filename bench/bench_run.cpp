@@ -1,8 +1,9 @@
 // The run scene: one full frame with 10, 40 and 160 active zombies chasing a player who stays alive, with the HUD
 // and the minimap open and the map's whole population as records (target: 40 zombies within 0.4 ms on one core);
 // the same frame with 40 chasing zombies beside the dog and 20 soldiers fighting in pairs (target: 0.5 ms, no
-// allocation per frame, path searches per frame reported); and the run scene loaded in the background up to its
-// activation, its baked mesh read (target: 300 ms).
+// allocation per frame, path searches per frame reported); the same frame with two crewed tanks driving their
+// routes and a manned emplaced gun firing besides (target: 0.6 ms, no allocation per frame); and the run scene loaded
+// in the background up to its activation, its baked mesh read (target: 300 ms).
 #include "bench/BenchSupport.h"
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/Assets.h"
@@ -18,9 +19,12 @@
 #include "gameplay/actors/Player.h"
 #include "gameplay/actors/Robot.h"
 #include "gameplay/actors/RobotFsmComponent.h"
+#include "gameplay/actors/RobotPointWeaponUtilityAIComponent.h"
 #include "gameplay/actors/Zombie.h"
 #include "gameplay/actors/ZombieFsmComponent.h"
+#include "gameplay/combat/A7V.h"
 #include "gameplay/combat/Gun.h"
+#include "gameplay/combat/Vickers.h"
 #include "gameplay/data/GameData.h"
 #include "gameplay/data/ResourceData.h"
 #include "gameplay/world/Map.h"
@@ -212,6 +216,92 @@ void BM_RunFrameDogAndSoldiers(benchmark::State& state)
     Shutdown();
 }
 BENCHMARK(BM_RunFrameDogAndSoldiers)->Unit(benchmark::kMillisecond);
+
+/// The dog-and-soldiers frame with two tanks driven by soldiers along routes of their own and a Vickers whose
+/// gunner fires bursts at a soldier of the squad.
+void BM_RunFrameVehicles(benchmark::State& state)
+{
+    Prepare(40, true);
+    Player& player = *Player::instance.Get();
+    std::vector<Robot*> squad = Squad();
+    auto place = [](const char* path, engine::Vector3 at, float yaw)
+    {
+        WorldEntity* made = WorldEntity::EntityInstantiate(engine::Assets::Load<engine::SceneObject>(path));
+        made->GetTransform()->SetPosition(at);
+        made->GetTransform()->SetRotation(engine::Quaternion::FromEuler(0, yaw, 0));
+        return made;
+    };
+    std::vector<A7V*> tanks;
+    std::vector<Robot*> crews;
+    for (int i = 0; i < 2; ++i)
+    {
+        tanks.push_back(dynamic_cast<A7V*>(place("Armor/A7V", {560, 15.4f, -1240 + 20.0f * static_cast<float>(i)}, 0)));
+        tanks.back()->Init();
+        crews.push_back(
+            dynamic_cast<Robot*>(place("Robot/Robot", {556, 16, -1240 + 20.0f * static_cast<float>(i)}, 0)));
+    }
+    auto* gun = dynamic_cast<Vickers*>(place("Armor/Vickers", {630, 15, -1220}, 90));
+    Robot* gunner = dynamic_cast<Robot*>(place("Robot/Robot", {628, 16, -1220}, 90));
+    auto pair = [&]
+    {
+        for (std::size_t i = 0; i < squad.size(); ++i)
+            squad[i]->targetCharacter = squad[i ^ 1];
+    };
+    float angle = 0;
+    auto frame = [&]
+    {
+        player.hp = player.maxHP;
+        gunner->hp = gunner->maxHP;
+        angle += Step;
+        player.GetTransform()->SetPosition({600 + 8 * std::cos(angle), 16, -1200 + 8 * std::sin(angle)});
+        engine::Engine::Frame(Step);
+    };
+    for (int i = 0; i < 60; ++i)
+        frame();
+    for (std::size_t i = 0; i < tanks.size(); ++i)
+    {
+        crews[i]->advancePos.clear();
+        for (int k = 0; k < 40; ++k) // back and forth along the tank's lane
+            crews[i]->advancePos.push_back({k % 2 ? 560.0f : 520.0f, 15, -1240 + 20.0f * static_cast<float>(i)});
+        crews[i]->advancePosIndex = 0;
+        tanks[i]->RobotUse(crews[i]);
+    }
+    gun->RobotUse(gunner);
+    pair();
+    gunner->targetCharacter = squad[0];
+    for (int i = 0; i < 600; ++i)
+        frame();
+    std::vector<engine::Vector3> start;
+    for (A7V* t : tanks)
+        start.push_back(t->GetTransform()->Position());
+    std::uint64_t allocations = 0, frames = 0;
+    float heat = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const std::uint64_t before = benchsupport::AllocationCount();
+        state.ResumeTiming();
+        frame();
+        state.PauseTiming();
+        allocations += benchsupport::AllocationCount() - before;
+        ++frames;
+        heat = std::max(heat, gun->curOverheating);
+        state.ResumeTiming();
+    }
+    float driven = 0;
+    for (std::size_t i = 0; i < tanks.size(); ++i)
+        driven += engine::Vector3::Distance(start[i], tanks[i]->GetTransform()->Position());
+    int crewed = 0;
+    for (std::size_t i = 0; i < tanks.size(); ++i)
+        crewed += tanks[i]->armorWeapons[0].character.Get() == crews[i];
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["tanks_crewed"] = crewed;
+    state.counters["tanks_distance_driven"] = driven;
+    state.counters["gun_manned"] = gun->_character.Get() == gunner;
+    state.counters["gun_peak_heat"] = heat;
+    Shutdown();
+}
+BENCHMARK(BM_RunFrameVehicles)->Unit(benchmark::kMillisecond);
 
 void BM_RunSceneBackgroundLoad(benchmark::State& state)
 {
