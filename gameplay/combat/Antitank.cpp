@@ -57,17 +57,7 @@ void Antitank::Use()
                        }));
     // The solvers come back even when the grenade explodes (and is put away) before then.
     engine::Ref<Human> who = character;
-    CoroutineManager::Instance()->Coroutine(Delay(1,
-                                                  [who]
-                                                  {
-                                                      if (Human* h = who.Get())
-                                                      {
-                                                          if (h->ikAim)
-                                                              h->ikAim->SetEnabled(true);
-                                                          if (h->ikFullBodyBiped)
-                                                              h->ikFullBodyBiped->SetEnabled(true);
-                                                      }
-                                                  }));
+    CoroutineManager::Instance()->Coroutine(Delay(1, [who] { Solvers(who.Get(), true); }));
 }
 
 void Antitank::Throw()
@@ -174,24 +164,22 @@ void Antitank::Recycle()
     PoolManager::Instance()->Get("antitank").Push(GetSceneObject());
 }
 
+void Antitank::Solvers(Human* thrower, bool on)
+{
+    if (!thrower)
+        return;
+    if (thrower->ikAim)
+        thrower->ikAim->SetEnabled(on);
+    if (thrower->ikFullBodyBiped)
+        thrower->ikFullBodyBiped->SetEnabled(on);
+}
+
 void Antitank::SetIKFalse()
 {
-    if (Human* h = character.Get())
-    {
-        if (h->ikAim)
-            h->ikAim->SetEnabled(false);
-        if (h->ikFullBodyBiped)
-            h->ikFullBodyBiped->SetEnabled(false);
-    }
+    Solvers(character.Get(), false);
 }
 
 void Antitank::SetIKTrue()
 {
-    if (Human* h = character.Get())
-    {
-        if (h->ikAim)
-            h->ikAim->SetEnabled(true);
-        if (h->ikFullBodyBiped)
-            h->ikFullBodyBiped->SetEnabled(true);
-    }
+    Solvers(character.Get(), true);
 }

@@ -42,6 +42,8 @@ public:
     static engine::Routine Delay(float time, OnVoid<> callback);
 
 protected:
+    /// The thrower's aim and full-body solvers on or off; none does nothing.
+    static void Solvers(Human* thrower, bool on);
     void OnAwake() override;
     void OnContactBegin(const engine::Collision& collision) override;
 };

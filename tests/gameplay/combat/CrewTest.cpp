@@ -1,4 +1,5 @@
 #include "gameplay/ArenaHarness.h"
+#include "gameplay/combat/Spawn.h"
 
 #include "engine/core/Assets.h"
 #include "engine/core/Find.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 using gameplaytest::ArenaHarness;
+using gameplaytest::Spawn;
 
 namespace
 {
@@ -26,15 +28,6 @@ namespace
 class Crews : public ::testing::Test
 {
 protected:
-    template <class T>
-    T* Spawn(const std::string& path, engine::Vector3 at, float yaw = 0)
-    {
-        WorldEntity* made = WorldEntity::EntityInstantiate(engine::Assets::LoadTemplate(path));
-        made->GetTransform()->SetPosition(at);
-        made->GetTransform()->SetRotation(engine::Quaternion::FromEuler(0, yaw, 0));
-        engine::Physics::SyncTransforms();
-        return dynamic_cast<T*>(made);
-    }
     static engine::Color SeatColour(int index)
     {
         engine::Transform* seats = UIArmor::Instance()->transPos.Get();

@@ -1,4 +1,5 @@
 #include "gameplay/ArenaHarness.h"
+#include "gameplay/combat/Spawn.h"
 
 #include "engine/core/Assets.h"
 #include "engine/physics/Physics.h"
@@ -17,21 +18,13 @@
 #include <gtest/gtest.h>
 
 using gameplaytest::ArenaHarness;
+using gameplaytest::Spawn;
 
 namespace
 {
 class Mounted : public ::testing::Test
 {
 protected:
-    template <class T>
-    T* Spawn(const std::string& path, engine::Vector3 at, float yaw = 0)
-    {
-        WorldEntity* made = WorldEntity::EntityInstantiate(engine::Assets::LoadTemplate(path));
-        made->GetTransform()->SetPosition(at);
-        made->GetTransform()->SetRotation(engine::Quaternion::FromEuler(0, yaw, 0));
-        engine::Physics::SyncTransforms();
-        return dynamic_cast<T*>(made);
-    }
     void HoldFire(int frames)
     {
         engine::Input::BeginTouch(5, ArenaHarness::ScreenCentre("Canvas/Operation/RightFire"));

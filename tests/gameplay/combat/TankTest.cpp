@@ -1,4 +1,5 @@
 #include "gameplay/ArenaHarness.h"
+#include "gameplay/combat/Spawn.h"
 
 #include "engine/core/Assets.h"
 #include "engine/core/Find.h"
@@ -28,12 +29,7 @@ protected:
     template <class T>
     T* Spawn(const std::string& kind, engine::Vector3 at, float yaw = 0)
     {
-        engine::SceneObject* original = engine::Assets::LoadTemplate("Armor/" + kind);
-        WorldEntity* made = WorldEntity::EntityInstantiate(original);
-        made->GetTransform()->SetPosition(at);
-        made->GetTransform()->SetRotation(engine::Quaternion::FromEuler(0, yaw, 0));
-        engine::Physics::SyncTransforms();
-        T* tank = dynamic_cast<T*>(made);
+        T* tank = gameplaytest::Spawn<T>("Armor/" + kind, at, yaw);
         tank->Init();
         return tank;
     }
