@@ -1,3 +1,4 @@
+#include "engine/core/Find.h"
 #include "gameplay/ArenaHarness.h"
 #include "gameplay/combat/Spawn.h"
 
@@ -6,12 +7,14 @@
 #include "framework/managers/PoolManager.h"
 #include "gameplay/actors/PlayerMoveComponent.h"
 #include "gameplay/actors/PlayerPointWeaponRotaComponent.h"
+#include "gameplay/actors/PlayerTankRotaComponent.h"
 #include "gameplay/actors/Zombie.h"
 #include "gameplay/combat/Antitank.h"
 #include "gameplay/combat/AntitankItem.h"
 #include "gameplay/combat/Gun.h"
 #include "gameplay/combat/KF96.h"
 #include "gameplay/combat/MountedPlayer.h"
+#include "gameplay/combat/Tank.h"
 #include "gameplay/combat/Vickers.h"
 #include "ui/hud/UIWeapon.h"
 
@@ -172,6 +175,43 @@ TEST_F(Mounted, a_blast_hurts_a_character_once_by_its_first_collider_and_the_fus
     EXPECT_FALSE(object->OwnActive());
     grenade->Boom();
     EXPECT_EQ(1000 - target->hp, taken);
+    engine::SceneObject* effect = engine::FindByPath("Explosion1", true);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->OwnActive());
     h.Seconds(3.2f);
     EXPECT_EQ(PoolManager::Instance()->Get("antitank").Pop(), object);
+    // The fuse's effect went back to its pool too.
+    EXPECT_FALSE(effect->OwnActive());
+    EXPECT_EQ(PoolManager::Instance()->Get("Explosion1").Pop(), effect);
+}
+
+TEST_F(Mounted, the_touch_look_clamps_a_gun_by_limitX_and_a_tank_seat_by_limitY)
+{
+    Vickers* mg = Spawn<Vickers>("Armor/Vickers", {4, 15, 4});
+    h.Frame();
+    mg->PlayerUse(&h.player());
+    MountedPlayer::Components c = MountedPlayer::Of(&h.player());
+    c.pointRota->_rota = {1000, -1000, 0};
+    c.pointRota->AimStep();
+    EXPECT_EQ(mg->viewX, mg->limitX.y);
+    EXPECT_EQ(mg->viewY, mg->limitY.x);
+    EXPECT_NEAR(mg->weaponBodyY->LocalEulerAngles().y, mg->limitX.y, 0.01f);
+    // A player's shot shakes the camera's look-at point for the shot interval.
+    const engine::Vector3 rest = mg->cameraLookAt->LocalPosition();
+    mg->FireStart();
+    mg->Fire();
+    h.Frames(2);
+    EXPECT_NE(mg->cameraLookAt->LocalPosition(), rest);
+    mg->FireStop();
+    mg->PlayerOut(&h.player());
+
+    auto* tank = Spawn<Tank>("Armor/A7V", {-5, 15.3f, 0});
+    h.player().interactionItem = tank;
+    tank->PlayerUse(&h.player());
+    ArmorWeapon& seat = tank->armorWeapons[0];
+    c.tankRota->_rota = {1000, 1000, 0};
+    c.tankRota->AimStep();
+    EXPECT_EQ(c.tankRota->_viewX, seat.limitY.y);
+    EXPECT_EQ(c.tankRota->_viewY, seat.limitX.y);
+    EXPECT_NEAR(seat.mainBody->LocalEulerAngles().y, seat.limitY.y, 0.01f);
 }
