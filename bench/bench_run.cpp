@@ -269,13 +269,14 @@ void BM_RunFrameVehicles(benchmark::State& state)
     gun->RobotUse(gunner);
     pair();
     gunner->targetCharacter = squad[0];
-    for (int i = 0; i < 600; ++i)
+    // Twenty seconds: the gun's pooled bullets (up to 5 s in flight) and their effects reach the most a burst needs.
+    for (int i = 0; i < 2400; ++i)
         frame();
-    std::vector<engine::Vector3> start;
+    std::vector<engine::Vector3> last;
     for (A7V* t : tanks)
-        start.push_back(t->GetTransform()->Position());
+        last.push_back(t->GetTransform()->Position());
     std::uint64_t allocations = 0, frames = 0;
-    float heat = 0;
+    float heat = 0, driven = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -286,17 +287,19 @@ void BM_RunFrameVehicles(benchmark::State& state)
         allocations += benchsupport::AllocationCount() - before;
         ++frames;
         heat = std::max(heat, gun->curOverheating);
+        for (std::size_t i = 0; i < tanks.size(); ++i)
+        {
+            driven += engine::Vector3::Distance(last[i], tanks[i]->GetTransform()->Position());
+            last[i] = tanks[i]->GetTransform()->Position();
+        }
         state.ResumeTiming();
     }
-    float driven = 0;
-    for (std::size_t i = 0; i < tanks.size(); ++i)
-        driven += engine::Vector3::Distance(start[i], tanks[i]->GetTransform()->Position());
     int crewed = 0;
     for (std::size_t i = 0; i < tanks.size(); ++i)
         crewed += tanks[i]->armorWeapons[0].character.Get() == crews[i];
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["tanks_crewed"] = crewed;
-    state.counters["tanks_distance_driven"] = driven;
+    state.counters["tanks_metres_per_second"] = driven / (static_cast<float>(frames) * Step) / 2;
     state.counters["gun_manned"] = gun->_character.Get() == gunner;
     state.counters["gun_peak_heat"] = heat;
     Shutdown();
