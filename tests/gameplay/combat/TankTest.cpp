@@ -1,4 +1,5 @@
 #include "gameplay/ArenaHarness.h"
+#include "gameplay/RunHarness.h"
 #include "gameplay/combat/Spawn.h"
 
 #include "engine/core/Assets.h"
@@ -15,6 +16,7 @@
 #include "ui/hud/UIArmor.h"
 #include "ui/hud/UIFalling.h"
 #include "ui/hud/UIKill.h"
+#include "ui/hud/UIWeapon.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,27 @@ TEST_F(Tanks, a_machine_gun_heats_while_held_stops_itself_at_the_maximum_and_coo
     EXPECT_NEAR(mg.curOverheating, hot - 0.5f, 0.05f);
 }
 
+// On an A7V the bar follows only the player's own seat; on an FT17 with the player aboard it follows the crew's
+// seats too.
+TEST_F(Tanks, the_loading_bar_follows_the_players_seat_on_an_a7v_and_every_seat_on_an_ft17)
+{
+    engine::Image* bar = UIWeapon::Instance()->imgArmorWeapon1Filling.Get();
+    ASSERT_NE(bar, nullptr);
+    A7V* a7v = Spawn<A7V>("A7V", {-5, 15.3f, 0});
+    a7v->armorWeapons[0].curBullet = 0;
+    bar->SetFillAmount(0);
+    h.Seconds(1);
+    EXPECT_EQ(bar->FillAmount(), 0);
+
+    FT17* ft17 = Spawn<FT17>("FT17", {5, 15.3f, 0});
+    Board(ft17);
+    ft17->PlayerChangeWeapon(&h.player(), &ft17->armorWeapons[1]);
+    ft17->RobotChangeWeapon(Crew("Crew"), &ft17->armorWeapons[0]);
+    ft17->armorWeapons[0].curBullet = 0;
+    h.Seconds(1);
+    EXPECT_NEAR(bar->FillAmount(), 0.1f, 0.02f);
+}
+
 TEST_F(Tanks, a_seat_change_frees_the_seat_held_before)
 {
     FT17* tank = Spawn<FT17>("FT17", {-5, 15.3f, 0});
@@ -234,6 +257,27 @@ TEST_F(Tanks, a_destroyed_tank_reports_the_kill_hurts_its_crew_and_neither_drive
         h.Frame();
     }
     EXPECT_LT(std::abs(tank->GetTransform()->Position().z - z), 0.2f);
+}
+
+// The player's hits report their damage, the remaining hit points only for the last one, then the kill's 300;
+// damage without the player reports nothing. The run scene holds the kill feed.
+TEST(TankKillFeed, the_players_damage_to_a_tank_goes_to_the_kill_feed)
+{
+    gameplaytest::RunHarness run;
+    UIKill* feed = UIKill::Instance();
+    ASSERT_NE(feed, nullptr);
+    auto* tank = gameplaytest::Spawn<A7V>("Armor/A7V", gameplaytest::RunHarness::Quiet + engine::Vector3{0, 0, 20});
+    tank->Init();
+    feed->_scoreInfos.clear();
+    tank->InjuredHP(40, false, nullptr);
+    EXPECT_TRUE(feed->_scoreInfos.empty());
+    tank->InjuredHP(tank->hp - 10, true, nullptr);
+    tank->InjuredHP(100, true, nullptr);
+    ASSERT_EQ(feed->_scoreInfos.size(), 3u);
+    EXPECT_EQ(feed->_scoreInfos[1].score, 10);
+    EXPECT_EQ(feed->_scoreInfos[1].isKill, 0);
+    EXPECT_EQ(feed->_scoreInfos[2].score, 300);
+    EXPECT_EQ(feed->_scoreInfos[2].isKill, 1);
 }
 
 TEST_F(Tanks, a_track_of_fewer_than_two_links_is_refused_and_a_ring_steps_on_together)
