@@ -14,6 +14,7 @@
 #include "gameplay/actors/RobotUtilityAIComponent.h"
 #include "gameplay/combat/Gun.h"
 #include "gameplay/combat/InteractionItem.h"
+#include "gameplay/combat/Tank.h"
 #include "gameplay/data/ResourceData.h"
 #include "gameplay/world/Map.h"
 #include "ui/inventory/UIBackpack.h"
@@ -167,6 +168,9 @@ void Robot::Advance()
     advancePosIndex = 0;
     if (moveComponent && moveComponent->active && !advancePos.empty())
         moveComponent->Move(advancePos[0]);
+    // In a tank the new route is the tank's.
+    if (robotTankMoveComponent && robotTankMoveComponent->_tank && !advancePos.empty())
+        robotTankMoveComponent->SetPath(advancePos[0]);
 }
 
 void Robot::SetAdvancePos(engine::Vector3 pos)

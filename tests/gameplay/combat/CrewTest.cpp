@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "gameplay/actors/Robot.h"
 #include "gameplay/actors/RobotPointWeaponUtilityAIComponent.h"
+#include "gameplay/actors/RobotTankMoveComponent.h"
 #include "gameplay/actors/RobotTankUtilityAIComponent.h"
 #include "gameplay/actors/RobotUtilityAIComponent.h"
 #include "gameplay/actors/Zombie.h"
@@ -94,6 +95,20 @@ TEST_F(Crews, an_emplaced_gunner_fires_bursts_at_his_target_and_leaves_with_his_
     EXPECT_EQ(soldier->curWeapon.Get(), gun);
     EXPECT_EQ(soldier->ikFullBodyBiped->Effector(engine::BodyEffector::RightHand).target, nullptr);
     EXPECT_TRUE(soldier->utilityAIComponent->active);
+}
+
+// The arena has no navigation mesh, so the tank's agent stays put; the decision to advance runs the tracks.
+TEST_F(Crews, a_driver_without_a_target_advances_on_his_route)
+{
+    A7V* tank = Spawn<A7V>("Armor/A7V", {-5, 15.3f, 0});
+    tank->Init();
+    Robot* soldier = Spawn<Robot>("Robot/Robot", {-8, 15, 0});
+    h.Seconds(1);
+    tank->RobotUse(soldier);
+    soldier->SetAdvanceArrPos({-5, 15, 12});
+    const engine::Vector3 link = tank->leftCaterpillarInfos[0].transSelfCaterpillar->LocalPosition();
+    h.Seconds(1);
+    EXPECT_NE(tank->leftCaterpillarInfos[0].transSelfCaterpillar->LocalPosition(), link);
 }
 
 TEST_F(Crews, the_burst_rhythm_repeats_by_seed)
