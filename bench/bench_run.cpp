@@ -3,7 +3,8 @@
 // the same frame with 40 chasing zombies beside the dog and 20 soldiers fighting in pairs (target: 0.5 ms, no
 // allocation per frame, path searches per frame reported); the same frame with two crewed tanks driving their
 // routes and a manned emplaced gun firing besides (target: 0.6 ms, no allocation per frame); and the run scene loaded
-// in the background up to its activation, its baked mesh read (target: 300 ms).
+// in the background up to its activation, its baked mesh read (target: 300 ms). The player's corner is on the hills:
+// it stands on the ground wherever it is put.
 #include "bench/BenchSupport.h"
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/Assets.h"
@@ -12,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/physics/Physics.h"
 #include "framework/managers/ScenesManager.h"
 #include "framework/world/World.h"
 #include "game/RegisterGameTypes.h"
@@ -58,6 +60,21 @@ void Boot()
     GameData::Init();
 }
 
+/// The ground's height at (x, z): the map is hilly.
+float GroundAt(float x, float z)
+{
+    engine::RayHit hit;
+    engine::Physics::Raycast({x, 2000, z}, engine::Vector3::Down(), hit, engine::Scalar::Infinity,
+                             1u << Map::GroundLayer);
+    return hit.point.y;
+}
+
+/// Where the player stands: its capsule's centre 1 above the ground, as at a spawn point.
+engine::Vector3 Stand(float x, float z)
+{
+    return {x, GroundAt(x, z) + 1, z};
+}
+
 void Shutdown()
 {
     ResourceData::Reset();
@@ -76,14 +93,15 @@ void Prepare(int count, bool dog = false)
     Player& player = *Player::instance.Get();
     for (float t = 0; t < 6; t += 0.05f)
         engine::Engine::Frame(0.05f);
-    player.GetTransform()->SetPosition({600, 16, -1200});
+    player.GetTransform()->SetPosition(Stand(600, -1200));
     UIMinMap::Instance()->EntityEnable();
     Map& map = *Map::Instance();
     for (int i = 0; i < count; ++i)
     {
         const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
         const float r = 6 + static_cast<float>(i % 5) * 6;
-        map.SetMapZombiePos(map._zombies, {600 + r * std::cos(a), 15, -1200 + r * std::sin(a)}, "Tour", i % 49);
+        const float x = 600 + r * std::cos(a), z = -1200 + r * std::sin(a);
+        map.SetMapZombiePos(map._zombies, {x, GroundAt(x, z), z}, "Tour", i % 49);
     }
     engine::Engine::Frame(Step);
     for (Map::ZombieInfo& info : map._zombies)
@@ -111,7 +129,7 @@ void BM_RunFrame(benchmark::State& state)
         if (moving)
         {
             angle += Step; // 1 radian a second on radius 8
-            player.GetTransform()->SetPosition({600 + 8 * std::cos(angle), 16, -1200 + 8 * std::sin(angle)});
+            player.GetTransform()->SetPosition(Stand(600 + 8 * std::cos(angle), -1200 + 8 * std::sin(angle)));
         }
         engine::Engine::Frame(Step);
     }
@@ -144,13 +162,14 @@ std::vector<Robot*> Squad()
     for (int i = 0; i < 20; ++i)
     {
         auto* r = dynamic_cast<Robot*>(WorldEntity::EntityInstantiate(original));
-        const engine::Vector3 at{640 + static_cast<float>(i % 2) * 15, 16, -1230 + static_cast<float>(i / 2) * 6};
+        const float x = 640 + static_cast<float>(i % 2) * 15, z = -1230 + static_cast<float>(i / 2) * 6;
+        const engine::Vector3 at{x, GroundAt(x, z), z};
         r->GetSceneObject()->GetComponent<engine::NavAgent>()->Teleport(at);
         r->GetTransform()->SetRotation(engine::Quaternion::FromEuler(0, i % 2 ? 270.0f : 90.0f, 0));
         r->hp = r->maxHP = 1000000000;
         r->reserveBullet = 1000000;
         r->Init();
-        r->advancePos = {at + engine::Vector3{0, -1, 3}, at + engine::Vector3{0, -1, -3}};
+        r->advancePos = {engine::Vector3{x, GroundAt(x, z + 3), z + 3}, engine::Vector3{x, GroundAt(x, z - 3), z - 3}};
         squad.push_back(r);
     }
     return squad;
@@ -173,7 +192,7 @@ void BM_RunFrameDogAndSoldiers(benchmark::State& state)
     {
         player.hp = player.maxHP;
         angle += Step;
-        player.GetTransform()->SetPosition({600 + 8 * std::cos(angle), 16, -1200 + 8 * std::sin(angle)});
+        player.GetTransform()->SetPosition(Stand(600 + 8 * std::cos(angle), -1200 + 8 * std::sin(angle)));
         engine::Engine::Frame(Step);
     };
     for (int i = 0; i < 60; ++i) // the squad placed and its colliders where the soldiers stand
@@ -240,8 +259,8 @@ void BM_RunFrameVehicles(benchmark::State& state)
         crews.push_back(
             dynamic_cast<Robot*>(place("Robot/Robot", {556, 16, -1240 + 20.0f * static_cast<float>(i)}, 0)));
     }
-    auto* gun = dynamic_cast<Vickers*>(place("Armor/Vickers", {630, 15, -1220}, 90));
-    Robot* gunner = dynamic_cast<Robot*>(place("Robot/Robot", {628, 16, -1220}, 90));
+    auto* gun = dynamic_cast<Vickers*>(place("Armor/Vickers", {630, GroundAt(630, -1220), -1220}, 90));
+    Robot* gunner = dynamic_cast<Robot*>(place("Robot/Robot", {628, GroundAt(628, -1220) + 1, -1220}, 90));
     auto pair = [&]
     {
         for (std::size_t i = 0; i < squad.size(); ++i)
@@ -253,7 +272,7 @@ void BM_RunFrameVehicles(benchmark::State& state)
         player.hp = player.maxHP;
         gunner->hp = gunner->maxHP;
         angle += Step;
-        player.GetTransform()->SetPosition({600 + 8 * std::cos(angle), 16, -1200 + 8 * std::sin(angle)});
+        player.GetTransform()->SetPosition(Stand(600 + 8 * std::cos(angle), -1200 + 8 * std::sin(angle)));
         engine::Engine::Frame(Step);
     };
     for (int i = 0; i < 60; ++i)
