@@ -254,10 +254,11 @@ void BM_RunFrameVehicles(benchmark::State& state)
     std::vector<Robot*> crews;
     for (int i = 0; i < 2; ++i)
     {
-        tanks.push_back(dynamic_cast<A7V*>(place("Armor/A7V", {560, 15.4f, -1240 + 20.0f * static_cast<float>(i)}, 0)));
+        const float z = -1240 + 20.0f * static_cast<float>(i);
+        tanks.push_back(dynamic_cast<A7V*>(place("Armor/A7V", {560, GroundAt(560, z) + 0.4f, z}, 0)));
         tanks.back()->Init();
-        crews.push_back(
-            dynamic_cast<Robot*>(place("Robot/Robot", {556, 16, -1240 + 20.0f * static_cast<float>(i)}, 0)));
+        tanks.back()->GetSceneObject()->GetComponent<engine::NavAgent>()->Teleport({560, GroundAt(560, z), z});
+        crews.push_back(dynamic_cast<Robot*>(place("Robot/Robot", {556, GroundAt(556, z) + 1, z}, 0)));
     }
     auto* gun = dynamic_cast<Vickers*>(place("Armor/Vickers", {630, GroundAt(630, -1220), -1220}, 90));
     Robot* gunner = dynamic_cast<Robot*>(place("Robot/Robot", {628, GroundAt(628, -1220) + 1, -1220}, 90));
@@ -280,8 +281,12 @@ void BM_RunFrameVehicles(benchmark::State& state)
     for (std::size_t i = 0; i < tanks.size(); ++i)
     {
         crews[i]->advancePos.clear();
+        const float z = -1240 + 20.0f * static_cast<float>(i);
         for (int k = 0; k < 40; ++k) // back and forth along the tank's lane
-            crews[i]->advancePos.push_back({k % 2 ? 560.0f : 520.0f, 15, -1240 + 20.0f * static_cast<float>(i)});
+        {
+            const float x = k % 2 ? 560.0f : 520.0f;
+            crews[i]->advancePos.push_back({x, GroundAt(x, z), z});
+        }
         crews[i]->advancePosIndex = 0;
         tanks[i]->RobotUse(crews[i]);
     }
