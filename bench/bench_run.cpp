@@ -175,6 +175,22 @@ std::vector<Robot*> Squad()
     return squad;
 }
 
+/// Each soldier of the squad takes his partner as his target.
+void Pair(const std::vector<Robot*>& squad)
+{
+    for (std::size_t i = 0; i < squad.size(); ++i)
+        squad[i]->targetCharacter = squad[i ^ 1];
+}
+
+/// One frame with the player alive and one step further on his circle of radius 8 (1 radian a second).
+void CircleFrame(Player& player, float& angle)
+{
+    player.hp = player.maxHP;
+    angle += Step;
+    player.GetTransform()->SetPosition(Stand(600 + 8 * std::cos(angle), -1200 + 8 * std::sin(angle)));
+    engine::Engine::Frame(Step);
+}
+
 /// The 40 zombies' frame with the dog and the squad: the player keeps moving on his circle, so the zombies chase and
 /// the dog runs or walks after him, asking for a path each frame; the soldiers fire, reload and reposition.
 void BM_RunFrameDogAndSoldiers(benchmark::State& state)
@@ -182,22 +198,11 @@ void BM_RunFrameDogAndSoldiers(benchmark::State& state)
     Prepare(40, true);
     Player& player = *Player::instance.Get();
     std::vector<Robot*> squad = Squad();
-    auto pair = [&]
-    {
-        for (std::size_t i = 0; i < squad.size(); ++i)
-            squad[i]->targetCharacter = squad[i ^ 1];
-    };
     float angle = 0;
-    auto frame = [&]
-    {
-        player.hp = player.maxHP;
-        angle += Step;
-        player.GetTransform()->SetPosition(Stand(600 + 8 * std::cos(angle), -1200 + 8 * std::sin(angle)));
-        engine::Engine::Frame(Step);
-    };
+    auto frame = [&] { CircleFrame(player, angle); };
     for (int i = 0; i < 60; ++i) // the squad placed and its colliders where the soldiers stand
         frame();
-    pair();
+    Pair(squad);
     for (int i = 0; i < 600; ++i) // five seconds: every soldier armed, fighting and through a reload
         frame();
     const std::uint64_t searchesBefore = engine::NavMesh::SearchCount();
@@ -262,19 +267,11 @@ void BM_RunFrameVehicles(benchmark::State& state)
     }
     auto* gun = dynamic_cast<Vickers*>(place("Armor/Vickers", {630, GroundAt(630, -1220), -1220}, 90));
     Robot* gunner = dynamic_cast<Robot*>(place("Robot/Robot", {628, GroundAt(628, -1220) + 1, -1220}, 90));
-    auto pair = [&]
-    {
-        for (std::size_t i = 0; i < squad.size(); ++i)
-            squad[i]->targetCharacter = squad[i ^ 1];
-    };
     float angle = 0;
     auto frame = [&]
     {
-        player.hp = player.maxHP;
         gunner->hp = gunner->maxHP;
-        angle += Step;
-        player.GetTransform()->SetPosition(Stand(600 + 8 * std::cos(angle), -1200 + 8 * std::sin(angle)));
-        engine::Engine::Frame(Step);
+        CircleFrame(player, angle);
     };
     for (int i = 0; i < 60; ++i)
         frame();
@@ -291,7 +288,7 @@ void BM_RunFrameVehicles(benchmark::State& state)
         tanks[i]->RobotUse(crews[i]);
     }
     gun->RobotUse(gunner);
-    pair();
+    Pair(squad);
     gunner->targetCharacter = squad[0];
     // Twenty seconds: the gun's pooled bullets (up to 5 s in flight) and their effects reach the most a burst needs.
     for (int i = 0; i < 2400; ++i)
