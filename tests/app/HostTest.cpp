@@ -596,7 +596,7 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
         ++scripts;
         std::vector<std::string> args = {"--input", entry.path().string(), "--log", "warning"};
         // A script made for a scene of its own names it (and its prepared data folder) here.
-        if (entry.path().filename() == "arena.json")
+        if (entry.path().filename() == "arena.json" || entry.path().filename() == "tank.json")
             args.insert(args.end(), {"--scene", "Arena", "--data-from", ArenaData()});
         if (entry.path().filename() == "menu.json")
             args.insert(args.end(), {"--data-from", MenuData(), "--date", "2027-01-04"});
@@ -770,6 +770,50 @@ TEST_F(HostTest, TheArenaScriptPlaysTheWholeRoundAndTheDumpsShowItsOutcome)
     ASSERT_EQ(before.status, 0) << Describe(before);
     EXPECT_TRUE(Contains(before.out, "      Canvas/Weapon/Gun1/Count [865, 15, 80, 30] text=\"20\"\n"))
         << Describe(before);
+}
+
+// The tank script through the binary, at three seeds: the player boards the first tank with E, drives it over the
+// low step to the wall, turns the turret and fires the cannon at the second tank, leaves, throws a grenade at it,
+// and its blast gives the soldier at the emplaced gun the player as his target.
+TEST_F(HostTest, TheTankScriptDrivesFiresThrowsAndAnEmplacedGunAnswers)
+{
+    auto number = [](const std::string& out, const std::string& pattern)
+    {
+        std::smatch m;
+        EXPECT_TRUE(std::regex_search(out, m, std::regex(pattern))) << pattern;
+        return m.size() > 1 ? std::stof(m[1]) : -1e9f;
+    };
+    const std::string num = R"(([-0-9.e]+))";
+    const std::string skip = R"([-0-9.e]+, )";
+    for (const char* seed : {"1", "2", "3"})
+    {
+        SCOPED_TRACE(seed);
+        HostRun run = Run({"--scene", "Arena", "--data-from", ArenaData(), "--input",
+                           (testsupport::AssetsDir() / "input/tank.json").string(), "--dump-world", "--log", "warning",
+                           "--seed", seed});
+        ASSERT_EQ(run.status, 0) << Describe(run);
+        EXPECT_EQ(run.err, "") << Describe(run);
+        EXPECT_FALSE(Contains(run.out, "[error]")) << Describe(run);
+        // From z = -10 to the wall (its near face at 24.5; the hull reaches 3 ahead of the tank's origin).
+        EXPECT_NEAR(number(run.out, R"(\nTank1 active=true inTree=true position=\[)" + skip + skip + num), 21.5f, 0.3f);
+        // The cannon held 2 shells and fired one, which the reload (10 s a shell) has not yet replaced.
+        EXPECT_EQ(number(run.out, R"(\n  A7V enabled=true [^\n]*armorWeapons=\[\{character=null, index=0, damage=60, )"
+                                  R"(curFireTime=[-0-9.e]+, fireInterval=3, curBullet=([0-9]+))"),
+                  1);
+        // The second tank: 300 less the shell's 60 and the grenade's 100.
+        EXPECT_EQ(
+            number(run.out, R"(\n  FT17 enabled=true active=true components=\[\] isOpen=false openTime=1 hp=([0-9]+))"),
+            140);
+        // The player left at the seat's exit point.
+        const std::string out = R"(\nTank1/Out0 active=true inTree=true position=\[)";
+        const std::string player = R"(\nPlayer active=true inTree=true position=\[)";
+        EXPECT_NEAR(number(run.out, player + num), number(run.out, out + num), 0.1f);
+        EXPECT_NEAR(number(run.out, player + skip + skip + num), number(run.out, out + skip + skip + num), 0.1f);
+        // The soldier still mans the gun, which has fired at the player.
+        EXPECT_GT(
+            number(run.out, R"(\n  Vickers enabled=true [^\n]*_character=<Gunner Robot> [^\n]*curOverheating=)" + num),
+            0);
+    }
 }
 
 // Each prepared folder is what the tool makes of its readable description, to the byte.
