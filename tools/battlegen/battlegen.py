@@ -234,6 +234,12 @@ def soldiers(root, desc, top):
     return out
 
 
+def vehicles(desc, top):
+    v = desc["vehicles"]
+    return [{"template": p["template"], "name": p["name"], "position": [p["at"][0], top + p.get("lift", 0), p["at"][1]],
+             "rotation": [0, p["yaw"], 0]} for p in v["friendly"] + v["enemy"]]
+
+
 def battle_scene(root, desc):
     g = desc["ground"]
     top = g["top"]
@@ -241,6 +247,7 @@ def battle_scene(root, desc):
     ov = desc["overview"]
     nav = dict(desc["navigation"], bake=True, layers=[g["layer"]])
     team = lambda side: [ref(p["name"], "Robot") for p in s[side]]
+    armour = lambda side: [ref(p["name"], "Armor") for p in desc["vehicles"][side]]
     objects = [
         {"name": "UICamera", "tag": "UICamera", "components": [{"type": "Camera", "depth": 10}]},
         hud(root),
@@ -251,10 +258,11 @@ def battle_scene(root, desc):
          "components": [{"type": "Camera", "depth": 5}]},
         {"name": "Objective", "position": [desc["flag"][0], top, desc["flag"][1]]},
         player(root, [0, top + 1, 0]),
-    ] + soldiers(root, desc, top) + [
+    ] + soldiers(root, desc, top) + vehicles(desc, top) + [
         {"name": "Battle", "components": [{
             "type": "Battle", "deploy": ref("Canvas/Deploy", "UIDeploy"),
-            "friendlyTeam": team("friendly"), "enemyTeam": team("enemy"), "friendlyArmor": [],
+            "friendlyTeam": team("friendly"), "enemyTeam": team("enemy"), "friendlyArmor": armour("friendly"),
+            "enemyArmor": armour("enemy"),
             "flag": ref("Objective"), "gameType": desc["gameType"], "roundTime": desc["roundTime"],
             "holdTime": desc["holdTime"]}]},
     ]

@@ -19,6 +19,7 @@ void Battle::DeclareFields(engine::FieldList<Battle>& f)
     f.Add<&Battle::friendlyTeam>("friendlyTeam");
     f.Add<&Battle::enemyTeam>("enemyTeam");
     f.Add<&Battle::friendlyArmor>("friendlyArmor");
+    f.Add<&Battle::enemyArmor>("enemyArmor");
     f.Add<&Battle::flag>("flag");
     f.Add<&Battle::gameType>("gameType");
     f.Add<&Battle::roundTime>("roundTime");
@@ -72,9 +73,13 @@ std::string Battle::ClockText(float secondsLeft)
     return text;
 }
 
-float Battle::Alive(const std::vector<engine::Ref<Human>>& team)
+float Battle::Alive(const std::vector<engine::Ref<Human>>& team, const std::vector<engine::Ref<Armor>>& armour)
 {
-    return team.empty() ? 0 : static_cast<float>(Living(team).size()) / static_cast<float>(team.size());
+    const std::size_t all = team.size() + armour.size();
+    std::size_t living = Living(team).size();
+    for (const auto& vehicle : armour)
+        living += vehicle && vehicle->hp > 0;
+    return all == 0 ? 0 : static_cast<float>(living) / static_cast<float>(all);
 }
 
 void Battle::EntityOnUpdate()
@@ -102,8 +107,8 @@ void Battle::EntityOnUpdate()
             mode->Capture(4, std::to_string(Living(enemyTeam).size()));
             break;
         case 2:
-            mode->Annihilate(0, Alive(friendlyTeam));
-            mode->Annihilate(1, Alive(enemyTeam));
+            mode->Annihilate(0, Alive(friendlyTeam, friendlyArmor));
+            mode->Annihilate(1, Alive(enemyTeam, enemyArmor));
             break;
         default:
             break;

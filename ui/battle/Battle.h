@@ -14,7 +14,8 @@ class UIDeploy;
 
 /// The battle's mode driver. Soldiers carry no side of their own, so the scene lists each side; the driver hands
 /// the friendly side to the deployment screen before it opens, runs the chosen mode's scoreboard and clock, fills
-/// the objective flag while the player holds it, and keeps the objective and head markers over the two sides.
+/// the objective flag while the player holds it, and keeps the objective and head markers over the two sides'
+/// soldiers (annihilation counts their vehicles too).
 class Battle : public WorldEntity
 {
     ENGINE_COMPONENT(Battle, WorldEntity)
@@ -26,6 +27,7 @@ public:
     std::vector<engine::Ref<Human>> friendlyTeam;
     std::vector<engine::Ref<Human>> enemyTeam;
     std::vector<engine::Ref<Armor>> friendlyArmor;
+    std::vector<engine::Ref<Armor>> enemyArmor;
     engine::Ref<engine::Transform> flag;
     /// Conquer 0, capture 1, annihilate 2.
     int gameType = 0;
@@ -44,6 +46,6 @@ public:
     void EntityOnUpdate() override;
     /// "mm:ss" of the seconds left, never below zero.
     static std::string ClockText(float secondsLeft);
-    /// Living members of `team` over its size, 0 for an empty team.
-    static float Alive(const std::vector<engine::Ref<Human>>& team);
+    /// The living soldiers and intact vehicles of a side over all of them, 0 for an empty side.
+    static float Alive(const std::vector<engine::Ref<Human>>& team, const std::vector<engine::Ref<Armor>>& armour);
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/UIGroup.h"
 #include "gameplay/actors/Robot.h"
+#include "gameplay/combat/Armor.h"
 #include "ui/hud/UIMinMap.h"
 #include "ui/hud/UIOperation.h"
 
@@ -117,6 +118,21 @@ TEST(Deploy, markers_follow_the_friendly_side_every_half_second_and_a_dead_selec
     UIDeploy& deploy = BattleHarness::deploy();
     battle.Seconds(0.55f);
     ASSERT_EQ(deploy._friendlyTeamInfos.size(), 2u);
+    ASSERT_EQ(deploy._friendlyArmorInfos.size(), 1u);
+    Armor* tank = BattleHarness::Find("FriendlyTank0")->GetComponent<Armor>();
+    EXPECT_EQ(deploy._friendlyArmorInfos[0].entity.Get(), tank);
+    deploy.RefreshMarkers(); // the tank settles on its springs between two refreshes
+    EXPECT_EQ(deploy._friendlyArmorInfos[0].rect->AnchorOffset(), deploy.GetUIPos(tank->GetTransform()->Position()));
+    // A vehicle marker selected when its vehicle is destroyed loses the selection too.
+    deploy._curArmorInfo =
+        UIDeploy::GetFrienly(deploy._friendlyArmorInfos, deploy._friendlyArmorInfos[0].rect->GetSceneObject());
+    ASSERT_TRUE(deploy._curArmorInfo);
+    deploy.RefreshMarkers();
+    EXPECT_EQ(deploy._friendlyArmorInfos[0].image->GetColor(), White);
+    tank->hp = 0;
+    deploy.RefreshMarkers();
+    EXPECT_FALSE(deploy._curArmorInfo);
+    EXPECT_EQ(deploy._friendlyArmorInfos[0].image->GetColor(), Grey);
     Robot* first = Soldier("Friendly0");
     EXPECT_EQ(deploy._friendlyTeamInfos[0].entity.Get(), first);
     EXPECT_EQ(deploy._friendlyTeamInfos[0].rect->AnchorOffset(), deploy.GetUIPos(first->GetTransform()->Position()));
@@ -146,7 +162,7 @@ TEST(Deploy, markers_follow_the_friendly_side_every_half_second_and_a_dead_selec
     deploy.RefreshMarkers();
     EXPECT_EQ(deploy._friendlyTeamInfos.size(), 5u);
     EXPECT_EQ(deploy._friendlyTeamInfos[3].rect->AnchorOffset(), fourth);
-    EXPECT_EQ(deploy.friendlyRect->GetTransform()->ChildCount(), 5u);
+    EXPECT_EQ(deploy.friendlyRect->GetTransform()->ChildCount(), 6u); // and the tank's
 }
 
 TEST(Deploy, team_numbers_visibility_and_flag_colours_follow_their_setters)
@@ -221,7 +237,11 @@ TEST(Battle, the_other_modes_report_the_living_of_each_side_on_their_layouts)
     driver.gameType = 2;
     mode.SetGameType(2);
     battle.Frame();
+    // Each side: two soldiers and a tank.
     EXPECT_FLOAT_EQ(mode._annihilateList[0].image->FillAmount(), 1);
-    EXPECT_FLOAT_EQ(mode._annihilateList[1].image->FillAmount(), 0.5f);
+    EXPECT_FLOAT_EQ(mode._annihilateList[1].image->FillAmount(), 2.0f / 3);
+    BattleHarness::Find("EnemyTank0")->GetComponent<Armor>()->hp = 0;
+    battle.Frame();
+    EXPECT_FLOAT_EQ(mode._annihilateList[1].image->FillAmount(), 1.0f / 3);
     EXPECT_EQ(BattleHarness::Errors(), 0);
 }
