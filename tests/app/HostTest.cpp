@@ -596,12 +596,15 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
         ++scripts;
         std::vector<std::string> args = {"--input", entry.path().string(), "--log", "warning"};
         // A script made for a scene of its own names it (and its prepared data folder) here.
-        if (entry.path().filename() == "arena.json" || entry.path().filename() == "arenascreens.json")
+        const std::string name = entry.path().filename().string();
+        if (name == "arena.json" || name == "arenascreens.json" || name == "tank.json")
             args.insert(args.end(), {"--scene", "Arena", "--data-from", ArenaData()});
         if (entry.path().filename() == "menu.json")
             args.insert(args.end(), {"--data-from", MenuData(), "--date", "2027-01-04"});
         if (entry.path().filename() == "soldiers.json")
             args.insert(args.end(), {"--scene", "Game", "--data-from", DogData()});
+        if (entry.path().filename() == "battle.json")
+            args.insert(args.end(), {"--scene", "Battle", "--data-from", DogData()});
         if (RunSceneScript(entry.path().filename().string()))
             args.insert(args.begin(), {"--scene", "Game"});
         // Each on a fresh data folder: a script that meets the first start needs one.
@@ -774,6 +777,50 @@ TEST_F(HostTest, TheArenaScriptPlaysTheWholeRoundAndTheDumpsShowItsOutcome)
         << Describe(before);
 }
 
+// The tank script through the binary, at three seeds: the player boards the first tank with E, drives it over the
+// low step to the wall, turns the turret and fires the cannon at the second tank, leaves, throws a grenade at it,
+// and its blast gives the soldier at the emplaced gun the player as his target.
+TEST_F(HostTest, TheTankScriptDrivesFiresThrowsAndAnEmplacedGunAnswers)
+{
+    auto number = [](const std::string& out, const std::string& pattern)
+    {
+        std::smatch m;
+        EXPECT_TRUE(std::regex_search(out, m, std::regex(pattern))) << pattern;
+        return m.size() > 1 ? std::stof(m[1]) : -1e9f;
+    };
+    const std::string num = R"(([-0-9.e]+))";
+    const std::string skip = R"([-0-9.e]+, )";
+    for (const char* seed : {"1", "2", "3"})
+    {
+        SCOPED_TRACE(seed);
+        HostRun run = Run({"--scene", "Arena", "--data-from", ArenaData(), "--input",
+                           (testsupport::AssetsDir() / "input/tank.json").string(), "--dump-world", "--log", "warning",
+                           "--seed", seed});
+        ASSERT_EQ(run.status, 0) << Describe(run);
+        EXPECT_EQ(run.err, "") << Describe(run);
+        EXPECT_FALSE(Contains(run.out, "[error]")) << Describe(run);
+        // From z = -10 to the wall (its near face at 24.5; the hull reaches 3 ahead of the tank's origin).
+        EXPECT_NEAR(number(run.out, R"(\nTank1 active=true inTree=true position=\[)" + skip + skip + num), 21.5f, 0.3f);
+        // The cannon held 2 shells and fired one, which the reload (10 s a shell) has not yet replaced.
+        EXPECT_EQ(number(run.out, R"(\n  A7V enabled=true [^\n]*armorWeapons=\[\{character=null, index=0, damage=60, )"
+                                  R"(curFireTime=[-0-9.e]+, fireInterval=3, curBullet=([0-9]+))"),
+                  1);
+        // The second tank: 300 less the shell's 60 and the grenade's 100.
+        EXPECT_EQ(
+            number(run.out, R"(\n  FT17 enabled=true active=true components=\[\] isOpen=false openTime=1 hp=([0-9]+))"),
+            140);
+        // The player left at the seat's exit point.
+        const std::string out = R"(\nTank1/Out0 active=true inTree=true position=\[)";
+        const std::string player = R"(\nPlayer active=true inTree=true position=\[)";
+        EXPECT_NEAR(number(run.out, player + num), number(run.out, out + num), 0.1f);
+        EXPECT_NEAR(number(run.out, player + skip + skip + num), number(run.out, out + skip + skip + num), 0.1f);
+        // The soldier still mans the gun, which has fired at the player.
+        EXPECT_GT(
+            number(run.out, R"(\n  Vickers enabled=true [^\n]*_character=<Gunner Robot> [^\n]*curOverheating=)" + num),
+            0);
+    }
+}
+
 // Each prepared folder is what the tool makes of its readable description, to the byte.
 TEST_F(HostTest, ThePreparedDataIsWhatSavemakeWritesFromItsDescription)
 {
@@ -861,6 +908,57 @@ Records ReadRecords(const fs::path& data)
 SavaData ReadProgress(const fs::path& data)
 {
     return ReadRecords(data).sava;
+}
+
+// The battle scene opens on the deployment screen with the player switched off. The script picks the second team
+// option and deploys (nothing happens), picks the second main gun (its frame moves under it), picks the first team
+// option and deploys (the player starts, the status bar shows, both the loadout and the deployment screens close),
+// draws the saved gun and shoots the enemy soldier in front, who fires back. Head markers stand over the friendly
+// and the enemy soldier within 10 units. The dumps at a cut and at the end show it, seed after seed.
+TEST_F(HostTest, TheBattleScriptDeploysOnlyTheFirstSideAndFightsAnEnemySoldierUnderHeadMarkers)
+{
+    const std::string script = (testsupport::AssetsDir() / "input/battle.json").string();
+    for (const char* seed : {"1", "2", "3"})
+    {
+        const fs::path data = Work() / (std::string("battle") + seed);
+        auto args = [&](std::vector<std::string> more)
+        {
+            std::vector<std::string> all = {"--scene", "Battle",  "--data-dir",   data.string(), "--data-from",
+                                            DogData(), "--input", script,         "--seed",      seed,
+                                            "--log",   "warning", "--dump-world", "--dump-ui"};
+            all.insert(all.end(), more.begin(), more.end());
+            return all;
+        };
+        HostRun cut = Run(args({"--seconds", "3.8"}));
+        ASSERT_EQ(cut.status, 0) << seed << "\n" << Describe(cut);
+        EXPECT_NE(cut.out.find("\nPlayer active=false"), std::string::npos)
+            << seed << ": team option 1 deploys nothing";
+        EXPECT_NE(cut.out.find("\n  Canvas/Deploy ["), std::string::npos) << seed;
+        EXPECT_NE(cut.out.find("\n          Canvas/ConfigInfos/Page0/MainGuns/kar98k/MainFrame ["), std::string::npos)
+            << seed << ": the frame under the second main gun";
+        EXPECT_EQ(cut.out.find("Canvas/ConfigInfos/Page0/MainGuns/ak/MainFrame"), std::string::npos) << seed;
+        EXPECT_EQ(cut.out.find("\n  Canvas/User ["), std::string::npos) << seed;
+
+        HostRun end = Run(args({}));
+        ASSERT_EQ(end.status, 0) << seed << "\n" << Describe(end);
+        EXPECT_EQ(end.err, "") << seed;
+        EXPECT_NE(end.out.find("\nPlayer active=true"), std::string::npos) << seed;
+        EXPECT_NE(end.out.find("\n  Canvas/User ["), std::string::npos) << seed;
+        EXPECT_EQ(end.out.find("\n  Canvas/Deploy ["), std::string::npos) << seed;
+        EXPECT_EQ(end.out.find("\n  Canvas/ConfigInfos ["), std::string::npos) << seed;
+        const int playerHP = std::stoi(DumpedField(end.out, "Player", "Player", "hp"));
+        EXPECT_GT(playerHP, 0) << seed;
+        EXPECT_LT(playerHP, 100) << seed << ": the soldier fired back";
+        EXPECT_LT(std::stoi(DumpedField(end.out, "Enemy0", "Robot", "hp")), 100) << seed;
+        EXPECT_EQ(DumpedField(end.out, "Friendly0", "Robot", "hp"), "100") << seed;
+        EXPECT_NE(end.out.find("\n        Canvas/GameHint/Show/FriendlyContent/FriendlyMarker ["), std::string::npos)
+            << seed;
+        EXPECT_NE(end.out.find("\n        Canvas/GameHint/Show/EnemyContent/EnemyMarker ["), std::string::npos) << seed;
+        // Only the two soldiers within 10 units are marked.
+        EXPECT_EQ(end.out.find("FriendlyMarker [", end.out.find("FriendlyMarker [") + 1), std::string::npos) << seed;
+        EXPECT_EQ(end.out.find("EnemyMarker [", end.out.find("EnemyMarker [") + 1), std::string::npos) << seed;
+        fs::remove_all(data);
+    }
 }
 
 // The soldiers script's save, read back through the game's own loader.

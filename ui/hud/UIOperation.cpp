@@ -88,8 +88,44 @@ void UIOperation::ShowKnob(bool shown)
     Shown(transMoveChild.Get(), shown);
 }
 
+MoveComponent* UIOperation::Mover() const
+{
+    if (!_player)
+        return nullptr;
+    return _mounted ? _mountedMove : _player->moveComponent;
+}
+
+RotaComponent* UIOperation::Look() const
+{
+    if (!_player)
+        return nullptr;
+    return _mounted ? _mountedLook : _player->rotaComponent;
+}
+
+void UIOperation::EnableMounted(MoveComponent* move, RotaComponent* look, OnVoid<> aim, OnVoid<> fire1, OnVoid<> fire2,
+                                OnVoid<> fire3)
+{
+    if (RotaComponent* old = Look())
+        old->dragFire = false;
+    _mounted = true;
+    _mountedMove = move;
+    _mountedLook = look;
+    Shown(transMove.Get(), move != nullptr);
+    Shown(btnFilling.Get(), false);
+    Shown(btnJump.Get(), false);
+    if (engine::Button* b = btnAim.Get())
+        b->onClick = GetBtnEvent({std::move(aim)});
+    SetFire(std::move(fire1), std::move(fire2), std::move(fire3));
+}
+
 void UIOperation::EnableInfantry()
 {
+    if (_mounted)
+        if (RotaComponent* old = Look())
+            old->dragFire = false;
+    _mounted = false;
+    _mountedMove = nullptr;
+    _mountedLook = nullptr;
     Shown(transMove.Get(), true);
     Shown(btnAim.Get(), true);
     Shown(btnFilling.Get(), true);
@@ -125,7 +161,6 @@ void UIOperation::EnableInfantry()
 
 void UIOperation::SetFire(OnVoid<> fire1, OnVoid<> fire2, OnVoid<> fire3)
 {
-    engine::Ref<Player> player = _player;
     for (MonoButton* button : {btnLeftFire.Get(), btnRightFire.Get()})
     {
         if (!button)
@@ -147,12 +182,12 @@ void UIOperation::SetFire(OnVoid<> fire1, OnVoid<> fire2, OnVoid<> fire3)
                     fire2();
             });
         button->SetUpListen(
-            [player, fire3](const engine::PointerEvent*)
+            [this, fire3](const engine::PointerEvent*)
             {
                 if (fire3)
                     fire3();
-                if (player && player->rotaComponent)
-                    player->rotaComponent->dragFire = false;
+                if (RotaComponent* look = Look())
+                    look->dragFire = false;
             });
         button->SetDragListen(
             [this](const engine::PointerEvent* event)
@@ -182,7 +217,7 @@ void UIOperation::DragFire(const engine::PointerEvent* event)
             delta = touch.delta / 5.0f;
             break;
         }
-    RotaComponent* look = _player ? _player->rotaComponent : nullptr;
+    RotaComponent* look = Look();
     if (!look)
         return;
     look->dragFire = true;
@@ -223,7 +258,7 @@ engine::Vector2 UIOperation::KnobPosition(engine::Vector2 local)
 
 void UIOperation::DragMove()
 {
-    PlayerMoveComponent* move = _player ? _player->moveComponent : nullptr;
+    MoveComponent* move = Mover();
     if (!_drag)
     {
         if (move)
