@@ -603,7 +603,7 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
             args.insert(args.end(), {"--data-from", MenuData(), "--date", "2027-01-04"});
         if (entry.path().filename() == "soldiers.json")
             args.insert(args.end(), {"--scene", "Game", "--data-from", DogData()});
-        if (entry.path().filename() == "battle.json")
+        if (name == "battle.json" || name == "battlescreens.json")
             args.insert(args.end(), {"--scene", "Battle", "--data-from", DogData()});
         if (RunSceneScript(entry.path().filename().string()))
             args.insert(args.begin(), {"--scene", "Game"});
