@@ -412,6 +412,22 @@ std::map<std::string, Goal> Goals()
                                   EXPECT_GE(hp, 0);
                                   EXPECT_LT(hp, 100);
                               }};
+    // The shell and the grenade both struck the second tank: 300 less 60 and 100.
+    goals["tank.json"] = {RunOf("tank.json"), [](const HostRun& run, const SavaData&)
+                          {
+                              EXPECT_TRUE(run.out.find("\n  FT17 enabled=true active=true components=[] isOpen=false "
+                                                       "openTime=1 hp=140 ") != std::string::npos);
+                          }};
+    // Deployed with the first side and wounded by the enemy soldier it shot.
+    goals["battle.json"] = {RunOf("battle.json"), [](const HostRun& run, const SavaData&)
+                            {
+                                const int hp = DumpedHP(run.out, "Player", "Player");
+                                EXPECT_GT(hp, 0);
+                                EXPECT_LT(hp, 100);
+                                const int enemy = DumpedHP(run.out, "Enemy0", "Robot");
+                                EXPECT_GE(enemy, 0);
+                                EXPECT_LT(enemy, 100);
+                            }};
     return goals;
 }
 
@@ -441,7 +457,7 @@ void WholeRunTest::CheckAtEverySeed(const std::vector<std::string>& scripts)
 // the loot's rolls): the outcome is read from the progress file and the dumps, never from the exit status alone.
 TEST_F(WholeRunTest, EveryRunScriptReachesItsGoalAtEverySeed)
 {
-    CheckAtEverySeed({"die.json", "penalty.json", "soldiers.json"});
+    CheckAtEverySeed({"die.json", "penalty.json", "soldiers.json", "tank.json", "battle.json"});
 }
 
 // The evacuation and loot scripts fight at fixed times, and at most seeds the landing site's zombies bring the
