@@ -34,11 +34,11 @@ void MergeCorridor(std::vector<std::uint32_t>& corridor, const dtPolyRef* visite
         auto it = std::find(corridor.begin(), corridor.end(), visited[i]);
         if (it == corridor.end())
             continue;
-        std::vector<std::uint32_t> merged;
-        for (int k = count - 1; k > i; --k)
-            merged.push_back(visited[k]);
-        merged.insert(merged.end(), it, corridor.end());
-        corridor.swap(merged);
+        // In place, so that a corridor allocates only when it grows.
+        corridor.erase(corridor.begin(), it);
+        corridor.insert(corridor.begin(), static_cast<std::size_t>(count - 1 - i), 0u);
+        for (int k = count - 1, at = 0; k > i; --k, ++at)
+            corridor[static_cast<std::size_t>(at)] = visited[k];
         return;
     }
     corridor.assign(1, visited[count - 1]);

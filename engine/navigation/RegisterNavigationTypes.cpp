@@ -16,11 +16,14 @@ namespace
 void StepAgents()
 {
     float dt = Time::DeltaTime();
-    // Copies: an agent's move may enable or disable others.
-    std::vector<Ref<NavAgent>> agents(NavAgent::Active().begin(), NavAgent::Active().end());
+    // Copies: an agent's move may enable or disable others. Kept between frames, so that a frame allocates nothing
+    // once it has grown.
+    static std::vector<Ref<NavAgent>> agents;
+    agents.assign(NavAgent::Active().begin(), NavAgent::Active().end());
     for (const Ref<NavAgent>& agent : agents)
         if (NavAgent* a = agent.Get())
             a->Step(dt);
+    agents.clear();
 }
 } // namespace
 

@@ -36,12 +36,28 @@ constexpr Centre Centres[] = {
     {-859, -436, 80, 20, 10, 5}, {49, -294, 80, 20, 10, 5},  {849, -489, 80, 20, 10, 5},
 };
 
+/// Squared distances to the player's position as it was when made; infinite without a player.
+class PlayerDistance
+{
+public:
+    PlayerDistance()
+    {
+        if (Player* player = Player::instance.Get())
+        {
+            m_at = player->GetTransform()->Position();
+            m_present = true;
+        }
+    }
+    float Sqr(engine::Vector3 pos) const { return m_present ? (pos - m_at).LengthSquared() : engine::Scalar::Infinity; }
+
+private:
+    engine::Vector3 m_at;
+    bool m_present = false;
+};
+
 float SqrDistanceToPlayer(engine::Vector3 pos)
 {
-    Player* player = Player::instance.Get();
-    if (!player)
-        return engine::Scalar::Infinity;
-    return (pos - player->GetTransform()->Position()).LengthSquared();
+    return PlayerDistance().Sqr(pos);
 }
 
 engine::Quaternion Yaw(float degrees)
@@ -236,10 +252,12 @@ Zombie* Map::CreateZombie(int type, engine::Vector3 pos, engine::Quaternion rota
 void Map::UpdateMapZombie(ZombieInfos& list, Pool<>& pool)
 {
     constexpr float range2 = ZombieRange * ZombieRange;
+    // Nothing in the scan moves the player: its position is read once for every record.
+    const PlayerDistance player;
     for (std::size_t i = list.size(); i-- > 0;)
     {
         ZombieInfo& info = list[i];
-        if (SqrDistanceToPlayer(info.pos) <= range2)
+        if (player.Sqr(info.pos) <= range2)
         {
             if (!info.zombie)
                 info.zombie =

@@ -1,0 +1,222 @@
+#include "engine/physics/PartitionedBroadphase.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace engine::detail
+{
+namespace
+{
+/// How far a moved proxy's box reaches beyond its shape's: a proxy that stays within it needs no new pairs.
+constexpr btScalar kMovingMargin = 0.05f;
+
+constexpr int kAllClasses = PairClassMask(PairClass::Active);
+
+/// Whether a collision filter group names exactly one class and nothing else.
+bool HasClass(int group)
+{
+    return std::has_single_bit(static_cast<unsigned>(group)) && (group & kAllClasses) != 0;
+}
+
+/// The tree of a group.
+int ClassIndex(int group)
+{
+    return HasClass(group) ? std::countr_zero(static_cast<unsigned>(group)) - kPairClassShift
+                           : static_cast<int>(PairClass::Active);
+}
+} // namespace
+
+struct PartitionedBroadphase::Proxy final : btBroadphaseProxy
+{
+    Proxy(const btVector3& aabbMin, const btVector3& aabbMax, void* userPtr, int group, int mask)
+        : btBroadphaseProxy(aabbMin, aabbMax, userPtr, group, mask)
+    {
+    }
+    btDbvtNode* leaf = nullptr;
+    int tree = 0;
+    /// The classes this proxy pairs with, by tree index.
+    int pairsWith = 0;
+    bool moved = false;
+};
+
+namespace
+{
+using Proxy = PartitionedBroadphase::Proxy;
+
+Proxy& Of(btBroadphaseProxy* proxy)
+{
+    return *static_cast<Proxy*>(proxy);
+}
+
+/// Hands each leaf of a tree walk to a query's callback.
+struct QueryLeaves final : btDbvt::ICollide
+{
+    explicit QueryLeaves(btBroadphaseAabbCallback& callback) : callback(callback) {}
+    void Process(const btDbvtNode* leaf) override { callback.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
+    btBroadphaseAabbCallback& callback;
+};
+
+/// Pairs a moved proxy with the leaves its box meets in a tree of a class it pairs with.
+struct PairLeaves final : btDbvt::ICollide
+{
+    PairLeaves(Proxy& moved, btOverlappingPairCache& pairs) : moved(moved), pairs(pairs) {}
+    void Process(const btDbvtNode* leaf) override
+    {
+        Proxy& other = *static_cast<Proxy*>(leaf->data);
+        if (&other == &moved || !((other.pairsWith >> moved.tree) & 1))
+            return;
+        // Two moved proxies meet from both sides: the one later in the walk adds the pair.
+        if (other.moved && other.getUid() < moved.getUid())
+            return;
+        pairs.addOverlappingPair(&moved, &other);
+    }
+    Proxy& moved;
+    btOverlappingPairCache& pairs;
+};
+} // namespace
+
+PartitionedBroadphase::PartitionedBroadphase() = default;
+
+PartitionedBroadphase::~PartitionedBroadphase()
+{
+    // Objects still in the world when it goes: their proxies go with it.
+    struct Free final : btDbvt::ICollide
+    {
+        void Process(const btDbvtNode* leaf) override { delete static_cast<Proxy*>(leaf->data); }
+    } free;
+    for (btDbvt& tree : m_trees)
+        if (tree.m_root)
+            btDbvt::enumLeaves(tree.m_root, free);
+}
+
+btBroadphaseProxy* PartitionedBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int,
+                                                      void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                                      btDispatcher*)
+{
+    auto* proxy = new Proxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
+    proxy->m_uniqueId = m_nextId++;
+    proxy->tree = ClassIndex(collisionFilterGroup);
+    proxy->pairsWith =
+        (HasClass(collisionFilterGroup) ? collisionFilterMask & kAllClasses : kAllClasses) >> kPairClassShift;
+    proxy->leaf = m_trees[proxy->tree].insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
+    MarkMoved(*proxy);
+    return proxy;
+}
+
+void PartitionedBroadphase::destroyProxy(btBroadphaseProxy* base, btDispatcher* dispatcher)
+{
+    Proxy& proxy = Of(base);
+    m_trees[proxy.tree].remove(proxy.leaf);
+    m_pairs.removeOverlappingPairsContainingProxy(&proxy, dispatcher);
+    if (proxy.moved)
+        m_moved.erase(std::find(m_moved.begin(), m_moved.end(), &proxy));
+    delete &proxy;
+}
+
+void PartitionedBroadphase::setAabb(btBroadphaseProxy* base, const btVector3& aabbMin, const btVector3& aabbMax,
+                                    btDispatcher*)
+{
+    Proxy& proxy = Of(base);
+    proxy.m_aabbMin = aabbMin;
+    proxy.m_aabbMax = aabbMax;
+    const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    if (proxy.leaf->volume.Contain(box))
+        return;
+    const btVector3 margin(kMovingMargin, kMovingMargin, kMovingMargin);
+    btDbvtVolume grown = btDbvtVolume::FromMM(aabbMin - margin, aabbMax + margin);
+    m_trees[proxy.tree].update(proxy.leaf, grown);
+    MarkMoved(proxy);
+}
+
+void PartitionedBroadphase::getAabb(btBroadphaseProxy* base, btVector3& aabbMin, btVector3& aabbMax) const
+{
+    aabbMin = base->m_aabbMin;
+    aabbMax = base->m_aabbMax;
+}
+
+void PartitionedBroadphase::MarkMoved(Proxy& proxy)
+{
+    if (proxy.moved)
+        return;
+    proxy.moved = true;
+    m_moved.push_back(&proxy);
+}
+
+void PartitionedBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
+                                    btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
+                                    const btVector3& aabbMax)
+{
+    QueryLeaves leaves(rayCallback);
+    // A query made from inside another one's callback walks with its own stack.
+    btAlignedObjectArray<const btDbvtNode*> nested;
+    auto& stack = m_queryDepth++ == 0 ? m_rayStack : nested;
+    for (const btDbvt& tree : m_trees)
+        if (tree.m_root)
+            tree.rayTestInternal(tree.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
+                                 rayCallback.m_lambda_max, aabbMin, aabbMax, stack, leaves);
+    --m_queryDepth;
+}
+
+void PartitionedBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                                     btBroadphaseAabbCallback& callback)
+{
+    QueryLeaves leaves(callback);
+    const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    btNodeStack nested;
+    btNodeStack& stack = m_queryDepth++ == 0 ? m_boxStack : nested;
+    for (const btDbvt& tree : m_trees)
+        tree.collideTVNoStackAlloc(tree.m_root, box, stack, leaves);
+    --m_queryDepth;
+}
+
+void PartitionedBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher)
+{
+    for (Proxy* proxy : m_moved)
+    {
+        PairLeaves pair(*proxy, m_pairs);
+        for (int t = 0; t < kPairClassCount; ++t)
+            if ((proxy->pairsWith >> t) & 1)
+                m_trees[t].collideTVNoStackAlloc(m_trees[t].m_root, proxy->leaf->volume, m_pairStack, pair);
+    }
+    for (Proxy* proxy : m_moved)
+        proxy->moved = false;
+    const bool anyMoved = !m_moved.empty();
+    m_moved.clear();
+    if (anyMoved)
+        DropSeparatedPairs(dispatcher);
+    for (btDbvt& tree : m_trees)
+        if (tree.m_root)
+            tree.optimizeIncremental(1);
+}
+
+void PartitionedBroadphase::DropSeparatedPairs(btDispatcher* dispatcher)
+{
+    struct Separated final : btOverlapCallback
+    {
+        bool processOverlap(btBroadphasePair& pair) override
+        {
+            return !Intersect(Of(pair.m_pProxy0).leaf->volume, Of(pair.m_pProxy1).leaf->volume);
+        }
+    } separated;
+    m_pairs.processAllOverlappingPairs(&separated, dispatcher);
+}
+
+void PartitionedBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const
+{
+    bool any = false;
+    btDbvtVolume bounds;
+    for (const btDbvt& tree : m_trees)
+        if (tree.m_root)
+        {
+            if (any)
+                Merge(bounds, tree.m_root->volume, bounds);
+            else
+                bounds = tree.m_root->volume;
+            any = true;
+        }
+    if (!any)
+        bounds = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
+    aabbMin = bounds.Mins();
+    aabbMax = bounds.Maxs();
+}
+} // namespace engine::detail
