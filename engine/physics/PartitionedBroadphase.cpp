@@ -10,7 +10,7 @@ namespace
 /// How far a moved proxy's box reaches beyond its shape's: a proxy that stays within it needs no new pairs.
 constexpr btScalar kMovingMargin = 0.05f;
 
-constexpr int kAllClasses = PairClassMask(PairClass::Active);
+constexpr int kAllClasses = PairClassesOf(PairClass::Active);
 
 /// Whether a collision filter group names exactly one class and nothing else.
 bool HasClass(int group)

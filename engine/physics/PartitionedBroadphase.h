@@ -24,8 +24,8 @@ constexpr int PairClassBit(PairClass c)
 {
     return 1 << (kPairClassShift + static_cast<int>(c));
 }
-/// The classes that `c` can pair with (the relation is symmetric).
-constexpr int PairClassMask(PairClass c)
+/// The bits of the classes that `c` can pair with (the relation is symmetric).
+constexpr int PairClassesOf(PairClass c)
 {
     switch (c)
     {
@@ -39,6 +39,12 @@ constexpr int PairClassMask(PairClass c)
         return PairClassBit(PairClass::Active);
     }
     return 0;
+}
+/// The collision filter mask of class `c`: its classes, and every bit outside them, so that Bullet's own group tests
+/// (in query callbacks that keep them) pass as they do for any object.
+constexpr int PairClassMask(PairClass c)
+{
+    return PairClassesOf(c) | ~PairClassesOf(PairClass::Active);
 }
 
 /// One bounding-volume tree per pairing class. A proxy that moved out of its tree's box is checked, at the next
