@@ -37,6 +37,9 @@ struct PartitionedBroadphase::Proxy final : btBroadphaseProxy
     /// The classes this proxy pairs with, by tree index.
     int pairsWith = 0;
     bool moved = false;
+    bool watching = false;
+    bool watchChanged = false;
+    btVector3 watchMin, watchMax;
 };
 
 namespace
@@ -99,6 +102,7 @@ btBroadphaseProxy* PartitionedBroadphase::createProxy(const btVector3& aabbMin, 
     proxy->pairsWith =
         (HasClass(collisionFilterGroup) ? collisionFilterMask & kAllClasses : kAllClasses) >> kPairClassShift;
     proxy->leaf = m_trees[proxy->tree].insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
+    NoteChange(proxy, aabbMin, aabbMax);
     MarkMoved(*proxy);
     return proxy;
 }
@@ -110,6 +114,8 @@ void PartitionedBroadphase::destroyProxy(btBroadphaseProxy* base, btDispatcher* 
     m_pairs.removeOverlappingPairsContainingProxy(&proxy, dispatcher);
     if (proxy.moved)
         m_moved.erase(std::find(m_moved.begin(), m_moved.end(), &proxy));
+    Unwatch(&proxy);
+    NoteChange(&proxy, proxy.m_aabbMin, proxy.m_aabbMax);
     delete &proxy;
 }
 
@@ -117,6 +123,12 @@ void PartitionedBroadphase::setAabb(btBroadphaseProxy* base, const btVector3& aa
                                     btDispatcher*)
 {
     Proxy& proxy = Of(base);
+    if (!m_watchers.empty())
+    {
+        // Even within its box the object may have turned or moved: where it was and where it is both change.
+        NoteChange(&proxy, proxy.m_aabbMin, proxy.m_aabbMax);
+        NoteChange(&proxy, aabbMin, aabbMax);
+    }
     proxy.m_aabbMin = aabbMin;
     proxy.m_aabbMax = aabbMax;
     const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
@@ -167,6 +179,45 @@ void PartitionedBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& 
     for (const btDbvt& tree : m_trees)
         tree.collideTVNoStackAlloc(tree.m_root, box, stack, leaves);
     --m_queryDepth;
+}
+
+void PartitionedBroadphase::Watch(btBroadphaseProxy* self, const btVector3& aabbMin, const btVector3& aabbMax)
+{
+    Proxy& proxy = Of(self);
+    if (!proxy.watching)
+        m_watchers.push_back(&proxy);
+    proxy.watching = true;
+    proxy.watchChanged = false;
+    proxy.watchMin = aabbMin;
+    proxy.watchMax = aabbMax;
+}
+
+void PartitionedBroadphase::Unwatch(btBroadphaseProxy* self)
+{
+    Proxy& proxy = Of(self);
+    if (!proxy.watching)
+        return;
+    proxy.watching = false;
+    m_watchers.erase(std::find(m_watchers.begin(), m_watchers.end(), &proxy));
+}
+
+bool PartitionedBroadphase::Unchanged(const btBroadphaseProxy* self) const
+{
+    const Proxy& proxy = *static_cast<const Proxy*>(self);
+    return proxy.watching && !proxy.watchChanged;
+}
+
+void PartitionedBroadphase::MarkAllChanged()
+{
+    for (Proxy* watcher : m_watchers)
+        watcher->watchChanged = true;
+}
+
+void PartitionedBroadphase::NoteChange(const Proxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax)
+{
+    for (Proxy* watcher : m_watchers)
+        if (watcher != proxy && TestAabbAgainstAabb2(aabbMin, aabbMax, watcher->watchMin, watcher->watchMax))
+            watcher->watchChanged = true;
 }
 
 void PartitionedBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher)

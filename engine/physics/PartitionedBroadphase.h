@@ -76,16 +76,28 @@ public:
     void resetPool(btDispatcher*) override {}
     void printStats() override {}
 
+    /// Watches a box for `self` (a proxy of this broadphase): any other proxy added, removed, or given a box, that
+    /// meets it before or after, marks it changed, as does MarkAllChanged. A proxy watches one box at a time; its
+    /// watch ends with it.
+    void Watch(btBroadphaseProxy* self, const btVector3& aabbMin, const btVector3& aabbMax);
+    void Unwatch(btBroadphaseProxy* self);
+    /// Whether `self` watches a box in which nothing has changed.
+    bool Unchanged(const btBroadphaseProxy* self) const;
+    /// Counts as a change everywhere (the collision matrix changed).
+    void MarkAllChanged();
+
     struct Proxy;
 
 private:
     void MarkMoved(Proxy& proxy);
     void DropSeparatedPairs(btDispatcher* dispatcher);
+    void NoteChange(const Proxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax);
 
     btDbvt m_trees[kPairClassCount];
     btHashedOverlappingPairCache m_pairs;
     std::vector<Proxy*> m_moved;
     int m_nextId = 1;
+    std::vector<Proxy*> m_watchers;
     int m_queryDepth = 0;
     // Kept between calls so that steps and queries allocate nothing once they have grown.
     btNodeStack m_pairStack;

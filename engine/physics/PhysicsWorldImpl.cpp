@@ -135,6 +135,8 @@ btTransform PhysicsWorldImpl::BodyFrame(const RigidBody& body)
 
 void PhysicsWorldImpl::DropFilteredPairs()
 {
+    // What blocks a controller may have changed anywhere.
+    m_broadphase.MarkAllChanged();
     struct Drop : btOverlapCallback
     {
         explicit Drop(const PairFilter& filter) : filter(filter) {}

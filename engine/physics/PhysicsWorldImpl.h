@@ -28,6 +28,7 @@ public:
     void Bind(Scene* scene) { m_scene = scene; }
     Scene* GetScene() const { return m_scene; }
     btDiscreteDynamicsWorld& World() { return m_world; }
+    PartitionedBroadphase& Broadphase() { return m_broadphase; }
     const btDiscreteDynamicsWorld& World() const { return m_world; }
     bool Empty() const { return m_standalone.empty() && m_bodies.empty(); }
     std::size_t ColliderCount() const;

@@ -152,11 +152,7 @@ protected:
     static void SetUpTestSuite() { TypeRegistry::Register<PhysicsRecorder>(); }
     static int Pairs()
     {
-        return PhysicsWorld::Of(*SceneManager::ActiveScene())
-            .Impl()
-            .World()
-            .getPairCache()
-            ->getNumOverlappingPairs();
+        return PhysicsWorld::Of(*SceneManager::ActiveScene()).Impl().World().getPairCache()->getNumOverlappingPairs();
     }
     testsupport::EngineHarness harness;
 };
