@@ -7,8 +7,11 @@ namespace engine::detail
 {
 namespace
 {
-/// How far a moved proxy's box reaches beyond its shape's: a proxy that stays within it needs no new pairs.
+/// How far a moved proxy's tree box reaches beyond its shape's, all round and, ahead of it, as a multiple of its
+/// last move: while it stays within that box, the tree and its pairs stay as they are. Larger boxes would cost the
+/// queries in a crowd more than the tree updates they save.
 constexpr btScalar kMovingMargin = 0.05f;
+constexpr btScalar kAheadFactor = 2.0f;
 
 constexpr int kAllClasses = PairClassesOf(PairClass::Active);
 
@@ -129,13 +132,18 @@ void PartitionedBroadphase::setAabb(btBroadphaseProxy* base, const btVector3& aa
         NoteChange(&proxy, proxy.m_aabbMin, proxy.m_aabbMax);
         NoteChange(&proxy, aabbMin, aabbMax);
     }
+    const btVector3 move = (aabbMin + aabbMax - proxy.m_aabbMin - proxy.m_aabbMax) * btScalar(0.5f);
     proxy.m_aabbMin = aabbMin;
     proxy.m_aabbMax = aabbMax;
     const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
     if (proxy.leaf->volume.Contain(box))
         return;
     const btVector3 margin(kMovingMargin, kMovingMargin, kMovingMargin);
-    btDbvtVolume grown = btDbvtVolume::FromMM(aabbMin - margin, aabbMax + margin);
+    btVector3 lo = aabbMin - margin, hi = aabbMax + margin;
+    const btVector3 ahead = move * kAheadFactor;
+    for (int axis = 0; axis < 3; ++axis)
+        (ahead[axis] < 0 ? lo : hi)[axis] += ahead[axis];
+    btDbvtVolume grown = btDbvtVolume::FromMM(lo, hi);
     m_trees[proxy.tree].update(proxy.leaf, grown);
     MarkMoved(proxy);
 }
