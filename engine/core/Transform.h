@@ -76,6 +76,8 @@ public:
 
     /// Marks this subtree's world values stale (engine internal).
     void InvalidateWorld();
+    /// A child joined this transform (engine internal).
+    void ChildAdded() { m_childrenDirty = false; }
 
 private:
     void UpdateWorld() const;
@@ -85,6 +87,9 @@ private:
     mutable Matrix4x4 m_world = Matrix4x4::Identity();
     mutable Quaternion m_worldRotation{};
     mutable bool m_worldDirty = true;
+    /// Every child is known to be stale: an invalidation need not walk them (an object with many children that
+    /// are never read, such as inactive models, moves without visiting them each time).
+    mutable bool m_childrenDirty = false;
     mutable std::uint64_t m_version = 1; ///< stamp of the newest change known here (see Version)
 };
 } // namespace engine

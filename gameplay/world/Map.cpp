@@ -36,7 +36,8 @@ constexpr Centre Centres[] = {
     {-859, -436, 80, 20, 10, 5}, {49, -294, 80, 20, 10, 5},  {849, -489, 80, 20, 10, 5},
 };
 
-/// Squared distances to the player's position as it was when made; infinite without a player.
+/// Squared distances to the player's position as it was when made; infinite without a player. The scans below
+/// move no player: each reads its position once.
 class PlayerDistance
 {
 public:
@@ -54,11 +55,6 @@ private:
     engine::Vector3 m_at;
     bool m_present = false;
 };
-
-float SqrDistanceToPlayer(engine::Vector3 pos)
-{
-    return PlayerDistance().Sqr(pos);
-}
 
 engine::Quaternion Yaw(float degrees)
 {
@@ -252,7 +248,6 @@ Zombie* Map::CreateZombie(int type, engine::Vector3 pos, engine::Quaternion rota
 void Map::UpdateMapZombie(ZombieInfos& list, Pool<>& pool)
 {
     constexpr float range2 = ZombieRange * ZombieRange;
-    // Nothing in the scan moves the player: its position is read once for every record.
     const PlayerDistance player;
     for (std::size_t i = list.size(); i-- > 0;)
     {
@@ -363,10 +358,11 @@ void Map::UpdateHouse()
     if (!content)
         return;
     constexpr float range2 = HouseRange * HouseRange;
+    const PlayerDistance player;
     for (std::size_t i = 0; i < content->ChildCount(); ++i)
     {
         engine::SceneObject* house = content->Child(i)->GetSceneObject();
-        const bool near = SqrDistanceToPlayer(house->GetTransform()->Position()) <= range2;
+        const bool near = player.Sqr(house->GetTransform()->Position()) <= range2;
         if (!near)
         {
             if (house->OwnActive())
@@ -386,12 +382,13 @@ void Map::UpdateHouse()
 void Map::UpdateInteractionItem()
 {
     constexpr float range2 = InteractionRange * InteractionRange;
+    const PlayerDistance player;
     for (const engine::Ref<InteractionItem>& ref : _interactionItems)
     {
         InteractionItem* item = ref.Get();
         if (!item)
             continue;
-        const bool near = SqrDistanceToPlayer(item->GetTransform()->Position()) <= range2;
+        const bool near = player.Sqr(item->GetTransform()->Position()) <= range2;
         if (near && !item->active)
             item->EntityEnable();
         else if (!near && item->active)
