@@ -40,19 +40,20 @@ void Transform::InvalidateWorld()
     if (m_worldDirty)
         return; // a dirty transform's descendants are dirty too
     m_worldDirty = true;
-    if (m_childrenDirty)
-        return;
     SceneObject* o = GetSceneObject();
     if (!o)
         return;
-    for (std::size_t i = 0; i < o->ChildCount(); ++i)
+    // Stale children need no visit: their version already follows this one's (see Version).
+    for (std::size_t i = 0; i < o->ChildCount() && m_cleanChildren > 0; ++i)
     {
-        // A stale child's version already follows this one's (see Version).
         Transform* child = o->Child(i)->GetTransform();
         if (!child->m_worldDirty)
+        {
             child->InvalidateWorld();
+            --m_cleanChildren;
+        }
     }
-    m_childrenDirty = true;
+    m_cleanChildren = 0;
 }
 
 void Transform::UpdateWorld() const
@@ -64,7 +65,7 @@ void Transform::UpdateWorld() const
     {
         m_world = parent->LocalToWorld() * local;
         m_worldRotation = (parent->Rotation() * m_localRotation).Normalized();
-        parent->m_childrenDirty = false;
+        parent->CountCleanChild();
     }
     else
     {

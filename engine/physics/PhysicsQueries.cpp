@@ -215,13 +215,34 @@ bool SweepMayMatch(const btBroadphaseProxy* proxy, std::uint32_t mask, bool hitT
     return true;
 }
 
+/// Whether a sphere of `radius` swept from `from` to `to` may meet the box of `proxy` no later than `fraction` of the
+/// way: its centre must enter the box grown by the radius (and a little more, so that rounding never drops a hit).
+bool MayMeetBy(const btBroadphaseProxy* proxy, const btVector3& from, const btVector3& to, btScalar radius,
+               btScalar fraction)
+{
+    const btScalar grow = radius + 1e-3f;
+    const btVector3 pad(grow, grow, grow);
+    btScalar enter = fraction;
+    btVector3 normal;
+    return btRayAabb(from, to, proxy->m_aabbMin - pad, proxy->m_aabbMax + pad, enter, normal);
+}
+
 struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback
 {
-    ClosestSweep(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers, StartOverlaps& start)
-        : ClosestConvexResultCallback(from, to), mask(mask), triggers(triggers), start(start)
+    ClosestSweep(const btVector3& from, const btVector3& to, btScalar radius, std::uint32_t mask, bool triggers,
+                 StartOverlaps& start)
+        : ClosestConvexResultCallback(from, to), radius(radius), mask(mask), triggers(triggers), start(start)
     {
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return SweepMayMatch(proxy, mask, triggers, start); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        // The broadphase hands out every box along the whole sweep: those beyond the nearest hit so far cannot
+        // give a nearer one (a sweep through a crowd would otherwise test every member).
+        if (m_closestHitFraction < 1 &&
+            !MayMeetBy(proxy, m_convexFromWorld, m_convexToWorld, radius, m_closestHitFraction))
+            return false;
+        return SweepMayMatch(proxy, mask, triggers, start);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
     {
         int part = PartOf(r.m_localShapeInfo);
@@ -232,6 +253,7 @@ struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback
         triangle = part;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
+    btScalar radius;
     std::uint32_t mask;
     bool triggers;
     StartOverlaps& start;
@@ -386,7 +408,7 @@ bool Physics::SweepSphere(Vector3 origin, float radius, Vector3 direction, RayHi
         float length = QueryLength(*worlds[w], origin, maxDistance);
         btTransform to(btQuaternion::getIdentity(), ToBullet(origin + direction * length));
         StartOverlaps start(worlds[w]->World(), sphere, origin, layerMask, hitTriggers);
-        ClosestSweep callback(from.getOrigin(), to.getOrigin(), layerMask, hitTriggers, start);
+        ClosestSweep callback(from.getOrigin(), to.getOrigin(), radius, layerMask, hitTriggers, start);
         worlds[w]->World().convexSweepTest(&sphere, from, to, callback);
         starts.insert(starts.end(), start.Found().begin(), start.Found().end());
         found |= KeepNearer(callback, length, found, hit);
