@@ -35,7 +35,9 @@ RunLength ChooseRunLength(const HostOptions& options, const engine::InputScript*
 /// Reads --input before the engine starts, so a bad script ends the run before it changes anything; null
 /// without --input. HostError naming the file when it is missing or malformed.
 std::unique_ptr<engine::InputScript> LoadHostInput(const HostOptions& options);
-/// Creates the data folder and copies --data-from into it (files of the same name are replaced).
+/// Creates the data folder and copies --data-from into it: its folders, and its regular files each replacing the
+/// file of the same name whole (a failed copy leaves that file as it was). Anything else in the prepared folder (a
+/// symbolic link, a device, ...) refuses the copy before anything is made, naming it (HostError).
 void PrepareDataFolder(const HostOptions& options);
 /// Refuses a missing assets folder or first scene, naming the folder searched.
 void CheckFirstScene(const HostOptions& options);

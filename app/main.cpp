@@ -14,8 +14,8 @@
 #include <exception>
 
 #ifdef BLIGHTGATE_HAS_GAME
-#include "framework/RegisterGameTypes.h"
 #include "framework/world/World.h"
+#include "game/RegisterGameTypes.h"
 #endif
 
 namespace

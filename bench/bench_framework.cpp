@@ -8,10 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "framework/RegisterGameTypes.h"
 #include "framework/components/FsmComponent.h"
 #include "framework/components/UtilityAIComponent.h"
 #include "framework/managers/Pool.h"
+#include "game/RegisterGameTypes.h"
 
 #include <benchmark/benchmark.h>
 

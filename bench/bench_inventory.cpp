@@ -10,10 +10,11 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIRect.h"
-#include "framework/RegisterGameTypes.h"
 #include "framework/managers/ScenesManager.h"
 #include "framework/world/World.h"
+#include "game/RegisterGameTypes.h"
 #include "gameplay/data/GameData.h"
+#include "gameplay/data/ItemRecords.h"
 #include "gameplay/data/ResourceData.h"
 #include "ui/inventory/UIBackpack.h"
 
@@ -33,7 +34,7 @@ void Fill(SavaData& sava)
         *items = MakeBackpackItems(UIBackpack::FullSize);
         for (auto& entry : **items)
         {
-            auto rounds = UIBackpack::ExcelToItem(ResourceData::Instance()->bulletDataDic->At("Bullet9"));
+            auto rounds = ItemRecords::FromRow(ResourceData::Instance()->bulletDataDic->At("Bullet9"));
             rounds->curNum = rounds->maxNum;
             entry = rounds;
         }

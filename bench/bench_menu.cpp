@@ -7,9 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Screen.h"
-#include "framework/RegisterGameTypes.h"
 #include "framework/managers/UIManager.h"
 #include "framework/world/World.h"
+#include "game/RegisterGameTypes.h"
 #include "gameplay/data/GameData.h"
 #include "gameplay/data/ResourceData.h"
 

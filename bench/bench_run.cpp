@@ -10,9 +10,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/navigation/NavMesh.h"
-#include "framework/RegisterGameTypes.h"
 #include "framework/managers/ScenesManager.h"
 #include "framework/world/World.h"
+#include "game/RegisterGameTypes.h"
 #include "gameplay/actors/Player.h"
 #include "gameplay/actors/Zombie.h"
 #include "gameplay/actors/ZombieFsmComponent.h"
@@ -36,7 +36,7 @@ namespace
 constexpr float Step = 1.0f / 120;
 
 /// Mirrors the engine's fixed-step clock (1/64 s, from boot), so that each timed frame is known to run a physics
-/// step or not. Runs first in the physics phase, with the frame's scaled time that the engine's clock adds.
+/// step or not. Runs in the physics phase, with the frame's scaled time that the engine's clock adds.
 struct StepClock
 {
     double accumulator = 0;
@@ -62,7 +62,7 @@ void Boot()
 {
     static const bool added = []
     {
-        engine::Engine::AddSystem(engine::FramePhase::Physics, -1, "bench step clock", [] { g_clock.Advance(); });
+        engine::Engine::AddSystem(engine::FrameSystem::Physics, "bench step clock", [] { g_clock.Advance(); });
         return true;
     }();
     (void)added;

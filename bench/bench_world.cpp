@@ -6,11 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "framework/RegisterGameTypes.h"
 #include "framework/managers/UIBase.h"
 #include "framework/world/ComponentBase.h"
 #include "framework/world/ManagerBase.h"
 #include "framework/world/World.h"
+#include "game/RegisterGameTypes.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/TypeRegistry.h"
-#include "framework/RegisterGameTypes.h"
+#include "framework/RegisterFrameworkTypes.h"
 #include "services/ads/AdsManager.h"
 #include "services/antiaddiction/AntiAddictionService.h"
 #include "services/device/DeviceIDHelper.h"

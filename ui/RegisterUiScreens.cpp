@@ -1,7 +1,8 @@
-#include "framework/RegisterGameTypes.h"
+#include "ui/RegisterUiScreens.h"
 
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "framework/RegisterFrameworkTypes.h"
 #include "ui/hud/UIArmor.h"
 #include "ui/hud/UIFalling.h"
 #include "ui/hud/UIGame.h"

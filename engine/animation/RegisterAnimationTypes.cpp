@@ -21,7 +21,7 @@ void RegisterAnimationTypes()
     TypeRegistry::Register<Animator>();
     Assets::RegisterLoader<AnimationClip>(&AnimationClip::LoadListed, &AnimationClip::ListFolder);
     Assets::RegisterLoader<AnimatorGraph>(&AnimatorGraph::Get);
-    Engine::AddSystem(FramePhase::Animation, 0, "animators", &AnimationSystem::Step);
+    Engine::AddSystem(FrameSystem::Animators, "animators", &AnimationSystem::Step);
     Engine::AddResetHandler(&AnimationSystem::Reset);
 }
 } // namespace engine

@@ -19,7 +19,7 @@ void RegisterAudioTypes()
     TypeRegistry::Register<AudioSource>();
     TypeRegistry::Register<AudioListener>();
     Assets::RegisterLoader<AudioClip>(&AudioClip::LoadListed, &AudioClip::ListFolder);
-    Engine::AddSystem(FramePhase::Animation, 3, "audio", &AudioSystem::Step);
+    Engine::AddSystem(FrameSystem::Audio, "audio", &AudioSystem::Step);
     Engine::AddResetHandler(&AudioSystem::Reset);
 }
 } // namespace engine

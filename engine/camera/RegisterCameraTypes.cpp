@@ -15,7 +15,7 @@ void RegisterCameraTypes()
 
     TypeRegistry::Register<VirtualCamera>();
     TypeRegistry::Register<CameraRig>();
-    Engine::AddSystem(FramePhase::LateUpdate, 100, "camera rig", &CameraRig::DriveAll);
+    Engine::AddSystem(FrameSystem::CameraRig, "camera rig", &CameraRig::DriveAll);
     Engine::AddResetHandler(
         []
         {

@@ -268,9 +268,11 @@ void Engine::Frame(float unscaledDelta)
     InsertPendingSystems();
 }
 
-void Engine::AddSystem(FramePhase phase, int order, const char* name, std::function<void()> step)
+void Engine::AddSystem(FrameSystem system, const char* name, std::function<void()> step)
 {
     ENGINE_MAIN_THREAD_ONLY("Engine::AddSystem");
+    const FramePhase phase = PhaseOf(system);
+    const int order = static_cast<int>(system);
     auto& s = State();
     if (s.inFrame)
         s.pendingSystems.emplace_back(phase, System{order, name, std::move(step)});

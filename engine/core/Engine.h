@@ -12,7 +12,7 @@
 
 namespace engine
 {
-/// The steps of one frame, in order. Modules add their work to a step with Engine::AddSystem.
+/// The steps of one frame, in order. Modules add their work to a step with Engine::AddSystem (see FrameSystem).
 enum class FramePhase
 {
     Input,          ///< 1. this frame's touches, keys, axes, gyroscope
@@ -28,6 +28,56 @@ enum class FramePhase
     PostedActions,  ///< 11. actions posted from other threads, in the order posted
     SceneChanges,   ///< 12. scene changes requested in this frame, then deferred destruction
 };
+
+/// Room for each phase's systems in FrameSystem.
+constexpr int SystemsPerPhase = 256;
+/// The first place of a phase's systems in FrameSystem.
+constexpr int SystemsOf(FramePhase phase)
+{
+    return static_cast<int>(phase) * SystemsPerPhase;
+}
+
+/// The systems the engine's modules add to the frame, in the order they run: each group starts at its phase, and
+/// within a phase the systems run in the order listed.
+enum class FrameSystem : int
+{
+    /// The input script's due events, first, so that they take effect in this frame.
+    InputScript = SystemsOf(FramePhase::Input),
+    /// The phone SDK simulators' due answers, as a platform delivers its callbacks between frames.
+    SdkAnswers,
+    /// This frame's touches, keys, axes and gyroscope, from the events queued before.
+    Input,
+
+    UiPointerRouting = SystemsOf(FramePhase::PointerRouting),
+
+    Physics = SystemsOf(FramePhase::Physics),
+
+    Animators = SystemsOf(FramePhase::Animation),
+    NavigationAgents,
+    Tweens,
+    Audio,
+    Particles,
+    /// Recoil recovers with the frame's animation.
+    Recoil,
+
+    /// The solvers that update themselves, before the camera rig reads the poses.
+    Ik = SystemsOf(FramePhase::LateUpdate),
+    CameraRig,
+    /// After every late-frame movement, before the end-of-frame routines that clear trails.
+    Trails,
+
+    UiLayout = SystemsOf(FramePhase::Layout),
+    /// After the layout and before the end-of-frame routines, which resume once the frame has rendered.
+    Render,
+
+    /// Last of the frame, so that the scene changes and every other destruction of the frame are in.
+    PhysicsEndsOfDestroyed = SystemsOf(FramePhase::SceneChanges),
+};
+
+constexpr FramePhase PhaseOf(FrameSystem system)
+{
+    return static_cast<FramePhase>(static_cast<int>(system) / SystemsPerPhase);
+}
 
 struct EngineConfig
 {
@@ -50,9 +100,9 @@ public:
     /// The phase the frame is in (meaningful during Frame).
     static FramePhase CurrentPhase();
 
-    /// Adds work to a frame step; within a step, lower `order` runs first. Systems persist across boots; one added
-    /// during a frame runs from the next frame on.
-    static void AddSystem(FramePhase phase, int order, const char* name, std::function<void()> step);
+    /// Adds work to the frame at `system`'s place; systems of one place run in the order added, and adding a name
+    /// again does nothing. Systems persist across boots; one added during a frame runs from the next frame on.
+    static void AddSystem(FrameSystem system, const char* name, std::function<void()> step);
     /// Called at every Boot and Shutdown: modules reset their global state.
     static void AddResetHandler(std::function<void()> reset);
     /// Queues `action` for step 11 of the next frame, from any thread; actions run in the order posted. An action

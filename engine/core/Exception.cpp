@@ -10,21 +10,34 @@ namespace engine
 {
 namespace
 {
-// backtrace_symbols gives "module(mangled+0xoff) [addr]"; keep the demangled function, else the raw line.
+// backtrace_symbols gives "module(mangled+0xoff) [addr]". A frame reads as its demangled function, else its plain
+// symbol, else its module and the offset in it: never the absolute address, which moves with every run, so that a
+// trace shown on screen repeats from run to run.
 std::string DescribeFrame(const char* symbol)
 {
     std::string line(symbol);
     auto open = line.find('(');
-    auto plus = line.find('+', open == std::string::npos ? 0 : open);
-    if (open == std::string::npos || plus == std::string::npos || plus == open + 1)
-        return line;
-    std::string mangled = line.substr(open + 1, plus - open - 1);
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
-                                                     std::free);
-    if (status != 0 || !demangled)
-        return line;
-    return demangled.get();
+    auto close = open == std::string::npos ? std::string::npos : line.find(')', open);
+    if (close == std::string::npos)
+    {
+        std::string head = line.substr(0, line.find('['));
+        while (!head.empty() && head.back() == ' ')
+            head.pop_back();
+        return head.empty() ? "?" : head;
+    }
+    std::string inside = line.substr(open + 1, close - open - 1);
+    auto plus = inside.find('+');
+    std::string name = inside.substr(0, plus);
+    if (!name.empty())
+    {
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status),
+                                                         std::free);
+        return status == 0 && demangled ? std::string(demangled.get()) : name;
+    }
+    std::string module = line.substr(0, open);
+    module = module.substr(module.find_last_of('/') + 1);
+    return module + "(" + inside + ")";
 }
 
 std::string Symbolise(void* const* frames, int count, int skip)

@@ -604,6 +604,9 @@ struct SceneFileReader::State
         const Json& list = entry["components"];
         if (!list.is_array())
             Fail(place, "\"components\" must be an array");
+        if (list.size() > SceneFile::MaxComponents)
+            Fail(place, "an object lists " + std::to_string(list.size()) + " components, more than the " +
+                            std::to_string(SceneFile::MaxComponents) + " an object may have");
         for (const Json& c : list)
             CreateComponent(c, object, place);
     }

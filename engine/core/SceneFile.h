@@ -70,6 +70,10 @@ public:
     static constexpr std::size_t MaxObjects = 100000;
     /// Deepest nesting of objects in a file's trees, template copies included.
     static constexpr std::size_t MaxDepth = 256;
+    /// Most components one object may list. Components find their siblings by scanning the object's list when they
+    /// wake and enable, so the work of starting an object grows with the square of its count; real objects hold
+    /// about ten.
+    static constexpr std::size_t MaxComponents = 256;
 
     /// Parses and builds a whole file at once. Throws FormatError.
     static SceneFileContent Read(const std::string& fileName, const std::string& text);

@@ -58,6 +58,11 @@ double Time::RealTime()
     return s.realTime;
 }
 
+bool Time::IsWallClock()
+{
+    return State().wallClock;
+}
+
 float Time::TimeScale()
 {
     return State().scale;

@@ -18,6 +18,8 @@ public:
     static double UnscaledTime();
     /// Real time since boot, seconds (the sum of unscaled steps headless; the wall clock in real-time mode).
     static double RealTime();
+    /// Whether real time follows the wall clock (real-time mode) rather than the steps.
+    static bool IsWallClock();
     /// Scale of game time against real time, >= 0.
     static float TimeScale();
     static void SetTimeScale(float scale);

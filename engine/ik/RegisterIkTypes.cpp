@@ -22,10 +22,8 @@ void RegisterIkTypes()
     TypeRegistry::Register<LookAtSolver>();
     TypeRegistry::Register<FullBodySolver>();
     TypeRegistry::Register<RecoilModifier>();
-    // Recoil recovers with the animation of the frame; solvers that update themselves run early in the late-frame
-    // step, before the camera rig (order 100) reads the poses.
-    Engine::AddSystem(FramePhase::Animation, 450, "recoil", &RecoilModifier::AdvanceAll);
-    Engine::AddSystem(FramePhase::LateUpdate, 50, "ik", &IkSolver::UpdateSelfSolvers);
+    Engine::AddSystem(FrameSystem::Recoil, "recoil", &RecoilModifier::AdvanceAll);
+    Engine::AddSystem(FrameSystem::Ik, "ik", &IkSolver::UpdateSelfSolvers);
     Engine::AddResetHandler(
         []
         {

@@ -51,7 +51,9 @@ struct ScriptEvent
     Vector2 from;
     Vector2 to;
     float duration = 0;
-    std::string text; // click path or axis name
+    std::string text;     // click path or axis name
+    std::string fromPath; // a touch that starts on a UI object
+    bool toGiven = false;
     float value = 0;
 };
 
@@ -159,8 +161,14 @@ void ReadTouch(const json& t, const EventReader& r, ScriptEvent& e)
     if (!t.contains("from"))
         r.Fail("touch: \"from\" is missing");
     e.finger = t.contains("finger") ? r.Integer(t["finger"], "finger", 0, 1 << 20) : 0;
-    e.from = r.Point(t["from"], "from");
-    e.to = t.contains("to") ? r.Point(t["to"], "to") : e.from;
+    if (t["from"].is_string())
+        e.fromPath = r.String(t["from"], "from");
+    else if (t["from"].is_array())
+        e.from = r.Point(t["from"], "from");
+    else
+        r.Fail("\"from\" must be a UI object's path or an array of two numbers");
+    e.toGiven = t.contains("to");
+    e.to = e.toGiven ? r.Point(t["to"], "to") : e.from;
     e.duration = t.contains("duration") ? r.Float(r.Number(t["duration"], "duration"), "duration") : 0.0f;
 }
 
@@ -247,7 +255,7 @@ void CheckBeforeEnd(const ScriptEvent& e, double endTime, const std::string& sou
 struct Playback
 {
     std::unique_ptr<InputScript> active;
-    InputScript::ClickResolver resolver;
+    InputScript::UiAim aim;
 };
 
 Playback& P()
@@ -280,28 +288,41 @@ struct InputScript::Impl
         Input::EndTouch(finger);
     }
 
+    // Where a finger aimed at the UI object at `path` lands; none (and an error naming the event) when no finger
+    // could land there.
+    std::optional<Vector2> AimAt(const ScriptEvent& e, const char* verb, const std::string& path) const
+    {
+        const auto& uiAim = P().aim;
+        InputScript::Aim aim;
+        if (uiAim)
+            aim = uiAim(path);
+        else
+            aim.refusal = "no UI lookup is installed";
+        if (!aim.point)
+            Log::Error(Where(e) + ": cannot " + verb + " \"" + path + "\": " + aim.refusal);
+        return aim.point;
+    }
+
     void Click(const ScriptEvent& e)
     {
-        const auto& resolver = P().resolver;
-        if (!resolver)
-        {
-            Log::Error(Where(e) + ": cannot click \"" + e.text + "\": no UI lookup is installed");
-            return;
-        }
-        std::optional<Vector2> at = resolver(e.text);
-        if (!at)
-        {
-            Log::Error(Where(e) + ": cannot click \"" + e.text + "\": no such UI object on screen");
-            return;
-        }
-        Tap(e.finger, *at);
+        if (std::optional<Vector2> at = AimAt(e, "click", e.text))
+            Tap(e.finger, *at);
     }
 
     void StartTouch(const ScriptEvent& e)
     {
+        Vector2 from = e.from, to = e.to;
+        if (!e.fromPath.empty())
+        {
+            std::optional<Vector2> at = AimAt(e, "touch", e.fromPath);
+            if (!at)
+                return;
+            from = *at;
+            to = e.toGiven ? e.to : from;
+        }
         DropDrags(e.finger);
-        Input::BeginTouch(e.finger, e.from);
-        drags.push_back({e.finger, e.from, e.to, e.time, e.duration, e.from});
+        Input::BeginTouch(e.finger, from);
+        drags.push_back({e.finger, from, to, e.time, e.duration, from});
     }
 
     void Fire(const ScriptEvent& e)
@@ -463,9 +484,9 @@ InputScript* InputScript::Active()
     return P().active.get();
 }
 
-void InputScript::SetClickResolver(ClickResolver resolver)
+void InputScript::SetUiAim(UiAim aim)
 {
-    P().resolver = std::move(resolver);
+    P().aim = std::move(aim);
 }
 
 void InputScript::AdvanceActive(float realDelta)

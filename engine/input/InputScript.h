@@ -19,20 +19,31 @@ namespace engine
 ///   {"time": 0.5, "key": "B"},                       press and release (down this frame, up the next)
 ///   {"time": 1, "keyDown": "W"}, {"time": 2, "keyUp": "W"},
 ///   {"time": 1.5, "touch": {"finger": 0, "from": [100, 200], "to": [300, 200], "duration": 0.5}},
-///   {"time": 3, "click": "Canvas/Menu/Start"},       a tap at the centre of that UI object ("finger" optional)
+///   {"time": 2, "touch": {"from": "Canvas/Operation/Move", "to": [300, 200], "duration": 0.5}},
+///   {"time": 3, "click": "Canvas/Menu/Start"},       a tap on that UI object ("finger" optional)
 ///   {"time": 4, "mouseDown": 0}, {"time": 4.5, "mouseUp": 0}, {"time": 4, "mouse": [10, 20]},
 ///   {"time": 5, "scroll": [0, 1]}, {"time": 5, "axis": "Horizontal", "value": 1}
 /// ] }
 /// ```
 /// A touch without "to" or "duration" is a tap at "from". A drag touches down at "from", moves in a straight line
 /// each frame, reaches "to" after "duration" seconds and lifts there in the following frame.
+/// A click, and a touch whose "from" is a path, aim as a finger would: at the centre of the part of the object's
+/// rectangle that is on screen and not clipped away, and only when the UI's hit test there finds that object (or one
+/// below it). An object that is missing, inactive, off screen or covered by another there logs an error naming the
+/// path and what is in the way, and the event is skipped.
 /// "endTime" (optional) is how long the run the script drives lasts, in seconds of the same clock. No event may come
 /// after it, and a touch must end before it: the lift comes in the frame after the touch's end.
 class InputScript
 {
 public:
-    /// Finds the screen centre (pixels) of the UI object at a path like "Canvas/Menu/Start"; none when absent.
-    using ClickResolver = std::function<std::optional<Vector2>(const std::string& path)>;
+    /// Where a finger aimed at a UI object lands: the screen point (pixels), or why no finger could land on it.
+    struct Aim
+    {
+        std::optional<Vector2> point;
+        std::string refusal; ///< with no point: why, e.g. "it is off screen"
+    };
+    /// Aims at the UI object at a path like "Canvas/Menu/Start".
+    using UiAim = std::function<Aim(const std::string& path)>;
 
     /// Reads a script file. FileNotFoundError when it cannot be read; FormatError naming the file (and the event
     /// index, "events[3]") when it is malformed.
@@ -63,9 +74,9 @@ public:
     static void Stop();
     /// The script being played, or null.
     static InputScript* Active();
-    /// Installs the UI's lookup for "click" events (replacing any earlier one; an empty function removes it).
-    /// Without one, or when it finds nothing, a click logs an error naming the path and is skipped.
-    static void SetClickResolver(ClickResolver resolver);
+    /// Installs the UI's aim for events on a UI object (replacing any earlier one; an empty function removes it).
+    /// Without one, or when it refuses, the event logs an error naming the path and is skipped.
+    static void SetUiAim(UiAim aim);
     /// Engine internals: advances the active script.
     static void AdvanceActive(float realDelta);
 

@@ -13,9 +13,8 @@ void RegisterInputTypes()
         return;
     done = true;
     RegisterCoreTypes();
-    // The script feeds its due events first, so they take effect in this very frame.
-    Engine::AddSystem(FramePhase::Input, -100, "InputScript", [] { InputScript::AdvanceActive(Time::RawDelta()); });
-    Engine::AddSystem(FramePhase::Input, 0, "Input", [] { Input::BeginFrame(); });
+    Engine::AddSystem(FrameSystem::InputScript, "InputScript", [] { InputScript::AdvanceActive(Time::RawDelta()); });
+    Engine::AddSystem(FrameSystem::Input, "Input", [] { Input::BeginFrame(); });
     Engine::AddResetHandler(
         []
         {

@@ -112,6 +112,35 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path)
     return bytes;
 }
 
+std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t maxBytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in || !FileExists(path))
+        throw FileNotFoundError("file not found: " + path.string());
+    auto tooLarge = [&]
+    {
+        return FormatError(path.string() + " is larger than " + std::to_string(maxBytes) +
+                           " bytes, the most a file of its kind holds");
+    };
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > maxBytes)
+        throw tooLarge();
+    // The size read may be stale (the file grows while it is read): the read itself stops past the bound.
+    std::vector<std::uint8_t> bytes;
+    std::vector<char> buffer(1 << 16);
+    while (in)
+    {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        bytes.insert(bytes.end(), buffer.data(), buffer.data() + in.gcount());
+        if (bytes.size() > maxBytes)
+            throw tooLarge();
+    }
+    if (in.bad())
+        throw Exception("cannot read " + path.string());
+    return bytes;
+}
+
 void FileSink::Write(std::span<const std::uint8_t> bytes)
 {
     while (!bytes.empty())

@@ -19,6 +19,9 @@ bool FolderExists(const std::filesystem::path& path);
 void CreateFolder(const std::filesystem::path& path);
 /// The whole file at `path`. Throws FileNotFoundError when it cannot be opened.
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path);
+/// The same for a file that holds at most `maxBytes`: a longer one throws FormatError naming the file and the bound,
+/// without reading it whole (at most 64 KiB past the bound).
+std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t maxBytes);
 
 /// Receives the contents of a file being written.
 class FileSink

@@ -36,6 +36,16 @@ struct Rect
     }
 };
 
+/// The area both share (empty, at the nearer corner, when they are apart).
+constexpr Rect Intersect(const Rect& a, const Rect& b)
+{
+    float xmin = a.XMin() > b.XMin() ? a.XMin() : b.XMin();
+    float ymin = a.YMin() > b.YMin() ? a.YMin() : b.YMin();
+    float xmax = a.XMax() < b.XMax() ? a.XMax() : b.XMax();
+    float ymax = a.YMax() < b.YMax() ? a.YMax() : b.YMax();
+    return Rect::FromCorners(xmin, ymin, xmax > xmin ? xmax : xmin, ymax > ymin ? ymax : ymin);
+}
+
 /// Exact comparison.
 constexpr bool operator==(const Rect& a, const Rect& b)
 {

@@ -36,8 +36,7 @@ void RegisterNavigationTypes()
     RegisterPhysicsTypes();
     TypeRegistry::Register<NavAgent>();
     TypeRegistry::Register<NavPathSearcher>();
-    // Animation is 0, tweens 2, audio 3.
-    Engine::AddSystem(FramePhase::Animation, 1, "navigation agents", &StepAgents);
+    Engine::AddSystem(FrameSystem::NavigationAgents, "navigation agents", &StepAgents);
     Engine::AddResetHandler(&NavAgent::ClearRegistry);
 }
 } // namespace engine

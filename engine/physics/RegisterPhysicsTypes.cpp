@@ -77,9 +77,9 @@ void RegisterPhysicsTypes()
     TypeRegistry::Register<CharacterController>();
     TypeRegistry::Register<RigidBody>();
     TypeRegistry::Register<VehicleWheel>();
-    Engine::AddSystem(FramePhase::Physics, 0, "physics", &RunFixedSteps);
-    // Last in its step, so that the scene changes and the other systems' destroys are in.
-    Engine::AddSystem(FramePhase::SceneChanges, 1000, "physics ends of destroyed colliders", &DeliverEndsOfDestroyed);
+    Engine::AddSystem(FrameSystem::Physics, "physics", &RunFixedSteps);
+    Engine::AddSystem(FrameSystem::PhysicsEndsOfDestroyed, "physics ends of destroyed colliders",
+                      &DeliverEndsOfDestroyed);
     Engine::AddResetHandler(
         []
         {

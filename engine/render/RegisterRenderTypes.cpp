@@ -93,11 +93,9 @@ void RegisterRenderTypes()
     TypeRegistry::Register<Vignette>();
     Assets::RegisterLoader<Material>(&LoadMaterial, &ListMaterials);
 
-    Engine::AddSystem(FramePhase::Animation, 400, "particles", &ParticleSystem::AdvanceAll);
-    // After every late-frame movement, and before end-of-frame routines that clear trails.
-    Engine::AddSystem(FramePhase::LateUpdate, 900, "trails", &Trail::SampleAll);
-    // After the UI layout and before the end-of-frame routines, which resume once the frame has rendered.
-    Engine::AddSystem(FramePhase::Layout, 1000, "render", &Camera::RenderAll);
+    Engine::AddSystem(FrameSystem::Particles, "particles", &ParticleSystem::AdvanceAll);
+    Engine::AddSystem(FrameSystem::Trails, "trails", &Trail::SampleAll);
+    Engine::AddSystem(FrameSystem::Render, "render", &Camera::RenderAll);
     Engine::AddResetHandler(&ResetRenderState);
 }
 } // namespace engine

@@ -19,8 +19,7 @@ void RegisterSdkTypes()
     RegisterMathTypes();
     RegisterCoreTypes();
 
-    // First in the frame, as a platform delivers its callbacks between frames.
-    Engine::AddSystem(FramePhase::Input, -100, "sdk answers", &SdkDispatcher::Pump);
+    Engine::AddSystem(FrameSystem::SdkAnswers, "sdk answers", &SdkDispatcher::Pump);
     Engine::AddResetHandler(
         []
         {

@@ -98,6 +98,8 @@ private:
             {
                 Log::Error("SDK listener failed on its thread");
             }
+            // What the call holds goes before it counts as finished, so a wait for the worker sees it released.
+            call = nullptr;
             std::lock_guard lock(m_mutex);
             --m_unfinished;
             m_idle.notify_all();
@@ -174,13 +176,23 @@ void SdkDispatcher::Pump()
                 ++it;
     }
     // Listeners may schedule further answers; those wait for a later pump.
+    bool handedOver = false;
     for (Scheduled& s : due)
     {
         if (s.thread == SdkThread::Worker)
+        {
             TheWorker().Push(std::move(s.call));
+            handedOver = true;
+        }
         else
             Engine::Guard(s.call);
     }
+    // Stepped frames take no wall time, so a worker left to itself would answer whenever the machine lets it: at a
+    // frame that changes from run to run, or after the run is over. Waiting here makes the worker's answers, its log
+    // lines and what it posts land in this very frame, so a stepped run is a function of its seed, script and data.
+    // On the wall clock the worker races the frames, as on a phone.
+    if (handedOver && !Time::IsWallClock())
+        TheWorker().WaitIdle();
 }
 
 void SdkDispatcher::Reset()

@@ -17,8 +17,9 @@ const EnumInfo& DescribeEnum(SdkThread);
 
 /// When the simulated SDKs answer: every answer is scheduled a delay of real time ahead (Time::RealTime, the sum of
 /// the host's steps when headless) and delivered by the first frame after it is due, in the order scheduled.
-/// Answers for the worker thread are handed to one SDK thread and run there in order. A listener there leaves engine
-/// state and the SDKs alone (debug builds check it) and hands its work to the main thread with `ToMainThread` or
+/// Answers for the worker thread are handed to one SDK thread and run there in order; in stepped time (no wall clock)
+/// the pump waits until that thread has run them, so they land at a fixed point of the frame. A listener there leaves
+/// engine state and the SDKs alone (debug builds check it) and hands its work to the main thread with `ToMainThread` or
 /// `Engine::Post` (engine/core/Engine.h), which drop it once its owner is gone or the engine has rebooted.
 class SdkDispatcher
 {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -33,57 +34,38 @@ bool FitsInteger(const Json& v)
     return std::is_signed_v<I> && v.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<I>::min());
 }
 
-/// Reads the members of one JSON object into settings; every error names the file and the member's path, and
-/// never the value found there (it may be a secret).
+/// Reads the members of one JSON object into settings, entry by entry. An entry that cannot be read keeps its
+/// default; its problem, naming the file and the member's path but never the value found there (it may be a
+/// secret), goes to the file's problems and, when the reader has one, to the list of the provider needing it.
 class Reader
 {
 public:
-    Reader(const Json& object, std::string source, std::string path)
-        : m_object(object), m_source(std::move(source)), m_path(std::move(path))
+    Reader(const Json& object, const std::string& source, std::string path, std::vector<std::string>& problems,
+           std::vector<std::string>* unread)
+        : m_object(object), m_source(source), m_path(std::move(path)), m_problems(problems), m_unread(unread)
     {
-        if (!m_object.is_object())
-            Fail("", "expected an object");
     }
 
-    [[noreturn]] void Fail(const std::string& key, const std::string& what) const
-    {
-        std::string where = m_path.empty() ? key : (key.empty() ? m_path : m_path + "." + key);
-        throw FormatError(m_source + ": " + (where.empty() ? "file" : where) + ": " + what);
-    }
-
-    const Json* Find(const char* key) const
-    {
-        auto it = m_object.find(key);
-        return it == m_object.end() ? nullptr : &*it;
-    }
-
-    Reader Child(const char* key) const
+    /// The reader of the object member `key` (an empty one when it is missing or not an object, the latter
+    /// noted), whose unread entries go to `unread`.
+    Reader Child(const char* key, std::vector<std::string>* unread) const
     {
         static const Json empty = Json::object();
         const Json* v = Find(key);
-        return Reader(v ? *v : empty, m_source, m_path.empty() ? key : m_path + "." + key);
+        Reader child(v && v->is_object() ? *v : empty, m_source, Where(key), m_problems, unread);
+        if (v && !v->is_object())
+            child.Note("", "expected an object");
+        return child;
     }
 
     void Read(const char* key, std::string& out) const
     {
         if (const Json* v = Find(key))
         {
-            if (!v->is_string())
-                Fail(key, "expected a string");
-            out = v->get<std::string>();
-        }
-    }
-
-    void Read(const char* key, std::optional<std::string>& out) const
-    {
-        if (const Json* v = Find(key))
-        {
-            if (v->is_null())
-                out.reset();
-            else if (v->is_string())
+            if (v->is_string())
                 out = v->get<std::string>();
             else
-                Fail(key, "expected a string or null");
+                Note(key, "expected a string");
         }
     }
 
@@ -92,10 +74,11 @@ public:
     {
         if (const Json* v = Find(key))
         {
-            if (!FitsInteger<I>(*v))
-                Fail(key, "expected a whole number from " + std::to_string(std::numeric_limits<I>::min()) + " to " +
+            if (FitsInteger<I>(*v))
+                out = v->get<I>();
+            else
+                Note(key, "expected a whole number from " + std::to_string(std::numeric_limits<I>::min()) + " to " +
                               std::to_string(std::numeric_limits<I>::max()));
-            out = v->get<I>();
         }
     }
 
@@ -103,9 +86,10 @@ public:
     {
         if (const Json* v = Find(key))
         {
-            if (!v->is_boolean())
-                Fail(key, "expected true or false");
-            out = v->get<bool>();
+            if (v->is_boolean())
+                out = v->get<bool>();
+            else
+                Note(key, "expected true or false");
         }
     }
 
@@ -113,9 +97,10 @@ public:
     {
         if (const Json* v = Find(key))
         {
-            if (!v->is_number() || !FitsFloat(v->get<double>()) || v->get<double>() < 0)
-                Fail(key, "expected a number of seconds of at least 0 (and within a float)");
-            out = v->get<float>();
+            if (v->is_number() && FitsFloat(v->get<double>()) && v->get<double>() >= 0)
+                out = v->get<float>();
+            else
+                Note(key, "expected a number of seconds of at least 0 (and within a float)");
         }
     }
 
@@ -127,52 +112,76 @@ public:
         if (!v)
             return;
         long long value = 0;
-        if (!v->is_string() || !DescribeEnum(E{}).FindValue(v->get<std::string>(), value))
+        if (v->is_string() && DescribeEnum(E{}).FindValue(v->get<std::string>(), value))
         {
-            std::string names;
-            for (const auto& [name, _] : DescribeEnum(E{}).values)
-                names += (names.empty() ? "" : ", ") + name;
-            Fail(key, "expected one of " + names);
+            out = static_cast<E>(value);
+            return;
         }
-        out = static_cast<E>(value);
+        std::string names;
+        for (const auto& [name, _] : DescribeEnum(E{}).values)
+            names += (names.empty() ? "" : ", ") + name;
+        Note(key, "expected one of " + names);
     }
 
+    /// Both slots or neither: a bad entry leaves the pair as it was.
     void ReadSlots(const char* key, std::array<std::optional<std::string>, 2>& out) const
     {
         const Json* v = Find(key);
         if (!v)
             return;
         if (!v->is_array() || v->size() != 2)
-            Fail(key, "expected two entries, one per SIM slot (a string or null)");
+        {
+            Note(key, "expected two entries, one per SIM slot (a string or null)");
+            return;
+        }
+        std::array<std::optional<std::string>, 2> slots;
         for (std::size_t i = 0; i < 2; ++i)
         {
             const Json& e = (*v)[i];
-            if (e.is_null())
-                out[i].reset();
-            else if (e.is_string())
-                out[i] = e.get<std::string>();
-            else
-                Fail(std::string(key) + "[" + std::to_string(i) + "]", "expected a string or null");
+            if (e.is_string())
+                slots[i] = e.get<std::string>();
+            else if (!e.is_null())
+            {
+                Note(std::string(key) + "[" + std::to_string(i) + "]", "expected a string or null");
+                return;
+            }
         }
+        out = slots;
     }
 
-    /// Refuses members that are not among `known`, so a misspelt setting is not silently ignored.
+    /// Notes members that are not among `known`, so a misspelt setting is not silently ignored; they stop nothing.
     void OnlyKnown(std::initializer_list<const char*> known) const
     {
         for (const auto& [name, _] : m_object.items())
-        {
-            bool found = false;
-            for (const char* k : known)
-                found = found || name == k;
-            if (!found)
-                Fail(name, "unknown setting");
-        }
+            if (std::none_of(known.begin(), known.end(), [&](const char* k) { return name == k; }))
+                m_problems.push_back(m_source + ": " + Where(name) + ": unknown setting");
     }
 
 private:
+    const Json* Find(const char* key) const
+    {
+        auto it = m_object.find(key);
+        return it == m_object.end() ? nullptr : &*it;
+    }
+
+    std::string Where(const std::string& key) const
+    {
+        return m_path.empty() ? key : (key.empty() ? m_path : m_path + "." + key);
+    }
+
+    void Note(const std::string& key, const std::string& what) const
+    {
+        std::string text = m_source + ": " + Where(key) + ": " + what;
+        if (m_unread)
+            m_unread->push_back(text);
+        m_problems.push_back(std::move(text));
+    }
+
     const Json& m_object;
-    std::string m_source;
+    const std::string& m_source;
     std::string m_path;
+    std::vector<std::string>& m_problems;
+    std::vector<std::string>* m_unread;
 };
 
 void ReadAd(const Reader& r, AdSimulation& s)
@@ -207,7 +216,7 @@ void ReadDevice(const Reader& r, DeviceSimulation& d)
 
 void ReadKeys(const Reader& root, ServiceSettings& s)
 {
-    Reader m = root.Child("mediation");
+    Reader m = root.Child("mediation", &s.mediation.unread);
     m.OnlyKnown({"androidAppId", "androidAppKey", "iosAppId", "iosAppKey", "rewardPlacement", "customDataKey",
                  "customDataValue", "channel", "subChannel", "debugLog"});
     m.Read("androidAppId", s.mediation.androidAppId);
@@ -221,19 +230,19 @@ void ReadKeys(const Reader& root, ServiceSettings& s)
     m.Read("subChannel", s.mediation.subChannel);
     m.Read("debugLog", s.mediation.debugLog);
 
-    Reader st = root.Child("storeAds");
+    Reader st = root.Child("storeAds", &s.storeAds.unread);
     st.OnlyKnown({"rewardSpaceId", "mediaId", "mediaKey", "clientId"});
     st.Read("rewardSpaceId", s.storeAds.rewardSpaceId);
     st.Read("mediaId", s.storeAds.mediaId);
     st.Read("mediaKey", s.storeAds.mediaKey);
     st.Read("clientId", s.storeAds.clientId);
 
-    Reader a = root.Child("adService");
+    Reader a = root.Child("adService", &s.adService.unread);
     a.OnlyKnown({"androidGameId", "iosGameId"});
     a.Read("androidGameId", s.adService.androidGameId);
     a.Read("iosGameId", s.adService.iosGameId);
 
-    Reader page = root.Child("storePage");
+    Reader page = root.Child("storePage", &s.storePage.unread);
     page.OnlyKnown({"address"});
     page.Read("address", s.storePage.address);
 }
@@ -241,16 +250,16 @@ void ReadKeys(const Reader& root, ServiceSettings& s)
 void ReadSimulation(const Reader& sim, ServiceSettings& s)
 {
     sim.OnlyKnown({"mediation", "storeAds", "adService", "antiAddiction", "device"});
-    ReadAd(sim.Child("mediation"), s.mediationSimulation);
-    ReadAd(sim.Child("storeAds"), s.storeAdsSimulation);
-    ReadAd(sim.Child("adService"), s.adServiceSimulation);
-    Reader kit = sim.Child("antiAddiction");
+    ReadAd(sim.Child("mediation", &s.mediation.unread), s.mediationSimulation);
+    ReadAd(sim.Child("storeAds", &s.storeAds.unread), s.storeAdsSimulation);
+    ReadAd(sim.Child("adService", &s.adService.unread), s.adServiceSimulation);
+    Reader kit = sim.Child("antiAddiction", nullptr);
     kit.OnlyKnown({"code", "message", "delay", "thread"});
     kit.Read("code", s.antiAddictionSimulation.code);
     kit.Read("message", s.antiAddictionSimulation.message);
     kit.ReadSeconds("delay", s.antiAddictionSimulation.delay);
     kit.Read("thread", s.antiAddictionSimulation.thread);
-    ReadDevice(sim.Child("device"), s.deviceSimulation);
+    ReadDevice(sim.Child("device", nullptr), s.deviceSimulation);
 }
 
 bool IdentifierChar(char c)
@@ -293,7 +302,7 @@ std::unique_ptr<ServiceSettings>& Current()
 
 std::vector<std::string> CheckSettings(const MediationSettings& m)
 {
-    std::vector<std::string> problems;
+    std::vector<std::string> problems = m.unread;
     CheckIdentifier(problems, "mediation.androidAppId", m.androidAppId);
     CheckHexKey(problems, "mediation.androidAppKey", m.androidAppKey);
     CheckIdentifier(problems, "mediation.iosAppId", m.iosAppId);
@@ -304,7 +313,7 @@ std::vector<std::string> CheckSettings(const MediationSettings& m)
 
 std::vector<std::string> CheckSettings(const StoreAdSettings& st)
 {
-    std::vector<std::string> problems;
+    std::vector<std::string> problems = st.unread;
     CheckPositive(problems, "storeAds.rewardSpaceId", st.rewardSpaceId);
     CheckPositive(problems, "storeAds.mediaId", st.mediaId);
     auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
@@ -324,7 +333,7 @@ std::vector<std::string> CheckStoreClientId(const std::string& clientId)
 
 std::vector<std::string> CheckSettings(const AdServiceSettings& a)
 {
-    std::vector<std::string> problems;
+    std::vector<std::string> problems = a.unread;
     CheckIdentifier(problems, "adService.androidGameId", a.androidGameId);
     CheckIdentifier(problems, "adService.iosGameId", a.iosGameId);
     return problems;
@@ -332,6 +341,8 @@ std::vector<std::string> CheckSettings(const AdServiceSettings& a)
 
 std::vector<std::string> CheckSettings(const StorePageSettings& page)
 {
+    if (!page.unread.empty())
+        return page.unread;
     const std::string scheme = "https://";
     const std::string& a = page.address;
     auto visible = [](char c) { return c > ' ' && c < 127; };
@@ -371,33 +382,48 @@ ServiceSettings ServiceSettings::Parse(const std::string& text, const std::strin
 {
     CheckJsonText(text, source + ": file: not valid JSON", JsonQuoting::NoText);
     Json root = Json::parse(text);
-    Reader r(root, source, "");
-    r.OnlyKnown({"mediation", "storeAds", "adService", "storePage", "simulation"});
+    if (!root.is_object())
+        throw FormatError(source + ": file: expected an object");
     ServiceSettings s;
+    Reader r(root, source, "", s.problems, nullptr);
+    r.OnlyKnown({"mediation", "storeAds", "adService", "storePage", "simulation"});
     ReadKeys(r, s);
-    ReadSimulation(r.Child("simulation"), s);
+    ReadSimulation(r.Child("simulation", nullptr), s);
     return s;
+}
+
+ServiceSettings ServiceSettings::Read(const std::string& path)
+{
+    const std::string source = std::filesystem::path(path).filename().string();
+    std::ifstream in(path);
+    if (!in)
+    {
+        Log::Warning(source + ": not found: no ad network starts, and the anti-addiction check is skipped");
+        ServiceSettings none;
+        none.found = false;
+        return none;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try
+    {
+        ServiceSettings s = Parse(text.str(), source);
+        for (const std::string& problem : s.problems)
+            Log::Warning(problem);
+        return s;
+    }
+    catch (const FormatError& e)
+    {
+        Log::Error(e.what());
+        return ServiceSettings{};
+    }
 }
 
 const ServiceSettings& ServiceSettings::Get()
 {
     auto& current = Current();
-    if (current)
-        return *current;
-    current = std::make_unique<ServiceSettings>();
-    std::ifstream in(App::AssetsPath() + "/services.json");
-    if (!in)
-        return *current;
-    std::stringstream text;
-    text << in.rdbuf();
-    try
-    {
-        *current = Parse(text.str(), "services.json");
-    }
-    catch (const FormatError& e)
-    {
-        Log::Error(e.what());
-    }
+    if (!current)
+        current = std::make_unique<ServiceSettings>(Read(App::AssetsPath() + "/services.json"));
     return *current;
 }
 

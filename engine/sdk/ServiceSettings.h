@@ -112,6 +112,9 @@ struct MediationSettings
     std::string subChannel = "test_sub_channel";
     /// The network's own debug log.
     bool debugLog = true;
+    /// The entries of this section and of the network's simulation that could not be read: the network does not
+    /// start. Each names the setting, never its value.
+    std::vector<std::string> unread{};
 };
 
 struct StoreAdSettings
@@ -125,6 +128,9 @@ struct StoreAdSettings
     std::string mediaKey{};
     /// The store client identifier, also the anti-addiction kit's game identifier.
     std::string clientId{};
+    /// The entries of this section and of the network's simulation that could not be read: the network does not
+    /// start (and an unread client identifier stays empty, which refuses the anti-addiction check).
+    std::vector<std::string> unread{};
 };
 
 struct AdServiceSettings
@@ -132,17 +138,27 @@ struct AdServiceSettings
     // Secrets.
     std::string androidGameId{};
     std::string iosGameId{};
+    /// The entries of this section and of the service's simulation that could not be read: it does not start.
+    std::vector<std::string> unread{};
 };
 
 struct StorePageSettings
 {
     /// The product's page in the store, an https address.
     std::string address{};
+    /// The entries of this section that could not be read: the page does not open.
+    std::vector<std::string> unread{};
 };
 
 /// The settings of the platform services, read once from assets/services.json: the keys and identifiers of the
 /// SDKs (placeholders in the repository) and the behaviour of their simulators. Key and identifier values are
 /// secrets: nothing here ever writes them to the log, and errors name the setting, never its value.
+///
+/// The file is read entry by entry. An entry that cannot be read (a wrong type, a value out of range, a section
+/// that is not an object) keeps its default and is listed in `problems`; one of a network's keys or of its
+/// simulation is listed in that network's `unread` too, so that only the providers needing it fail to start. An
+/// unknown member is a problem that stops nothing. The anti-addiction kit's and the device's simulations keep the
+/// default of an unread entry.
 struct ServiceSettings
 {
     MediationSettings mediation;
@@ -155,10 +171,19 @@ struct ServiceSettings
     KitSimulation antiAddictionSimulation;
     DeviceSimulation deviceSimulation;
 
-    /// The settings, read on first use. A missing file gives the defaults; a malformed one is reported to the log
-    /// (naming the setting) and gives the defaults too.
+    /// False when there was no settings file: no ad network starts, and the anti-addiction check is skipped.
+    bool found = true;
+    /// Every entry that could not be read, each naming the file and the setting.
+    std::vector<std::string> problems{};
+
+    /// The settings in use: on first use, Read of the assets folder's services.json.
     static const ServiceSettings& Get();
-    /// Parses a settings file's text; `source` names it in errors (FormatError). Members left out keep defaults.
+    /// Reads a settings file, logging a warning for each of its problems. A missing file is one warning and gives
+    /// the defaults with `found` false; a file that is not a JSON object is an error and gives the defaults, so that
+    /// no provider and no check starts.
+    static ServiceSettings Read(const std::string& path);
+    /// Parses a settings file's text entry by entry; `source` names it in the problems. Members left out keep their
+    /// defaults. A text that is not a JSON object throws FormatError.
     static ServiceSettings Parse(const std::string& text, const std::string& source);
     /// Replaces the settings in use (tests).
     static void Set(const ServiceSettings& settings);

@@ -13,7 +13,7 @@ void RegisterTweenTypes()
     RegisterCoreTypes();
     RegisterRenderTypes();
     RegisterUiTypes();
-    Engine::AddSystem(FramePhase::Animation, 2, "tweens", &Tweens::Step);
+    Engine::AddSystem(FrameSystem::Tweens, "tweens", &Tweens::Step);
     Engine::AddResetHandler(&Tweens::Reset);
 }
 } // namespace engine

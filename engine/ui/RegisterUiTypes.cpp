@@ -1,7 +1,6 @@
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Find.h"
 #include "engine/core/ObjectLifecycle.h"
 #include "engine/core/SceneFile.h"
 #include "engine/input/InputScript.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ClipRect.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/FingerAim.h"
 #include "engine/ui/FitToContent.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
@@ -52,21 +52,10 @@ void ApplySceneRect(SceneObject& object, const SceneFileRect& file)
         rect->SetSizeOffset(*file.sizeOffset);
 }
 
-/// The centre of an active UI object's rectangle on the screen, for input scripts' clicks.
-std::optional<Vector2> ScreenCentreOf(const std::string& path)
-{
-    SceneObject* object = FindByPath(path);
-    if (!object || !object->ActiveInTree())
-        return std::nullopt;
-    UILayout::Update();
-    UIFrame frame = UIRect::FrameOf(*object);
-    return frame.toScreen.Apply(frame.local.Center());
-}
-
 void InstallHooks()
 {
     SceneFile::SetRectHandler(&ApplySceneRect);
-    InputScript::SetClickResolver(&ScreenCentreOf);
+    InputScript::SetUiAim(&AimFinger);
 }
 
 void ResetUiState()
@@ -120,8 +109,8 @@ void RegisterUiTypes()
     Assets::RegisterLoader<Sprite>(&Sprite::Load, &Sprite::List);
 
     InstallHooks();
-    Engine::AddSystem(FramePhase::PointerRouting, 0, "ui pointer routing", &UIEvents::Route);
-    Engine::AddSystem(FramePhase::Layout, 0, "ui layout", &UILayout::Update);
+    Engine::AddSystem(FrameSystem::UiPointerRouting, "ui pointer routing", &UIEvents::Route);
+    Engine::AddSystem(FrameSystem::UiLayout, "ui layout", &UILayout::Update);
     Engine::AddResetHandler(&ResetUiState);
 }
 } // namespace engine

@@ -59,15 +59,6 @@ LayoutState& State()
     return state;
 }
 
-Rect Intersect(const Rect& a, const Rect& b)
-{
-    float xmin = Scalar::Max(a.XMin(), b.XMin());
-    float ymin = Scalar::Max(a.YMin(), b.YMin());
-    float xmax = Scalar::Max(xmin, Scalar::Min(a.XMax(), b.XMax()));
-    float ymax = Scalar::Max(ymin, Scalar::Min(a.YMax(), b.YMax()));
-    return Rect::FromCorners(xmin, ymin, xmax, ymax);
-}
-
 /// The object's UIRect, found by its exact type (cheaper than a cast per component).
 UIRect* FindRect(const SceneObject& object)
 {

@@ -138,6 +138,16 @@ bool AnimaComponent::FinishPass(const std::shared_ptr<AnimaEvent>& e)
     return true;
 }
 
+bool AnimaComponent::AbandonPass(const std::shared_ptr<AnimaEvent>& e)
+{
+    // A start the animation never reached does not fire; a span it opened is closed.
+    if (e->startTrigger && !e->stopTrigger && e->endTime <= 1 && !FireEnd(e))
+        return false;
+    e->startTrigger = false;
+    e->stopTrigger = false;
+    return true;
+}
+
 bool AnimaComponent::Step(const std::shared_ptr<AnimaEvent>& e, float t)
 {
     if (!e->startTrigger)
@@ -173,13 +183,20 @@ void AnimaComponent::ComponentOnUpdate()
             e->m_measured = false;
             continue;
         }
-        // Passes ended since the last measure: whole passes crossed, or one when the state started over.
+        // Passes ended since the last measure: the whole passes crossed. A state that started over (its time went
+        // back) abandons the pass under way, which may have just begun at a crossing already counted: it is no
+        // pass of its own. The new play's passes count from its start.
         double passes = 0;
-        if (e->m_measured)
-            passes = n >= e->m_lastTime ? std::floor(n) - std::floor(e->m_lastTime) : 1.0;
+        bool alive = true;
+        if (e->m_measured && n < e->m_lastTime)
+        {
+            alive = AbandonPass(e);
+            passes = std::floor(n);
+        }
+        else if (e->m_measured)
+            passes = std::floor(n) - std::floor(e->m_lastTime);
         e->m_lastTime = n;
         e->m_measured = true;
-        bool alive = true;
         for (double p = 0; p < passes && alive; ++p)
             alive = FinishPass(e);
         if (!alive)

@@ -14,10 +14,13 @@
 /// without one, no state counts as playing.
 ///
 /// Each frame every event measures its state's normalised time. While the layer is in another state nothing fires
-/// and nothing re-arms. When the animation passes the end of a pass (a loop wraps, or the state starts over),
+/// and nothing re-arms. When the animation passes the end of a pass (a loop wraps, or a long frame crosses it),
 /// every point of that pass not yet fired fires then, in order (start, then end), and the event re-arms for the
 /// next pass, so a long frame loses no point; within the pass under way, one point fires per frame (with equal
 /// start and end times the end fires the frame after the start), and the action runs in the frames between.
+/// When the state starts over (its time goes back), the pass under way is abandoned: a start it never reached
+/// does not fire, a start it fired gets its end, and the event re-arms for the new play, so a clip replayed at its
+/// end fires its points once per play.
 class AnimaComponent : public ComponentBase
 {
     ENGINE_TYPE(AnimaComponent, ComponentBase)
@@ -56,6 +59,9 @@ private:
     bool StateTime(const AnimaEvent& e, float& normalizedTime) const;
     /// Fires what is left of the pass that ended; false when the event removed itself.
     bool FinishPass(const std::shared_ptr<AnimaEvent>& e);
+    /// The state started over: closes a span the pass under way had opened and re-arms; false when the event
+    /// removed itself.
+    bool AbandonPass(const std::shared_ptr<AnimaEvent>& e);
     /// One point at most within the pass under way at fraction `t`; false when the event removed itself.
     bool Step(const std::shared_ptr<AnimaEvent>& e, float t);
     bool FireEnd(const std::shared_ptr<AnimaEvent>& e);

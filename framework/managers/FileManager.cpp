@@ -226,6 +226,11 @@ std::vector<std::uint8_t> FileManager::ReadBytes(const std::string& path)
     return engine::ReadWholeFile(path);
 }
 
+std::vector<std::uint8_t> FileManager::ReadSaveBytes(const std::string& path)
+{
+    return engine::ReadWholeFile(path, MaxSaveFileBytes);
+}
+
 void FileManager::ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
     engine::ReplaceFile(path, bytes);

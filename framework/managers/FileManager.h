@@ -85,8 +85,12 @@ public:
     bool ExistFile(const std::string& path) const;
     bool ExistDirectory(const std::string& path) const;
 
+    /// The most bytes a save file holds; a real one holds a few kilobytes.
+    static constexpr std::uintmax_t MaxSaveFileBytes = 16 * 1024 * 1024;
+
     /// The root object of the save file at `path` as a T, or null when the root is another class.
-    /// FileNotFoundError when the file is missing, FormatError (naming the file) when it is damaged.
+    /// FileNotFoundError when the file is missing, FormatError (naming the file) when it is damaged or larger than
+    /// MaxSaveFileBytes (which is not read whole).
     template <class T>
     std::shared_ptr<T> ReadFile(const std::string& path, const engine::nrbf::Binding& binding);
     template <class T>
@@ -117,6 +121,7 @@ public:
 
 private:
     static std::vector<std::uint8_t> ReadBytes(const std::string& path);
+    static std::vector<std::uint8_t> ReadSaveBytes(const std::string& path);
     static void ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
     static std::string ReadWholeText(const std::string& path);
 
@@ -190,7 +195,7 @@ std::optional<std::vector<T>> FileManager::DataConversionArr(const std::optional
 template <class T>
 std::shared_ptr<T> FileManager::ReadFile(const std::string& path, const engine::nrbf::Binding& binding)
 {
-    std::vector<std::uint8_t> bytes = ReadBytes(path);
+    std::vector<std::uint8_t> bytes = ReadSaveBytes(path);
     try
     {
         return binding.Read<T>(bytes);

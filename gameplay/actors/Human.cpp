@@ -174,8 +174,9 @@ void Human::SetNotGun()
     _weaponIndex = 0;
     SetAimIK(nullptr);
     SetLeftHandIK(nullptr);
-    if (Gun* gun = curWeapon.Get())
-        SetCurWeapon(gun, nullptr);
+    // A draw still under way is put away too: only the last request completes.
+    if (curWeapon || SwitchPending())
+        SetCurWeapon(nullptr, nullptr);
     if (IsPlayerTagged())
     {
         if (UIWeapon* bar = UIWeapon::Instance())
@@ -195,7 +196,11 @@ void Human::SetCurWeapon(Gun* weapon, std::shared_ptr<GunItem> gunItem)
     SetAimIK(nullptr);
     SetLeftHandIK(nullptr);
     if (engine::Animator* a = animator.Get())
+    {
+        // A draw not begun yet would cut this raise short before its event.
+        a->ClearTrigger("Down");
         a->RaiseTrigger("Up");
+    }
     if (!animaComponent)
         return;
     animaComponent->RemoveEvent("Up");
@@ -212,9 +217,31 @@ void Human::EndUnarmed()
     curWeapon = nullptr;
 }
 
+bool Human::SwitchPending() const
+{
+    if (!animaComponent)
+        return false;
+    for (const auto& e : animaComponent->_animaEvents)
+        if (e->animaName == "Up")
+            return true;
+    return false;
+}
+
 void Human::UpReached(engine::Ref<Gun> weapon, std::shared_ptr<GunItem> gunItem)
 {
-    if (Gun* held = curWeapon.Get())
+    // Requests made during this raise are folded into this event; a raise they left pending would cut the draw
+    // short before it arms the gun.
+    if (engine::Animator* a = animator.Get())
+        a->ClearTrigger("Up");
+    Gun* held = curWeapon.Get();
+    if (held && held == weapon.Get() && gunItem)
+    {
+        // The last request is a slot's, for the gun still in hand: it is drawn again, not put away.
+        curGunItem = gunItem;
+        Draw();
+        return;
+    }
+    if (held)
     {
         engine::Transform* holder = transGun1Weapon.Get();
         if (!holder || holder->ChildCount() > 0)
@@ -244,7 +271,13 @@ void Human::UpReached(engine::Ref<Gun> weapon, std::shared_ptr<GunItem> gunItem)
     t->SetParent(transCurWeapon.Get(), false);
     t->SetLocalPosition(gun->handPos);
     t->SetLocalEulerAngles(gun->handRota);
-    gun->ShowBulletUI();
+    Draw();
+}
+
+void Human::Draw()
+{
+    if (Gun* gun = curWeapon.Get())
+        gun->ShowBulletUI();
     if (engine::Animator* a = animator.Get())
     {
         a->SetBool("Gun", true);
@@ -318,10 +351,15 @@ void Human::UseItem(Item* item)
         item->Use();
 }
 
+std::uint32_t Human::AimMask() const
+{
+    return engine::Physics::DefaultMask();
+}
+
 engine::Vector3 Human::FireRayDir(const engine::Transform* transform) const
 {
     engine::RayHit hit;
-    if (engine::Physics::Raycast(transform->Position(), transform->Forward(), hit))
+    if (engine::Physics::Raycast(transform->Position(), transform->Forward(), hit, engine::Scalar::Infinity, AimMask()))
         return hit.point;
     return transform->Position() + transform->Forward() * 1000.0f;
 }

@@ -14,6 +14,7 @@
 #include "gameplay/data/HumanData.h"
 #include "gameplay/data/SkillData.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,8 @@ public:
     virtual void SetAdvanceArrPos(engine::Vector3 pos) { (void)pos; }
     /// The transform whose position and forward give the aim ray of the human's guns; none in the base.
     virtual engine::Transform* FireTrans() { return nullptr; }
+    /// The layers the human's own aim rays see (the default query mask in the base).
+    virtual std::uint32_t AimMask() const;
 
     /// Add `value` to a need, keep it within 0..100 and show it on the status bar.
     void SetVigor(float value);
@@ -99,7 +102,9 @@ public:
     void SetNotGun();
     void SetThrow() {}
 
-    /// The animated weapon switch; a null `weapon` puts the gun in hand away.
+    /// The animated weapon switch; a null `weapon`, or the gun in hand without an item record, puts the gun in
+    /// hand away, and the gun in hand with its record is drawn again. A request before 0.7 of "Up" replaces the
+    /// one pending: only the last completes.
     void SetCurWeapon(Gun* weapon, std::shared_ptr<GunItem> gunItem);
     /// The aim solver aims `target`, or `transLookAt` for none.
     void SetAimIK(engine::Transform* target);
@@ -122,6 +127,10 @@ private:
     void UpReached(engine::Ref<Gun> weapon, std::shared_ptr<GunItem> gunItem);
     /// The switch at 0.9 of "Down".
     void DownReached();
+    /// The gun in hand comes to the hands ("Down") and is armed at 0.9.
+    void Draw();
+    /// An "Up" event is registered: a switch has not reached its 0.7 yet.
+    bool SwitchPending() const;
     void EndUnarmed();
     static void ShowOnly(engine::Transform* group, int hide, int show);
 };

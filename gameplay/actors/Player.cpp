@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Vignette.h"
 #include "engine/tween/Tweens.h"
 #include "framework/components/AnimaComponent.h"
@@ -256,4 +257,10 @@ void Player::InitBackpack()
 engine::Transform* Player::FireTrans()
 {
     return playerCamera ? playerCamera->GetTransform() : nullptr;
+}
+
+std::uint32_t Player::AimMask() const
+{
+    // The aim starts behind the player (the camera): his own body must not take the shot.
+    return engine::Physics::DefaultMask() & ~(1u << HitZoneLayer);
 }

@@ -47,6 +47,10 @@ public:
     /// opening fade; its own camera stays off and its screen loads its equipment. Run time only.
     bool showcase = false;
 
+    /// The layer of the player's hit zones ("Head", "Spine_01".."Spine_03", "Leg"): the default queries see it,
+    /// so shells and other shooters' shots reach the player; the player's own aim rays skip it.
+    static constexpr int HitZoneLayer = 9;
+
     static void DeclareFields(engine::FieldList<Player>& f);
 
     void EntityOnAwake() override;
@@ -58,6 +62,7 @@ public:
     void DieCallback() override;
     void InitBackpack() override;
     engine::Transform* FireTrans() override;
+    std::uint32_t AimMask() const override;
 
     /// The needs tick, every 5 s.
     void StateUpdate();

@@ -53,8 +53,8 @@ void PlayerInteractionComponent::Search()
     if (!eye || !body)
         return;
     engine::RayHit hit;
-    if (!engine::Physics::Raycast(eye->Position(), eye->Forward(), hit, RayLength) || !hit.collider ||
-        hit.collider->GetSceneObject()->Layer() != Layer)
+    if (!engine::Physics::Raycast(eye->Position(), eye->Forward(), hit, RayLength, _player->AimMask()) ||
+        !hit.collider || hit.collider->GetSceneObject()->Layer() != Layer)
         return;
     if (!VectorExtend::DistanceV3(hit.point, body->Position(), Reach))
         return;

@@ -93,7 +93,8 @@ void PlayerRotaComponent::Auxiliary()
     // Nothing beyond the far clip is on screen to aim at, and the far clip covers the whole map.
     constexpr float ahead = 5;
     const float reach = std::max(view.FarClip() - ahead, 0.0f);
-    if (!engine::Physics::SweepSphere(camera->Position() + forward * ahead, 0.4f, forward, _hit, reach))
+    if (!engine::Physics::SweepSphere(camera->Position() + forward * ahead, 0.4f, forward, _hit, reach,
+                                      _player->AimMask()))
         return;
     Character* target = _hit.collider ? _hit.collider->GetSceneObject()->FindAbove<Character>(true) : nullptr;
     if (!target)

@@ -7,9 +7,11 @@
 #include "framework/managers/CoroutineManager.h"
 #include "framework/managers/PoolManager.h"
 #include "gameplay/actors/Character.h"
+#include "gameplay/actors/Human.h"
 #include "gameplay/combat/Armor.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 void Bullet::OnAwake()
@@ -78,7 +80,10 @@ void Bullet::OnUpdate()
     transform->SetPosition(transform->Position() + step);
     const engine::Vector3 now = transform->Position();
     const float length = engine::Vector3::Distance(_lastPos, now);
-    if (length > 0 && engine::Physics::Raycast(_lastPos, step, _hit, length))
+    // A shooter's own flight skips what its aim skips (the player's body).
+    const Human* shooter = dynamic_cast<const Human*>(_character.Get());
+    const std::uint32_t mask = shooter ? shooter->AimMask() : engine::Physics::DefaultMask();
+    if (length > 0 && engine::Physics::Raycast(_lastPos, step, _hit, length, mask))
     {
         Collider(_hit);
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The item records a player owns, kept in the progress record and its save file. Each is made from one row of
-// an item table (UIBackpack::ExcelToItem) and then moved, stacked, used, bought and sold by the inventory screens.
+// an item table (ItemRecords) and then moved, stacked, used, bought and sold by the inventory screens.
 // They are plain data; the save format fixes their class names, members and member order.
 
 #include "gameplay/data/ItemTypes.h"

@@ -1,10 +1,10 @@
 #include "gameplay/data/SavaData.h"
 
 #include "framework/util/ObjExtend.h"
+#include "gameplay/data/ItemRecords.h"
 #include "gameplay/data/RecordFile.h"
 #include "gameplay/data/ResourceData.h"
 #include "gameplay/data/SavaShape.h"
-#include "ui/inventory/UIBackpack.h"
 
 namespace
 {
@@ -74,15 +74,15 @@ void SavaData::FirstRun()
     dogAds = std::make_shared<std::vector<std::int32_t>>(PetTypes, 0);
 
     const ResourceData& tables = *ResourceData::Instance();
-    std::shared_ptr<GunItem> gun = UIBackpack::ExcelToItem<GunItem>(Row(tables.gunDataDic, "Gun", "ump"));
-    std::shared_ptr<ModuleItem> module = UIBackpack::ExcelToItem(Row(tables.moduleDataDic, "Module", "Light"));
-    std::shared_ptr<BulletItem> bullet = UIBackpack::ExcelToItem(Row(tables.bulletDataDic, "Bullet", "Bullet9"));
+    std::shared_ptr<GunItem> gun = ItemRecords::FromRow<GunItem>(Row(tables.gunDataDic, "Gun", "ump"));
+    std::shared_ptr<ModuleItem> module = ItemRecords::FromRow(Row(tables.moduleDataDic, "Module", "Light"));
+    std::shared_ptr<BulletItem> bullet = ItemRecords::FromRow(Row(tables.bulletDataDic, "Bullet", "Bullet9"));
     bullet->curNum = bullet->maxNum;
     std::shared_ptr<ConsumablesItem> food =
-        UIBackpack::ExcelToItem(Row(tables.consumablesDataDic, "Consumables", "Food2"));
+        ItemRecords::FromRow(Row(tables.consumablesDataDic, "Consumables", "Food2"));
     food->curNum = StarterFood;
     std::shared_ptr<ConsumablesItem> water =
-        UIBackpack::ExcelToItem(Row(tables.consumablesDataDic, "Consumables", "Water3"));
+        ItemRecords::FromRow(Row(tables.consumablesDataDic, "Consumables", "Water3"));
     water->curNum = StarterWater;
 
     AddItem(backpackItems, gun);

@@ -1,9 +1,10 @@
 #include "gameplay/data/SavaShape.h"
 
 #include "engine/core/Exception.h"
+#include "gameplay/data/Amounts.h"
+#include "gameplay/data/ItemRecords.h"
 #include "gameplay/data/ResourceData.h"
 #include "gameplay/data/SavaData.h"
-#include "ui/inventory/UIBackpack.h"
 
 #include <algorithm>
 #include <array>
@@ -141,6 +142,9 @@ public:
         FixSize(m_sava.stachItems, m_sava.stachCount, "stachItems", "stachCount");
         PlaceHomeless();
         FixPets();
+        FixAmount(m_sava.backpackCoin, Amounts::MaxCoins, "backpackCoin");
+        FixAmount(m_sava.stachCoin, Amounts::MaxCoins, "stachCoin");
+        FixAmount(m_sava.exp, Amounts::MaxExp, "exp");
         return std::move(m_repairs);
     }
 
@@ -238,6 +242,17 @@ private:
         return true;
     }
 
+    /// Sums and products of amounts beyond their bounds would overflow at a sale, a purchase or a settlement.
+    void FixAmount(std::int32_t& value, std::int32_t max, const std::string& name)
+    {
+        const std::int32_t held = Amounts::Held(std::int64_t{value}, max);
+        if (held == value)
+            return;
+        Note(name + " " + std::to_string(value) + " is outside 0.." + std::to_string(max) + " and became " +
+             std::to_string(held));
+        value = held;
+    }
+
     void CheckItem(BackpackItem& item, const std::string& where)
     {
         if (!InRange(item.itemType, ItemType::Sell))
@@ -245,6 +260,7 @@ private:
         if (typeid(item) != ClassOf(item.itemType))
             Broken(where + " is a " + ClassName(typeid(item)) + " of item kind " + Number(item.itemType) +
                    ", whose items are " + ClassName(ClassOf(item.itemType)) + " records");
+        FixAmount(item.price, Amounts::MaxPrice, where + ".price");
         if (auto* module = dynamic_cast<ModuleItem*>(&item))
             CheckModule(*module, where);
         else if (auto* defence = dynamic_cast<DefenesItem*>(&item))
@@ -274,7 +290,7 @@ private:
             if (!row)
                 Broken(where + " is a module without its data, and \"" + module.key +
                        "\" is no row of the module table");
-            module.moduleData = UIBackpack::ExcelToItem(*row)->moduleData;
+            module.moduleData = ItemRecords::FromRow(*row)->moduleData;
             Note(Describe(module) + " in " + where + " had no module data and takes that of its row again");
         }
         if (!InRange(module.moduleData->moduleType, ModuleType::Light))

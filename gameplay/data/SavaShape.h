@@ -21,7 +21,8 @@ namespace SavaShape
 ///   end of a fixed container moves to the first free backpack slot, else the first free stash slot;
 /// - an item or a container is in one place only (a later place of the same one is emptied);
 /// - a module without its data takes the data of its row in the module table;
-/// - a stack's count lies within 0..maxNum; `dog` is a pet type or -1.
+/// - a stack's count lies within 0..maxNum; `dog` is a pet type or -1;
+/// - the coins, the experience and every item's price lie within 0 and their bounds (Amounts).
 /// engine::FormatError naming the place for what cannot be repaired without loss: an item kind or a sub-type
 /// out of range, a record whose class is not the one of its kind, a number that is not finite, a stack that
 /// holds at most 0, a module without data whose row is unknown, an item with no free slot to move to, a

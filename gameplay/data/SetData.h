@@ -81,8 +81,11 @@ public:
     Vector2 dogSize{100, 100};
 
     /// Sets the paths, writes the file with the current contents when the folder or the file is missing, then
-    /// loads the file into this object (every member from `language` on). A file that cannot be read back is
-    /// moved aside with a warning and replaced by the defaults.
+    /// loads the file into this object (every member from `language` on). A value that is not finite or lies
+    /// outside what its control sets (sliders 0..1, toggles their two values, `quality` an engine quality level,
+    /// positions within the 1920 x 1080 canvas, sizes 50..400) takes its default, the file written back and its
+    /// old form kept beside it, with a warning naming the value. A file that cannot be read back is moved aside
+    /// with a warning and replaced by the defaults.
     void Read();
     /// Writes the whole record to its file (creating the folder); errors reach the caller. InvalidOperationError
     /// before the record has loaded.

@@ -19,6 +19,9 @@ class SkillData
     RecordState _state = RecordState::Unread;
 
 public:
+    /// The highest level a skill reaches.
+    static constexpr std::int32_t MaxLevel = 10;
+
     std::int32_t shenQiangShouLv = 0;
     std::int32_t kuaiQiangShouLv = 0;
     std::int32_t quanWangLv = 0;
@@ -32,7 +35,9 @@ public:
     std::int32_t qianXingZheLv = 0;
 
     /// Sets the paths, writes the file when the folder or the file is missing, then loads the eleven levels from
-    /// it. A file that cannot be read back is moved aside with a warning and replaced by all-zero levels.
+    /// it. A level outside 0..MaxLevel is brought to the nearer end, the file written back and its old form kept
+    /// beside it, with a warning naming the level. A file that cannot be read back is moved aside with a warning
+    /// and replaced by all-zero levels.
     void Init();
     /// Writes the whole record to its file (creating the folder); errors reach the caller. InvalidOperationError
     /// before the record has loaded.

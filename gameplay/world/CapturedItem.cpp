@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "gameplay/actors/Player.h"
 #include "gameplay/data/GameData.h"
+#include "gameplay/data/ItemRecords.h"
 #include "gameplay/data/ResourceData.h"
 #include "ui/inventory/UIBackpack.h"
 
@@ -82,16 +83,16 @@ std::shared_ptr<BackpackItem> CapturedItem::GetCapturedItem() const
             continue;
         case ItemType::Gun:
             if (const ExcelData* row = tables.gunDataDic ? GetRandomItem(*tables.gunDataDic) : nullptr)
-                return UIBackpack::ExcelToItem<GunItem>(*row);
+                return ItemRecords::FromRow<GunItem>(*row);
             return nullptr;
         case ItemType::Module:
             if (const auto* row = tables.moduleDataDic ? GetRandomItem(*tables.moduleDataDic) : nullptr)
-                return UIBackpack::ExcelToItem(*row);
+                return ItemRecords::FromRow(*row);
             return nullptr;
         case ItemType::Head:
         case ItemType::Body:
             if (const auto* row = tables.defenesDataDic ? GetRandomItem(*tables.defenesDataDic) : nullptr)
-                return UIBackpack::ExcelToItem(*row);
+                return ItemRecords::FromRow(*row);
             return nullptr;
         case ItemType::Consumables:
         {
@@ -104,7 +105,7 @@ std::shared_ptr<BackpackItem> CapturedItem::GetCapturedItem() const
             const ExcelConsumablesData* row = GetRandomItem(rows);
             if (!row)
                 return nullptr;
-            auto item = UIBackpack::ExcelToItem(*row);
+            auto item = ItemRecords::FromRow(*row);
             item->curNum = engine::Random::Between(1, 5);
             return item;
         }
@@ -113,13 +114,13 @@ std::shared_ptr<BackpackItem> CapturedItem::GetCapturedItem() const
             const auto* row = tables.bulletDataDic ? GetRandomItem(*tables.bulletDataDic) : nullptr;
             if (!row)
                 return nullptr;
-            auto item = UIBackpack::ExcelToItem(*row);
+            auto item = ItemRecords::FromRow(*row);
             item->curNum = engine::Random::Between(10, std::max(11, item->maxNum));
             return item;
         }
         case ItemType::Sell:
             if (const ExcelData* row = tables.sellDataDic ? GetRandomItem(*tables.sellDataDic) : nullptr)
-                return UIBackpack::ExcelToItem<BackpackItem>(*row);
+                return ItemRecords::FromRow<BackpackItem>(*row);
             return nullptr;
         }
         return nullptr;

@@ -34,12 +34,15 @@ bool Evacuate::ZombieNear(const engine::Vector3& at)
 
 void Evacuate::Detection()
 {
+    // The dead are not evacuated: the countdown stops with the death, under the game-over screen it opens.
+    Player* player = Player::instance.Get();
+    if (player && player->hp <= 0)
+        return;
     _time += engine::Time::DeltaTime();
     if (_time < 1)
         return;
     _time = 0;
     _restart = true;
-    Player* player = Player::instance.Get();
     engine::Transform* points = GetTransform();
     for (std::size_t i = 0; player && i < points->ChildCount(); ++i)
     {

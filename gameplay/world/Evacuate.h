@@ -3,7 +3,8 @@
 #include "engine/core/Script.h"
 
 /// The evacuation zone: its children are the evacuation points. Standing closer than 3 to one through six
-/// consecutive checks (one a second) with no zombie within 10 opens the screen "GameOver".
+/// consecutive checks (one a second) with no zombie within 10 opens the screen "GameOver". A dead player's
+/// countdown stops.
 class Evacuate : public engine::Script
 {
     ENGINE_COMPONENT(Evacuate, engine::Script)

@@ -119,25 +119,32 @@ void Map::SetPlayerPos()
         if (PlayerRotaComponent* look = player->playerRotaComponent)
             look->_viewX = yaw;
     }
-    // The dog comes with its own issue: until a scene holds one, there is none to place.
-    if (Dog* dog = Dog::instance.Get())
-    {
-        if (GameData::savaData && GameData::savaData->dog == -1)
-        {
-            dog->EntityDisable();
-            if (UIOperation* operation = UIOperation::Instance())
-                if (engine::Button* button = operation->btnDog.Get())
-                    button->GetSceneObject()->SetActive(false);
-        }
-        else if (player)
-        {
-            dog->EntityEnable();
-            engine::Transform* at = player->GetTransform();
-            dog->GetTransform()->SetPosition(RayPos(at->Position() - at->Forward() * 3));
-        }
-    }
+    PlaceDog(player);
     if (playClip)
         AudioManager::Instance()->PlayOne2D(playClip, 1);
+}
+
+void Map::PlaceDog(Player* player)
+{
+    const int type = GameData::savaData ? GameData::savaData->dog : -1;
+    Dog* dog = Dog::instance.Get();
+    // A saved pet the scene's dog has no model for has no dog to show, as has a scene without a dog.
+    if (!dog || type < 0 || type >= dog->ModelCount())
+    {
+        if (dog)
+            dog->EntityDisable();
+        if (UIOperation* operation = UIOperation::Instance())
+            if (engine::Button* button = operation->btnDog.Get())
+                button->GetSceneObject()->SetActive(false);
+        return;
+    }
+    dog->EntityEnable();
+    dog->SetType(type);
+    if (player)
+    {
+        engine::Transform* at = player->GetTransform();
+        dog->GetTransform()->SetPosition(RayPos(at->Position() - at->Forward() * 3));
+    }
 }
 
 engine::Routine Map::WaitInitMap()

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "gameplay/actors/Player.h"
 #include "gameplay/data/GameData.h"
+#include "gameplay/data/ItemRecords.h"
 #include "gameplay/data/ResourceData.h"
 #include "ui/inventory/UIBackpack.h"
 
@@ -31,24 +32,24 @@ std::shared_ptr<BackpackItem> WorldItem::GetItem() const
     {
     case ItemType::Gun:
         if (const ExcelData* row = tables.gunDataDic ? tables.gunDataDic->Find(key) : nullptr)
-            return UIBackpack::ExcelToItem<GunItem>(*row);
+            return ItemRecords::FromRow<GunItem>(*row);
         return nullptr;
     case ItemType::Module:
         if (const auto* row = tables.moduleDataDic ? tables.moduleDataDic->Find(key) : nullptr)
-            return UIBackpack::ExcelToItem(*row);
+            return ItemRecords::FromRow(*row);
         return nullptr;
     case ItemType::Consumables:
     {
         const auto* row = tables.consumablesDataDic ? tables.consumablesDataDic->Find(key) : nullptr;
         if (!row)
             return nullptr;
-        auto item = UIBackpack::ExcelToItem(*row);
+        auto item = ItemRecords::FromRow(*row);
         item->curNum = 1;
         return item;
     }
     case ItemType::Sell:
         if (const ExcelData* row = tables.sellDataDic ? tables.sellDataDic->Find(key) : nullptr)
-            return UIBackpack::ExcelToItem<BackpackItem>(*row);
+            return ItemRecords::FromRow<BackpackItem>(*row);
         return nullptr;
     default:
         return nullptr;

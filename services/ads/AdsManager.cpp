@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/sdk/AndroidBridge.h"
+#include "engine/sdk/ServiceSettings.h"
 #include "framework/util/FwDebug.h"
 #include "services/ads/EngineNetworkAds.h"
 #include "services/ads/MediationAds.h"
@@ -18,6 +19,8 @@ void AdsManager::InitCN()
     if (_adsInit)
         return;
     _adsInit = true;
+    if (!engine::ServiceSettings::Get().found)
+        return; // no network has its settings: the game runs without ads, and every request toasts "Error"
     auto* mediation = static_cast<MediationAds*>(Own(std::make_shared<MediationAds>(engine::Ref<AdsManager>(this))));
     AdsBase* store = Own(std::make_shared<StoreNetworkAds>());
     AdsBase* engineAds = Own(std::make_shared<EngineNetworkAds>());
@@ -65,6 +68,7 @@ void AdsManager::Play(AdsBase* ads, AdsType adsType, const std::string& id, AdsR
     _callback = std::move(callback);
     _adsType = adsType;
     _rewarded = false;
+    _first = ads;
     _running = true;
     Begin(ads);
     _routine = StartRoutine(MainAdsState(ads));
@@ -192,7 +196,13 @@ bool AdsManager::HandOn(AdsBase*& ads)
 {
     AdsBase* next = ads->nextAds;
     if (!next)
-        return false; // the end of the chain: the request is dropped, the provider keeps Fail
+    {
+        // The end of the chain: the request is dropped, the provider keeps Fail. When no provider of the chain could
+        // start, the player is told, as for a request without a chain.
+        if (NoneStarted())
+            Toast("Error");
+        return false;
+    }
     if (!engine::Network::IsReachable())
     {
         Toast("Error");
@@ -200,6 +210,14 @@ bool AdsManager::HandOn(AdsBase*& ads)
     }
     ads = next;
     Begin(next);
+    return true;
+}
+
+bool AdsManager::NoneStarted() const
+{
+    for (const AdsBase* p = _first; p; p = p->nextAds)
+        if (!p->StartFailed())
+            return false;
     return true;
 }
 
@@ -235,6 +253,7 @@ void AdsManager::Reward()
 void AdsManager::Finish()
 {
     _running = false;
+    _first = nullptr;
     _callback = {};
     _loadFunc = {};
     _showFunc = {};

@@ -52,12 +52,14 @@ public:
     AdsFunc _showFunc;
 
     /// Builds and starts the chain once per process: mediation, then the store's network, then the engine maker's
-    /// ad service; `mainAds` is the mediation provider, or the next one when its start has already failed.
+    /// ad service; `mainAds` is the mediation provider, or the next one when its start has already failed. Without
+    /// a settings file it builds none.
     void InitCN();
     /// Builds no chain: only marks the layer started when the network is reachable. Nothing calls it.
     void InitOther();
     /// Asks `ads` (screens pass `mainAds`) for an ad of `adsType` for the placement `id`; `callback` runs once the
-    /// ad has rewarded. Toast "Error" without a provider or a network; refused silently while a request runs.
+    /// ad has rewarded. Toast "Error" without a provider or a network, or when the request has passed a chain
+    /// none of whose providers could start; refused silently while a request runs.
     void Play(AdsBase* ads, AdsType adsType, const std::string& id, AdsReward callback);
     /// The step routine of the running request: one step at the end of each frame until the request is over.
     engine::Routine MainAdsState(AdsBase* ads);
@@ -75,6 +77,8 @@ private:
     bool Step(AdsBase*& ads);
     bool Act(AdsBase*& ads, AdsState state);
     bool HandOn(AdsBase*& ads);
+    /// Every provider of the request's chain has failed its start.
+    bool NoneStarted() const;
     void Call(const AdsFunc& func, AdsBase* ads, const char* what);
     void Reward();
     void Finish();
@@ -83,6 +87,8 @@ private:
     std::vector<std::shared_ptr<AdsBase>> _providers;
     bool _running = false;
     bool _rewarded = false;
+    /// The provider the request was asked of: the head of its chain.
+    AdsBase* _first = nullptr;
     double _showTime = 0;
     engine::RoutineHandle _routine;
 };

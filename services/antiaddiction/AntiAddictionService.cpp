@@ -38,6 +38,14 @@ void AntiAddictionService::Login()
 engine::Routine AntiAddictionService::AntiAddiction()
 {
     co_await engine::Wait(StartDelay);
+    if (!engine::ServiceSettings::Get().found)
+    {
+        // A build without the settings file has no store modules to ask (its read gave the one warning): the game
+        // runs, without ads.
+        if (callback)
+            callback(Playable, "");
+        co_return;
+    }
     const std::string& clientId = engine::ServiceSettings::Get().storeAds.clientId;
     std::vector<std::string> problems = engine::CheckStoreClientId(clientId);
     if (!problems.empty())

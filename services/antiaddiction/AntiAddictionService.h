@@ -46,7 +46,7 @@ public:
     /// Waits StartDelay, then configures and initialises the kit (game identifier = the store client identifier,
     /// no account switch, age ranges used) and starts its check for the device's unique identifier. A kit that
     /// answers on another thread has its answer passed to the main loop first. A malformed store client identifier
-    /// setting answers KitError at once, without the kit.
+    /// setting answers KitError at once, without the kit; without a settings file at all it answers Playable.
     engine::Routine AntiAddiction();
 
     /// Starts the process's one check (once: later calls start nothing) on the ad manager's kept object, so the

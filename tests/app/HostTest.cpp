@@ -9,13 +9,17 @@
 #include "gameplay/data/ResourceData.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -140,6 +144,10 @@ TEST_F(HostTest, TheMenuErrorPanelOpensOnAnErrorAndBackClosesIt)
     EXPECT_TRUE(Contains(shown.err, "blightgate: the run met 1 error(s); the first: " + failing)) << Describe(shown);
     EXPECT_TRUE(Contains(shown.out, "      Canvas/UIError/Panel/Back [810, 45, 300, 90] interactable=true\n"))
         << Describe(shown);
+    HostRun again = Run({"--input", failing, "--dump-ui", "--log", "warning"});
+    EXPECT_TRUE(Contains(again.out, "InputScript::Advance")) << "the panel shows the trace\n" << Describe(again);
+    EXPECT_EQ(again.out, shown.out) << "the panel's trace holds no address that moves from run to run";
+    EXPECT_EQ(again.err, shown.err);
 
     HostRun closed = Run({"--input", Write("back.json", R"({"endTime": 2, "events": [
                               {"time": 0.5, "click": "Canvas/Nothing"},
@@ -148,6 +156,29 @@ TEST_F(HostTest, TheMenuErrorPanelOpensOnAnErrorAndBackClosesIt)
     EXPECT_EQ(closed.status, 1) << Describe(closed);
     EXPECT_TRUE(Contains(closed.out, "\n  Canvas/UIError [0, 0, 1920, 1080]\n")) << Describe(closed);
     EXPECT_FALSE(Contains(closed.out, "Canvas/UIError/Panel")) << Describe(closed);
+}
+
+// On a first start the user agreement covers the menu: a script can no more reach past it than a finger can, nor press
+// the play page's button while that page is off screen. The run fails naming the click and what is in the way, and
+// nothing behind the agreement happens.
+TEST_F(HostTest, AClickNoFingerCouldGiveFailsTheRunNamingWhatIsInTheWay)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"Canvas/PageButtons/Play", "it is covered by \"Canvas/Agreement\" at (400, 1000)"},
+        {"Canvas/OptionPage/Play/Play", "it is off screen, at (2880, 110)"},
+    };
+    for (const auto& [path, why] : cases)
+    {
+        const std::string script =
+            Write("reach.json", R"({"endTime": 3, "events": [{"time": 0.5, "click": ")" + path + "\"}]}");
+        HostRun run = Run({"--input", script, "--log", "warning", "--dump-world"});
+        EXPECT_EQ(run.status, 1) << path << "\n" << Describe(run);
+        EXPECT_TRUE(Contains(run.err, script + ": events[0]: cannot click \"" + path + "\": " + why + "\n"))
+            << Describe(run);
+        EXPECT_TRUE(Contains(run.out, "\nCanvas/Agreement active=true")) << path << "\n" << Describe(run);
+        EXPECT_FALSE(Contains(run.out, "scene Game")) << path;
+        fs::remove_all(Work() / "data");
+    }
 }
 
 TEST_F(HostTest, TheWorldDumpListsEveryObjectWithItsStateAndFields)
@@ -296,6 +327,66 @@ TEST_F(HostTest, DataFromIsCopiedIntoTheDataFolderBeforeTheStart)
     EXPECT_EQ(ReadFile(Work() / "prepared/Data/a.dat"), "new") << "the prepared folder is left as it was";
 }
 
+// Each prepared file replaces its namesake whole, as the game's saves do: the old file is never written over in
+// place, so a copy that fails (here at a file size limit, as on a full disk) or is killed leaves it as it was.
+TEST_F(HostTest, DataFromReplacesEachFileWholeAndAFailedCopyKeepsTheOldOne)
+{
+    const fs::path data = Work() / "data";
+    Write("data/Data/progress.dat", "old save");
+    fs::create_hard_link(data / "Data/progress.dat", Work() / "old-save-link");
+    Write("prepared/Data/progress.dat", "new save");
+    HostRun run = Run({"--data-from", (Work() / "prepared").string(), "--frames", "1"});
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    EXPECT_EQ(ReadFile(data / "Data/progress.dat"), "new save");
+    EXPECT_EQ(ReadFile(Work() / "old-save-link"), "old save") << "the old file was written over in place";
+
+    Write("data/Data/settings.dat", "old settings");
+    Write("prepared/Data/settings.dat", std::string(64 * 1024, 'x'));
+    {
+        testsupport::FileSizeLimit limit(16 * 1024);
+        run = Run({"--data-from", (Work() / "prepared").string(), "--frames", "1"});
+    }
+    EXPECT_EQ(run.status, 1) << Describe(run);
+    EXPECT_TRUE(Contains(run.err, "cannot copy " + (Work() / "prepared/Data/settings.dat").string())) << Describe(run);
+    const std::string left = ReadFile(data / "Data/settings.dat");
+    EXPECT_TRUE(left == "old settings") << "the old file now holds " << left.size() << " bytes";
+    for (const auto& entry : fs::directory_iterator(data / "Data"))
+        EXPECT_FALSE(Contains(entry.path().filename().string(), ".tmp-")) << entry.path();
+}
+
+// A prepared folder holds only folders and regular files: a link would copy in what lies outside it (or the data
+// folder into itself), a pipe would block. Anything else refuses the copy before anything is made, naming it.
+TEST_F(HostTest, DataFromRefusesWhatIsNotARegularFileOrFolderNamingIt)
+{
+    const fs::path outside = Write("outside/secret.txt", "not a save");
+    struct Case
+    {
+        const char* name;
+        const char* kind;
+        std::function<void(const fs::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"Data/savaData.dat", "a symbolic link", [&](const fs::path& at) { fs::create_symlink(outside, at); }},
+        {"docs", "a symbolic link",
+         [&](const fs::path& at) { fs::create_directory_symlink(outside.parent_path(), at); }},
+        {"Data/up", "a symbolic link", [](const fs::path& at) { fs::create_directory_symlink("..", at); }},
+        {"Data/pipe", "a named pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const fs::path prepared = Work() / "prepared", data = Work() / "data";
+        fs::remove_all(prepared);
+        fs::remove_all(data);
+        Write("prepared/Data/set.dat", "settings");
+        c.make(prepared / c.name);
+        HostRun run = Run({"--data-from", prepared.string(), "--frames", "1"});
+        EXPECT_EQ(run.status, 1) << Describe(run);
+        EXPECT_TRUE(Contains(run.err, (prepared / c.name).string() + " is " + c.kind)) << Describe(run);
+        EXPECT_FALSE(fs::exists(data)) << "nothing is made before the prepared folder is checked";
+    }
+}
+
 // The same seed and script give the same run, to the byte.
 TEST_F(HostTest, ARunIsRepeatable)
 {
@@ -311,6 +402,64 @@ TEST_F(HostTest, ARunIsRepeatable)
     EXPECT_EQ(first.status, 0) << Describe(first);
     EXPECT_EQ(first.out, second.out);
     EXPECT_EQ(first.err, second.err);
+}
+
+/// The first line where two texts differ, with its number, for a message that a long text does not flood.
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    std::istringstream left(a), right(b);
+    std::string l, r;
+    for (int line = 1;; ++line)
+    {
+        const bool moreLeft = static_cast<bool>(std::getline(left, l));
+        const bool moreRight = static_cast<bool>(std::getline(right, r));
+        if (!moreLeft && !moreRight)
+            return "no difference";
+        if (!moreLeft || !moreRight || l != r)
+            return "line " + std::to_string(line) + ":\n  first: " + (moreLeft ? l : "<end>") +
+                   "\n  this:  " + (moreRight ? r : "<end>");
+    }
+}
+
+/// Every file below `folder` with its bytes, by relative path in sorted order.
+std::string FilesBelow(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] = ReadFile(entry.path());
+    std::string all;
+    for (const auto& [name, bytes] : files)
+        all += "--- file " + name + " (" + std::to_string(bytes.size()) + " bytes)\n" + bytes + "\n";
+    return all;
+}
+
+// A run is a function of its seed, script and data: ten runs of a script on a fresh data folder at one place give
+// the same output, dumps included, and leave the same files, to the byte. The menu's script starts the simulated ad
+// networks, whose answers come on their own thread while the frames are stepped far faster than real time; the run
+// scripts are the longest shipped (in time and in events).
+TEST_F(HostTest, TenRunsOfAScriptWithOneSeedAreTheSameToTheByte)
+{
+    const fs::path data = Work() / "repeat";
+    for (const auto& [script, scene] :
+         {std::pair{"play.json", "Menu"}, std::pair{"evacuate.json", "Game"}, std::pair{"loot.json", "Game"}})
+    {
+        std::string first;
+        for (int run = 1; run <= 10; ++run)
+        {
+            fs::remove_all(data);
+            HostRun host = Run({"--data-dir", data.string(), "--scene", scene, "--seed", "1", "--input",
+                                (testsupport::AssetsDir() / "input" / script).string(), "--dump-ui", "--dump-world"});
+            ASSERT_EQ(host.status, 0) << script << "\n" << Describe(host);
+            const std::string all = "--- stdout\n" + host.out + "--- stderr\n" + host.err + FilesBelow(data);
+            if (run == 1)
+                first = all;
+            else
+                ASSERT_TRUE(all == first)
+                    << script << ": run " << run << " differs from the first at " << FirstDifference(first, all);
+        }
+        EXPECT_TRUE(Contains(first, "--- file Data/savaData.dat")) << script << ": the run saved its progress";
+    }
 }
 
 // The scripts that play a run start in the run scene; the others start where the host does.
@@ -365,6 +514,50 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
     EXPECT_GT(scripts, 0) << "assets/input/ holds the shipped scripts";
 }
 
+// One bad entry of the services' settings stops only the network needing it, and without the file the game runs
+// without ads: either way the agreement's check lets the user into the menu, and the log names the setting.
+TEST_F(HostTest, ABadOrMissingServicesSettingNeverBlocksTheAgreement)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(nlohmann::json&)> spoil; ///< none: the file is removed
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"numeric id", [](nlohmann::json& s) { s["adService"]["androidGameId"] = 5123456; },
+         "the engine ad service does not start: services.json: adService.androidGameId: expected a string"},
+        {"unknown member", [](nlohmann::json& s) { s["storePage"]["comment"] = "a remark"; },
+         "services.json: storePage.comment: unknown setting"},
+        {"list for a key", [](nlohmann::json& s) { s["mediation"]["androidAppKey"] = nlohmann::json::array(); },
+         "the mediation ad network does not start: services.json: mediation.androidAppKey: expected a string"},
+        {"missing file", nullptr,
+         "services.json: not found: no ad network starts, and the anti-addiction check is skipped"},
+    };
+    const std::string script = Write("confirm.json", R"({"endTime": 2, "events": [
+        {"time": 0.5, "click": "Canvas/Agreement/Content/Confirm"}]})");
+    for (const Case& c : cases)
+    {
+        const fs::path assets = Work() / c.name / "assets";
+        fs::create_directories(assets.parent_path());
+        fs::copy(testsupport::AssetsDir(), assets, fs::copy_options::recursive);
+        if (c.spoil)
+        {
+            nlohmann::json settings = nlohmann::json::parse(ReadFile(assets / "services.json"));
+            c.spoil(settings);
+            std::ofstream(assets / "services.json") << settings.dump(2);
+        }
+        else
+            fs::remove(assets / "services.json");
+        HostRun run = Run({"--data-dir", (Work() / c.name / "data").string(), "--assets", assets.string(), "--input",
+                           script, "--log", "warning", "--dump-world"});
+        EXPECT_EQ(run.status, 0) << c.name << "\n" << Describe(run);
+        EXPECT_TRUE(Contains(run.out, "Canvas/Agreement active=false")) << c.name << "\n" << Describe(run);
+        EXPECT_TRUE(Contains(run.out + run.err, c.warning)) << c.name << "\n" << Describe(run);
+        EXPECT_FALSE(Contains(run.out + run.err, "9002")) << c.name;
+    }
+}
+
 // The arena's script through the binary: the player walks back, runs sideways, runs up the ramp and off the step,
 // jumps, turns, raises the first gun, aims and fires, reloads, switches to the second gun and fires, puts it away
 // and strikes the target bare-handed.
@@ -415,22 +608,28 @@ TEST_F(HostTest, TheArenaScriptPlaysTheWholeRoundAndTheDumpsShowItsOutcome)
         << Describe(before);
 }
 
-// The prepared folder is what the tool makes of its readable description, to the byte.
-TEST_F(HostTest, TheArenaDataIsWhatSavemakeWritesFromItsDescription)
+// Each prepared folder is what the tool makes of its readable description, to the byte.
+TEST_F(HostTest, ThePreparedDataIsWhatSavemakeWritesFromItsDescription)
 {
-    const fs::path out = Work() / "made";
-    HostRun made =
-        Execute(BLIGHTGATE_SAVEMAKE, {(testsupport::AssetsDir() / "saves/arena.json").string(), out.string()});
-    ASSERT_EQ(made.status, 0) << Describe(made);
-    const std::string committed = ReadFile(fs::path(ArenaData()) / "Data/savaData.dat");
-    EXPECT_FALSE(committed.empty());
-    EXPECT_EQ(ReadFile(out / "Data/savaData.dat"), committed)
-        << "assets/input/arena.data is stale: build/savemake assets/saves/arena.json assets/input/arena.data";
-    std::vector<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(ArenaData()))
-        if (entry.is_regular_file())
-            files.push_back(fs::relative(entry.path(), ArenaData()).string());
-    EXPECT_EQ(files, std::vector<std::string>{"Data/savaData.dat"});
+    for (const char* name : {"arena", "dog"})
+    {
+        const fs::path prepared = testsupport::AssetsDir() / "input" / (std::string(name) + ".data");
+        const fs::path out = Work() / "made" / name;
+        HostRun made =
+            Execute(BLIGHTGATE_SAVEMAKE,
+                    {(testsupport::AssetsDir() / "saves" / (std::string(name) + ".json")).string(), out.string()});
+        ASSERT_EQ(made.status, 0) << Describe(made);
+        const std::string committed = ReadFile(prepared / "Data/savaData.dat");
+        EXPECT_FALSE(committed.empty()) << name;
+        EXPECT_EQ(ReadFile(out / "Data/savaData.dat"), committed)
+            << "assets/input/" << name << ".data is stale: build/savemake assets/saves/" << name
+            << ".json assets/input/" << name << ".data";
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(prepared))
+            if (entry.is_regular_file())
+                files.push_back(fs::relative(entry.path(), prepared).string());
+        EXPECT_EQ(files, std::vector<std::string>{"Data/savaData.dat"}) << name;
+    }
 }
 
 TEST_F(HostTest, SavemakeRefusesABadDescriptionNamingThePlace)
@@ -447,6 +646,10 @@ TEST_F(HostTest, SavemakeRefusesABadDescriptionNamingThePlace)
         {R"({"guns": [{"gun": "ump", "bullet": "Bullet9"}]})", ": guns[0]: names two kinds"},
         {R"({"guns": [1, 2, 3]})", ": guns: 3 items for 2 slots"},
         {R"({"coins": 5})", ": unknown member \"coins\""},
+        {R"({"dog": 18})", ": dog: must be a whole number -1..17"},
+        {R"({"dogAds": [1, 2]})", ": dogAds[1]: must be a whole number 0..1"},
+        {R"({"dogAds": 1})", ": dogAds: must be a list of at most 18 marks"},
+        {R"({"agreement": 1})", ": agreement: must be true or false"},
     };
     for (const auto& [text, message] : cases)
     {
@@ -479,6 +682,24 @@ SavaData ReadProgress(const fs::path& data)
     engine::Engine::Shutdown();
     engine::Log::SetConsole(true);
     return sava;
+}
+
+// The soldiers script's save, read back through the game's own loader.
+TEST_F(HostTest, TheDogSaveHoldsTheAgreementThePetAndALoadedGun)
+{
+    const fs::path data = Work() / "dogread";
+    fs::create_directories(data);
+    fs::copy(testsupport::AssetsDir() / "input/dog.data", data, fs::copy_options::recursive);
+    const SavaData sava = ReadProgress(data);
+    EXPECT_TRUE(sava.agreement);
+    EXPECT_EQ(sava.dog, 0);
+    ASSERT_EQ(sava.dogAds->size(), SavaData::PetTypes);
+    EXPECT_EQ(sava.dogAds->at(0), 1);
+    EXPECT_EQ(sava.dogAds->at(1), 0);
+    auto gun = std::dynamic_pointer_cast<GunItem>(sava.gunItems->at(0));
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->key, "ump");
+    EXPECT_EQ(gun->cartridgeBullet, 30);
 }
 
 int Filled(const BackpackItems& items)

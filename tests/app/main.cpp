@@ -1,4 +1,4 @@
-#include "framework/RegisterGameTypes.h"
+#include "game/RegisterGameTypes.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -176,13 +176,13 @@ TEST(EngineSystems, a_system_added_by_a_running_step_of_its_phase_runs_from_the_
     EngineHarness harness;
     std::vector<std::string> events;
     g_systemEvents = &events;
-    Engine::AddSystem(FramePhase::Update, 7001, "test: adds a system",
+    Engine::AddSystem(FrameSystem::CameraRig, "test: adds a system",
                       []
                       {
                           if (!g_systemEvents)
                               return;
                           g_systemEvents->push_back("adder");
-                          Engine::AddSystem(FramePhase::Update, 7000, "test: added",
+                          Engine::AddSystem(FrameSystem::Ik, "test: added",
                                             []
                                             {
                                                 if (g_systemEvents)

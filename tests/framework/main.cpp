@@ -1,5 +1,5 @@
 #include "engine/RegisterEngineTypes.h"
-#include "framework/RegisterGameTypes.h"
+#include "game/RegisterGameTypes.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

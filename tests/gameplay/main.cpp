@@ -1,6 +1,5 @@
 #include "engine/RegisterEngineTypes.h"
-#include "framework/RegisterGameTypes.h"
-#include "gameplay/RegisterGameplayTypes.h"
+#include "game/RegisterGameTypes.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +9,6 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     engine::RegisterEngineTypes();
     RegisterGameTypes();
-    RegisterGameplayTypes();
     testsupport::InstallEnvironment();
     return RUN_ALL_TESTS();
 }

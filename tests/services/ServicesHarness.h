@@ -1,8 +1,8 @@
 #pragma once
 
 // Boots the engine with an empty scene holding the hint screen (for the toasts) and starts the world; frames are
-// stepped at an exact binary step, each followed by a wait for the SDK thread, so what a listener posts there runs
-// at the next frame's posted-actions step, as on a device whose SDK answers between two frames.
+// stepped at an exact binary step, as the host steps them: an SDK answer on the SDK thread runs in the frame it falls
+// due, and what its listener posts runs at that frame's posted-actions step.
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -81,17 +81,13 @@ public:
 
     AdsManager& Ads() { return *AdsManager::Instance(); }
 
-    /// Frames of the harness's step for `seconds` of real time, each followed by the SDK thread's work.
+    /// Frames of the harness's step for `seconds` of real time.
     void Run(float seconds)
     {
         for (float t = 0; t < seconds; t += Step)
             Tick();
     }
-    void Tick()
-    {
-        Frame();
-        engine::SdkDispatcher::WaitForWorker();
-    }
+    void Tick() { Frame(); }
     /// Runs until the ad manager has no request, at most `limit` seconds; false when one still runs.
     bool RunUntilIdle(float limit = 10)
     {

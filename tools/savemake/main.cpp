@@ -7,10 +7,13 @@
 //   {"about": "free text",
 //    "backpack": [{"bullet": "Bullet9", "count": 60}, null, {"gun": "m4", "rounds": 0}],
 //    "guns": [{"gun": "ump", "rounds": 30, "modules": ["Magazine30", "RedPoint"]}, null],
-//    "defence": [{"defence": "Helmet1"}, null]}
+//    "defence": [{"defence": "Helmet1"}, null],
+//    "agreement": true, "dog": 0, "dogAds": [1]}
 //
 // "backpack" replaces every backpack slot (null leaves one empty), "guns" the two gun slots and "defence" the
-// helmet and body-armour slots; what the description leaves out keeps its first-start contents. An item names its
+// helmet and body-armour slots; "agreement" marks the user agreement accepted, "dog" is the owned pet (-1 none) and
+// "dogAds" the first entries of the pets' unlock marks (0 or 1; the rest stay 0); what the description leaves out
+// keeps its first-start contents. An item names its
 // table row by its kind: "gun" (with "rounds" in the magazine and "modules", each fitted in its module's slot),
 // "module", "bullet" and "consumable" (with "count", 1 up to the row's stack size), "defence", "sell".
 // The same description always gives the same bytes.
@@ -19,11 +22,11 @@
 #include "engine/core/Exception.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "framework/RegisterGameTypes.h"
 #include "framework/world/World.h"
+#include "game/RegisterGameTypes.h"
+#include "gameplay/data/ItemRecords.h"
 #include "gameplay/data/ResourceData.h"
 #include "gameplay/data/SavaData.h"
-#include "ui/inventory/UIBackpack.h"
 
 #include <nlohmann/json.hpp>
 
@@ -98,22 +101,22 @@ public:
         if (kind == "gun")
             return Gun(e, key);
         if (kind == "module")
-            return UIBackpack::ExcelToItem(Row(m_tables.moduleDataDic, "module", key));
+            return ItemRecords::FromRow(Row(m_tables.moduleDataDic, "module", key));
         if (kind == "bullet")
         {
-            auto item = UIBackpack::ExcelToItem(Row(m_tables.bulletDataDic, "bullet", key));
+            auto item = ItemRecords::FromRow(Row(m_tables.bulletDataDic, "bullet", key));
             item->curNum = Count(e, item->maxNum);
             return item;
         }
         if (kind == "consumable")
         {
-            auto item = UIBackpack::ExcelToItem(Row(m_tables.consumablesDataDic, "consumable", key));
+            auto item = ItemRecords::FromRow(Row(m_tables.consumablesDataDic, "consumable", key));
             item->curNum = Count(e, item->maxNum);
             return item;
         }
         if (kind == "defence")
-            return UIBackpack::ExcelToItem(Row(m_tables.defenesDataDic, "defence", key));
-        return UIBackpack::ExcelToItem<BackpackItem>(Row(m_tables.sellDataDic, "sell", key));
+            return ItemRecords::FromRow(Row(m_tables.defenesDataDic, "defence", key));
+        return ItemRecords::FromRow<BackpackItem>(Row(m_tables.sellDataDic, "sell", key));
     }
 
 private:
@@ -147,7 +150,7 @@ private:
 
     std::shared_ptr<BackpackItem> Gun(const json& e, const std::string& key) const
     {
-        auto gun = UIBackpack::ExcelToItem<GunItem>(Row(m_tables.gunDataDic, "gun", key));
+        auto gun = ItemRecords::FromRow<GunItem>(Row(m_tables.gunDataDic, "gun", key));
         if (e.contains("rounds"))
         {
             if (!e["rounds"].is_number_integer() || e["rounds"].get<long long>() < 0 ||
@@ -163,7 +166,7 @@ private:
         {
             if (!m.is_string())
                 Fail("\"modules\" must be a list of module rows");
-            auto module = UIBackpack::ExcelToItem(Row(m_tables.moduleDataDic, "module", m.get<std::string>()));
+            auto module = ItemRecords::FromRow(Row(m_tables.moduleDataDic, "module", m.get<std::string>()));
             auto& slot = gun->moduleItems.at(static_cast<std::size_t>(module->moduleData->moduleType));
             if (slot)
                 Fail("two modules for one slot: \"" + slot->key + "\" and \"" + module->key + "\"");
@@ -191,6 +194,14 @@ void Fill(BackpackItems& items, const json& list, const std::string& name, const
             (*items)[i] = ItemReader(tables, name + "[" + std::to_string(i) + "]").Read(list[i]);
 }
 
+/// A whole number within lowest..highest; `name` names it in the error.
+std::int32_t Whole(const json& value, const std::string& name, long long lowest, long long highest)
+{
+    if (!value.is_number_integer() || value.get<long long>() < lowest || value.get<long long>() > highest)
+        throw Failure(name + ": must be a whole number " + std::to_string(lowest) + ".." + std::to_string(highest));
+    return static_cast<std::int32_t>(value.get<long long>());
+}
+
 void Apply(SavaData& sava, const json& d, const ResourceData& tables)
 {
     for (const auto& [member, value] : d.items())
@@ -203,8 +214,23 @@ void Apply(SavaData& sava, const json& d, const ResourceData& tables)
             Fill(sava.gunItems, value, member, tables);
         else if (member == "defence")
             Fill(sava.defenseItems, value, member, tables);
+        else if (member == "agreement")
+        {
+            if (!value.is_boolean())
+                throw Failure("agreement: must be true or false");
+            sava.agreement = value.get<bool>();
+        }
+        else if (member == "dog")
+            sava.dog = Whole(value, member, -1, static_cast<long long>(SavaData::PetTypes) - 1);
+        else if (member == "dogAds")
+        {
+            if (!value.is_array() || value.size() > SavaData::PetTypes)
+                throw Failure("dogAds: must be a list of at most " + std::to_string(SavaData::PetTypes) + " marks");
+            for (std::size_t i = 0; i < value.size(); ++i)
+                (*sava.dogAds)[i] = Whole(value[i], "dogAds[" + std::to_string(i) + "]", 0, 1);
+        }
         else
-            throw Failure("unknown member \"" + member + "\" (about, backpack, guns, defence)");
+            throw Failure("unknown member \"" + member + "\" (about, backpack, guns, defence, agreement, dog, dogAds)");
     }
     for (std::size_t i = 0; i < sava.gunItems->size(); ++i)
         if ((*sava.gunItems)[i] && (*sava.gunItems)[i]->itemType != ItemType::Gun)

@@ -5,6 +5,7 @@
 #include "framework/managers/ScenesManager.h"
 #include "framework/world/World.h"
 #include "gameplay/actors/Player.h"
+#include "gameplay/data/Amounts.h"
 #include "gameplay/data/GameData.h"
 #include "services/ads/AdsManager.h"
 #include "ui/popups/UIHint.h"
@@ -119,7 +120,8 @@ void UIGameOver::Settle()
         Empty(sava.defenseItems);
     }
     else
-        sava.exp += GameData::exp + GameData::capturedItem * 50;
+        sava.exp = Amounts::Add(sava.exp, std::int64_t{GameData::exp} + std::int64_t{GameData::capturedItem} * 50,
+                                Amounts::MaxExp);
     GameData::deathPlayAds = _isPlayAds;
 }
 

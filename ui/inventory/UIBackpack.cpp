@@ -7,67 +7,18 @@
 #include "framework/managers/LanguageManager.h"
 #include "gameplay/actors/Player.h"
 #include "gameplay/combat/Gun.h"
+#include "gameplay/data/Amounts.h"
 #include "gameplay/data/GameData.h"
 #include "gameplay/data/ResourceData.h"
 #include "services/ads/AdsManager.h"
 #include "ui/hud/UIReticle.h"
 #include "ui/hud/UIWeapon.h"
 #include "ui/inventory/ItemStacks.h"
+#include "ui/inventory/UIStore.h"
 #include "ui/popups/UIHint.h"
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
-
-void UIBackpack::SetCommon(BackpackItem& item, const ExcelData& excelData)
-{
-    item.key = excelData.key;
-    item.itemType = static_cast<ItemType>(excelData.itemType);
-    item.itemName = excelData.name;
-    item.iconPath = excelData.iconPath;
-    item.price = excelData.price;
-}
-
-std::shared_ptr<ModuleItem> UIBackpack::ExcelToItem(const ExcelModuleData& excelData)
-{
-    auto data = std::make_shared<ModuleData>();
-    data->moduleType = static_cast<ModuleType>(excelData.moduleType);
-    data->index = excelData.index;
-    data->value = excelData.value;
-    auto item = std::make_shared<ModuleItem>(std::move(data));
-    SetCommon(*item, excelData);
-    return item;
-}
-
-std::shared_ptr<BulletItem> UIBackpack::ExcelToItem(const ExcelBulletData& excelData)
-{
-    auto item = std::make_shared<BulletItem>();
-    SetCommon(*item, excelData);
-    item->bulletType = static_cast<BulletType>(excelData.bulletType);
-    item->curNum = excelData.curNum;
-    item->maxNum = excelData.maxNum;
-    return item;
-}
-
-std::shared_ptr<ConsumablesItem> UIBackpack::ExcelToItem(const ExcelConsumablesData& excelData)
-{
-    auto item = std::make_shared<ConsumablesItem>();
-    SetCommon(*item, excelData);
-    item->consumablesType = static_cast<ConsumablesType>(excelData.consumablesType);
-    item->curNum = excelData.curNum;
-    item->maxNum = excelData.maxNum;
-    item->value = excelData.value;
-    return item;
-}
-
-std::shared_ptr<DefenesItem> UIBackpack::ExcelToItem(const ExcelDefenesData& excelData)
-{
-    auto item = std::make_shared<DefenesItem>();
-    SetCommon(*item, excelData);
-    item->index = excelData.index;
-    item->value = excelData.value;
-    return item;
-}
 
 void UIBackpack::DeclareFields(engine::FieldList<UIBackpack>& f)
 {
@@ -515,10 +466,10 @@ std::optional<int> UIBackpack::CoinAmount() const
 
 namespace
 {
-/// Moves `amount` from `from` to `to` when `from` holds it and `to` can take it without overflowing.
+/// Moves `amount` from `from` to `to` when `from` holds it and `to` can take it without passing the bound.
 bool MoveCoins(std::int32_t& from, std::int32_t& to, int amount)
 {
-    if (from < amount || to > std::numeric_limits<std::int32_t>::max() - amount)
+    if (from < amount || to > Amounts::MaxCoins - amount)
         return false;
     from -= amount;
     to += amount;
@@ -556,6 +507,9 @@ void UIBackpack::CloseContent(engine::SceneObject* panel)
     EntityDisable();
     for (std::size_t i = 1; i < closeContents.size(); ++i)
         Show(closeContents[i].Get(), false);
+    // The store list is shown only beside the backpack; left open, its goods would open the closed screen's panel.
+    if (UIStore* store = UIStore::Instance())
+        store->EntityDisable();
 }
 
 void UIBackpack::AddSize(int type)

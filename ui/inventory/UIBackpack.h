@@ -19,6 +19,7 @@
 #include "gameplay/actors/Player.h"
 #include "gameplay/data/BackpackItem.h"
 #include "gameplay/data/ExcelData.h"
+#include "gameplay/data/ItemRecords.h"
 
 #include <array>
 #include <concepts>
@@ -34,10 +35,8 @@ class Sprite;
 }
 class Gun;
 
-/// The inventory screen and the owner of the inventory rules. This part holds the conversions of table rows into
-/// item records (every conversion copies `key`, `itemType`, `itemName` (the row's `name`), `iconPath` and `price`,
-/// and the record keeps no link to its row), the container table with its slot drawing, and the equipping of the
-/// player's guns with their modules.
+/// The inventory screen and the owner of the inventory rules. This file holds the container table with its slot
+/// drawing and the equipping of the player's guns with their modules.
 class UIBackpack : public SingletonUI<UIBackpack>, public engine::PointerDownHandler
 {
     ENGINE_COMPONENT(UIBackpack, UIBase)
@@ -182,7 +181,8 @@ public:
     /// changes nothing; a bad text is answered by a toast.
     void SavaCoin();
     void DrawCoin();
-    /// The close buttons: the panel "Backpack" closes the screen and every other panel; others only hide.
+    /// The close buttons: the panel "Backpack" closes the screen, every other panel and the store list; others only
+    /// hide.
     void CloseContent(engine::SceneObject* panel);
     /// Asks the ad manager's main provider for the rewarded ad that enlarges the backpack (0) or the stash (1); the
     /// reward runs only while this screen lives.
@@ -253,28 +253,28 @@ public:
     /// What selling `item` pays, with the bargaining skill.
     int SaleValue(const BackpackItem& item) const;
     void HideInfo();
-    /// A new record of kind T with the common members only: GunItem for gun rows (four empty module slots, no
-    /// rounds), BackpackItem for sell rows. The other kinds need members a plain row does not have, so they do not
-    /// compile.
+    /// The item record made from a table row (see ItemRecords::FromRow).
     template <class T>
     requires std::same_as<T, GunItem> || std::same_as<T, BackpackItem>
-    static std::shared_ptr<T> ExcelToItem(const ExcelData& excelData)
+    static std::shared_ptr<T> ExcelToItem(const ExcelData& excelData) { return ItemRecords::FromRow<T>(excelData); }
+    static std::shared_ptr<ModuleItem> ExcelToItem(const ExcelModuleData& excelData)
     {
-        auto item = std::make_shared<T>();
-        SetCommon(*item, excelData);
-        return item;
+        return ItemRecords::FromRow(excelData);
     }
-    /// A ModuleItem holding a new ModuleData with the row's `moduleType`, `index` and `value`.
-    static std::shared_ptr<ModuleItem> ExcelToItem(const ExcelModuleData& excelData);
-    /// A BulletItem with the row's `bulletType`, `curNum` and `maxNum`.
-    static std::shared_ptr<BulletItem> ExcelToItem(const ExcelBulletData& excelData);
-    /// A ConsumablesItem with the row's `consumablesType`, `curNum`, `maxNum` and `value`.
-    static std::shared_ptr<ConsumablesItem> ExcelToItem(const ExcelConsumablesData& excelData);
-    /// A DefenesItem with the row's `index` and `value`.
-    static std::shared_ptr<DefenesItem> ExcelToItem(const ExcelDefenesData& excelData);
+    static std::shared_ptr<BulletItem> ExcelToItem(const ExcelBulletData& excelData)
+    {
+        return ItemRecords::FromRow(excelData);
+    }
+    static std::shared_ptr<ConsumablesItem> ExcelToItem(const ExcelConsumablesData& excelData)
+    {
+        return ItemRecords::FromRow(excelData);
+    }
+    static std::shared_ptr<DefenesItem> ExcelToItem(const ExcelDefenesData& excelData)
+    {
+        return ItemRecords::FromRow(excelData);
+    }
 
 private:
-    static void SetCommon(BackpackItem& item, const ExcelData& excelData);
     Player* Owner() const;
     /// The player's gun field and holster of gun slot `index`.
     engine::Ref<Gun>* GunField(int index) const;

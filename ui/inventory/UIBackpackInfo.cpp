@@ -5,6 +5,7 @@
 #include "framework/managers/UIManager.h"
 #include "framework/util/ObjExtend.h"
 #include "gameplay/combat/Gun.h"
+#include "gameplay/data/Amounts.h"
 #include "gameplay/data/GameData.h"
 #include "gameplay/data/ResourceData.h"
 #include "ui/inventory/ItemStacks.h"
@@ -65,11 +66,12 @@ int Level(const Player* player, std::int32_t SkillData::*field)
     return skills ? skills->*field : 0;
 }
 
-/// The base of a sale or a purchase: a stack's unit price times its count, else the price.
-int Base(const BackpackItem& item)
+/// The base of a sale or a purchase: a stack's unit price times its count, else the price (in 64 bits: it
+/// can pass the 32-bit range).
+std::int64_t Base(const BackpackItem& item)
 {
     ItemStacks::Counts counts = ItemStacks::Of(const_cast<BackpackItem&>(item));
-    return counts.cur ? item.price * *counts.cur : item.price;
+    return counts.cur ? std::int64_t{item.price} * *counts.cur : item.price;
 }
 } // namespace
 
@@ -97,7 +99,7 @@ int UIBackpack::GetItemPrice(float v) const
         const float quotient = v / 10.0f;
         v = factor * quotient;
     }
-    return static_cast<int>(v);
+    return Amounts::Held(double{v}, Amounts::MaxCoins);
 }
 
 std::string UIBackpack::GetItemInfo(const BackpackItem& item) const
@@ -241,7 +243,7 @@ void UIBackpack::UseItem(const std::shared_ptr<BackpackItem>& item)
 int UIBackpack::SaleValue(const BackpackItem& item) const
 {
     const float factor = SkillFactor(Level(Owner(), &SkillData::kanJiaGaoShouLv), 0.2f);
-    return static_cast<int>(factor * static_cast<float>(Base(item) / 10));
+    return Amounts::Held(double{factor * static_cast<float>(Base(item) / 10)}, Amounts::MaxCoins);
 }
 
 void UIBackpack::SellItem(const std::shared_ptr<BackpackItem>& item)
@@ -250,7 +252,7 @@ void UIBackpack::SellItem(const std::shared_ptr<BackpackItem>& item)
     // Only an item that still lies in the inventory is paid for, once.
     if (!sava || !item || !FindItem(item.get()))
         return;
-    sava->backpackCoin += SaleValue(*item);
+    sava->backpackCoin = Amounts::Add(sava->backpackCoin, SaleValue(*item), Amounts::MaxCoins);
     HideInfo();
     SetBackpackCoin(sava->backpackCoin);
     DiscardItem(item);
@@ -261,7 +263,7 @@ void UIBackpack::BuyItem(const std::shared_ptr<BackpackItem>& item)
     SavaData* sava = GameData::savaData.get();
     if (!sava || !item)
         return;
-    const int cost = Base(*item);
+    const std::int64_t cost = Base(*item);
     HideInfo();
     LanguageManager* language = LanguageManager::Instance();
     UIHint* hint = UIHint::Instance();
@@ -279,6 +281,6 @@ void UIBackpack::BuyItem(const std::shared_ptr<BackpackItem>& item)
             hint->Show2(language->GetSingleton("backpackFull"));
         return;
     }
-    sava->backpackCoin -= cost;
+    sava->backpackCoin = static_cast<std::int32_t>(sava->backpackCoin - cost);
     SetBackpackCoin(sava->backpackCoin);
 }

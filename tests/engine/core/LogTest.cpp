@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Exception.h"
 #include "support/EngineHarness.h"
 
 #include <gtest/gtest.h>
@@ -94,4 +95,34 @@ TEST(LogTest, an_entry_from_another_thread_is_in_the_recent_list_once_the_main_t
     EXPECT_EQ(listener.texts, std::vector<std::string>{"from a worker"});
     harness.Frame();
     EXPECT_EQ(listener.texts.size(), 1u) << "delivered once";
+}
+
+namespace
+{
+// Of internal linkage: its frame has no symbol.
+[[gnu::noinline]] std::string TraceHere()
+{
+    return CaptureStackTrace(1);
+}
+} // namespace
+
+// Traces are shown on screen and printed: they must read the same in every run of one build, so no frame may carry
+// an absolute address (which moves with every run), and frames without a symbol keep their module and offset.
+TEST(LogTest, a_stack_trace_names_its_frames_without_absolute_addresses)
+{
+    const std::string trace = TraceHere();
+    ASSERT_FALSE(trace.empty());
+    EXPECT_NE(trace.find("a_stack_trace_names_its_frames_without_absolute_addresses_Test::TestBody()\n"),
+              std::string::npos)
+        << trace;
+    EXPECT_EQ(trace.substr(0, trace.find("(+0x")), "engine_tests") << trace;
+    EXPECT_EQ(trace.find("[0x"), std::string::npos) << trace;
+    try
+    {
+        throw FormatError("bad");
+    }
+    catch (const engine::Exception& e)
+    {
+        EXPECT_EQ(e.StackTrace().find("[0x"), std::string::npos) << e.StackTrace();
+    }
 }

@@ -118,6 +118,25 @@ TEST_F(SceneFileLimitsTest, templates_that_copy_each_other_stop_at_the_object_li
     EXPECT_EQ(SceneFile::Read("fan.json", nine).roots.at(0)->ChildCount(), 9u);
 }
 
+TEST_F(SceneFileLimitsTest, an_object_of_more_components_than_the_limit_is_refused_before_any_is_made)
+{
+    auto object = [](std::size_t components)
+    {
+        return R"({"objects": [{"name": "Root", "children": [{"name": "Many", "components": [)" +
+               Repeat(R"({"type": "SfLimited"}, )", components - 1) + R"({"type": "SfLimited"}]}]}]})";
+    };
+    const SceneFileContent held = SceneFile::Read("ok.json", object(SceneFile::MaxComponents));
+    EXPECT_EQ(held.roots.at(0)->Child(0)->ComponentCount(), SceneFile::MaxComponents + 1)
+        << "the listed components and the transform";
+    // As a template too: its copies would each start that many components.
+    Assets::RegisterText("Many/t.json", object(SceneFile::MaxComponents + 1));
+    std::string error;
+    EXPECT_EQ(Assets::LoadTemplate("Many/t", &error), nullptr);
+    EXPECT_NE(error.find("object \"Root/Many\""), std::string::npos) << error;
+    EXPECT_NE(error.find("an object lists 257 components, more than the 256 an object may have"), std::string::npos)
+        << error;
+}
+
 TEST_F(SceneFileLimitsTest, a_template_placed_deep_counts_its_own_depth)
 {
     // One file holds at most about 127 levels; a template inside a template holds more.

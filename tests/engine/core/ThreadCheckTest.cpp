@@ -78,7 +78,7 @@ TEST(ThreadCheckTest, engine_calls_off_the_main_thread_are_refused_before_they_t
         {"Destroy", [&] { Destroy(other); }},
         {"Script::StartRoutine", [&] { script->StartRoutine({}); }},
         {"Engine::Frame", [] { Engine::Frame(1.0f / 64); }},
-        {"Engine::AddSystem", [] { Engine::AddSystem(FramePhase::Update, 0, "off-thread", [] {}); }},
+        {"Engine::AddSystem", [] { Engine::AddSystem(FrameSystem::Physics, "off-thread", [] {}); }},
         {"Log::Recent", [] { (void)Log::Recent(); }},
         {"Log::MessageLogged", [] { Log::MessageLogged().Add([](const LogEntry&) {}); }},
     };

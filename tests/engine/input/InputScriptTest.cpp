@@ -21,13 +21,13 @@ protected:
     {
         Input::Reset();
         InputScript::Stop();
-        InputScript::SetClickResolver({});
+        InputScript::SetUiAim({});
         Log::ClearRecent();
     }
     void TearDown() override
     {
         InputScript::Stop();
-        InputScript::SetClickResolver({});
+        InputScript::SetUiAim({});
         Input::Reset();
     }
 
@@ -185,15 +185,18 @@ TEST_F(InputScriptTest, ClicksTapTheResolvedCentreAndLogUnknownPaths)
     EXPECT_TRUE(LoggedError("test.json: events[0]: cannot click \"Canvas/Menu/Start\""));
     EXPECT_EQ(Input::TouchCount(), 0);
 
-    InputScript::SetClickResolver(
-        [](const std::string& path) -> std::optional<Vector2>
+    InputScript::SetUiAim(
+        [](const std::string& path)
         {
+            InputScript::Aim aim;
             if (path == "Canvas/Menu/Start")
-                return Vector2{960, 540};
-            return std::nullopt;
+                aim.point = Vector2{960, 540};
+            else
+                aim.refusal = "no such UI object";
+            return aim;
         });
     Frame(*script); // 0.5
-    EXPECT_TRUE(LoggedError("events[1]: cannot click \"Canvas/Gone\""));
+    EXPECT_TRUE(LoggedError("events[1]: cannot click \"Canvas/Gone\": no such UI object"));
     Frame(*script); // 0.75
     Frame(*script); // 1.0
     ASSERT_EQ(Input::TouchCount(), 1);

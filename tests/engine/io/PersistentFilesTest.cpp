@@ -37,6 +37,24 @@ TEST(PersistentFiles, FoldersAndFilesExistOnceCreated)
     EXPECT_THROW(engine::CreateFolder(data / "set.dat" / "sub"), engine::Exception);
 }
 
+TEST(PersistentFiles, ABoundedReadRefusesALongerFileNamingItAndTheBound)
+{
+    testsupport::TempDir dir;
+    const auto file = dir.Path() / "save.dat";
+    engine::ReplaceFile(file, Bytes{1, 2, 3, 4});
+    EXPECT_EQ(engine::ReadWholeFile(file, 4), (Bytes{1, 2, 3, 4}));
+    EXPECT_THROW(engine::ReadWholeFile(file, 3), engine::FormatError);
+    EXPECT_ERROR_TEXT(engine::ReadWholeFile(file, 3), file.string() + " is larger than 3 bytes");
+    EXPECT_THROW(engine::ReadWholeFile(dir.Path() / "missing.dat", 3), engine::FileNotFoundError);
+    // A file whose stated size is 0 but which holds more: the read itself stops at the bound.
+    const std::filesystem::path status = "/proc/self/status";
+    if (std::filesystem::exists(status))
+    {
+        ASSERT_EQ(std::filesystem::file_size(status), 0u);
+        EXPECT_THROW(engine::ReadWholeFile(status, 16), engine::FormatError);
+    }
+}
+
 TEST(PersistentFiles, ReplacingALongerFileLeavesExactlyTheNewContents)
 {
     testsupport::TempDir dir;

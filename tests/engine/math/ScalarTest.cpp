@@ -25,7 +25,7 @@ TEST(Scalar, AngleDifferenceIsShortestSignedTurnInHalfOpenRange)
         EXPECT_NEAR(Scalar::AngleDifference(c.a, c.b), c.expected, 1e-4f) << c.a << " -> " << c.b;
 }
 
-TEST(Scalar, WrapAndPingPongHandleNegativesAndStayInRange)
+TEST(Scalar, WrapAndBounceHandleNegativesAndStayInRange)
 {
     const ScalarCase wraps[] = {
         {-1, 360, 359}, {-360, 360, 0}, {725, 360, 5}, {-0.5f, 2, 1.5f}, {-1e-7f, 360, 0}, {3, 3, 0}, {0, 3, 0},
@@ -36,8 +36,8 @@ TEST(Scalar, WrapAndPingPongHandleNegativesAndStayInRange)
         EXPECT_NEAR(r, c.expected, 1e-4f) << c.a << " mod " << c.b;
         EXPECT_TRUE(r >= 0 && r < c.b) << c.a << " mod " << c.b << " = " << r;
     }
-    const ScalarCase pingPongs[] = {{-1, 3, 1}, {4, 3, 2}, {6, 3, 0}, {-4, 3, 2}, {3, 3, 3}, {7.5f, 3, 1.5f}};
-    for (const auto& c : pingPongs)
+    const ScalarCase bounces[] = {{-1, 3, 1}, {4, 3, 2}, {6, 3, 0}, {-4, 3, 2}, {3, 3, 3}, {7.5f, 3, 1.5f}};
+    for (const auto& c : bounces)
         EXPECT_NEAR(Scalar::Bounce(c.a, c.b), c.expected, 1e-5f) << c.a << " in " << c.b;
 }
 
@@ -60,7 +60,7 @@ TEST(Scalar, InterpolationClampsAndStepsLandExactly)
     EXPECT_EQ(Scalar::SmoothStep(0, 10, 2), 10);
 }
 
-TEST(Scalar, RoundToIntTakesHalvesToEven)
+TEST(Scalar, RoundHalfEvenTakesHalvesToEven)
 {
     const std::pair<float, int> cases[] = {{2.5f, 2},        {3.5f, 4},   {-0.5f, 0}, {-1.5f, -2}, {2.4999998f, 2},
                                            {0.49999997f, 0}, {-2.6f, -3}, {7.0f, 7},  {-7.5f, -8}};

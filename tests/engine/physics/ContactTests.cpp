@@ -160,13 +160,14 @@ TEST_F(PhysicsContactTest, IgnoredLayerPairsPassThrough)
 
 TEST_F(PhysicsContactTest, IgnoringLayersDropsTouchesAlreadyMade)
 {
-    Ground(10, 8);
-    SceneObject* ball = Place("Ball", {0, 0.5f, 0}, 9);
+    // Layers the project's own settings leave colliding.
+    Ground(10, 10);
+    SceneObject* ball = Place("Ball", {0, 0.5f, 0}, 11);
     AddSphere(ball, 0.5f);
     ball->AddComponent<RigidBody>();
     harness.Simulate(0.5f);
     EXPECT_NEAR(ball->GetTransform()->Position().y, 0.5f, 0.02f);
-    Physics::SetLayersCollide(8, 9, false);
+    Physics::SetLayersCollide(10, 11, false);
     harness.Simulate(0.5f);
     EXPECT_LT(ball->GetTransform()->Position().y, -0.2f);
 }

@@ -47,12 +47,8 @@ private:
 class AdSimulatorTest : public ::testing::Test
 {
 protected:
-    /// Runs frames for `seconds`, then lets the SDK thread finish what it was handed.
-    void Run(float seconds)
-    {
-        harness.Simulate(seconds);
-        SdkDispatcher::WaitForWorker();
-    }
+    /// Runs frames for `seconds`.
+    void Run(float seconds) { harness.Simulate(seconds); }
     EngineHarness harness;
     EventLog log;
 };

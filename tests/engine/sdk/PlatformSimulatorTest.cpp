@@ -11,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <thread>
 
 using namespace engine;
@@ -129,32 +134,45 @@ TEST(ServiceSettingsTest, the_settings_of_the_assets_load_with_placeholder_keys)
     EXPECT_EQ(EngineHarness::LogCount(LogKind::Warning), 0);
 }
 
-TEST(ServiceSettingsTest, errors_name_the_setting_but_never_its_value)
+TEST(ServiceSettingsTest, problems_name_the_setting_but_never_its_value)
 {
     struct Case
     {
         const char* text;
-        const char* error;
+        const char* problem;
     };
-    const Case cases[] = {
+    const Case entries[] = {
         {R"({"mediation": {"androidAppKey": ["SECRET-VALUE"]}})", "s.json: mediation.androidAppKey: expected a string"},
         {R"({"storeAds": {"mediaId": "SECRET-VALUE"}})", "s.json: storeAds.mediaId: expected a whole number"},
         {R"({"simulation": {"mediation": {"show": "SECRET-VALUE"}}})",
          "s.json: simulation.mediation.show: expected one of Reward, NoReward, Fail, Never"},
         {R"({"simulation": {"device": {"imei": ["SECRET-VALUE"]}}})", "simulation.device.imei: expected two entries"},
+        {R"({"simulation": {"device": {"imei": [null, 7]}}})", "simulation.device.imei[1]: expected a string or null"},
         {R"({"simulation": {"device": {"oaidDelay": -1}}})",
          "simulation.device.oaidDelay: expected a number of seconds"},
         {R"({"adService": {"androidGameID": "SECRET-VALUE"}})", "s.json: adService.androidGameID: unknown setting"},
-        {"[", "s.json: file: not valid JSON"},
-        {"{\n\"mediation\": {\"androidAppKey\": \"SECRET-VALUE}}", "s.json: file: not valid JSON: line 2, column"},
-        {R"({"storeAds": {"mediaId": 1e400}})", "s.json: file: not valid JSON: line 1, column 26: a number is out"},
         {R"({"simulation": {"device": {"sdkLevel": 4294967297}}})",
          "simulation.device.sdkLevel: expected a whole number from -2147483648 to 2147483647"},
         {R"({"simulation": {"device": {"oaidDelay": 1e300}}})", "simulation.device.oaidDelay: expected a number"},
+        {R"({"storePage": "SECRET-VALUE"})", "s.json: storePage: expected an object"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : entries)
     {
-        EXPECT_ERROR_TEXT(ServiceSettings::Parse(c.text, "s.json"), c.error);
+        ServiceSettings s = ServiceSettings::Parse(c.text, "s.json");
+        ASSERT_EQ(s.problems.size(), 1u) << c.text;
+        EXPECT_NE(s.problems[0].find(c.problem), std::string::npos) << s.problems[0];
+        EXPECT_EQ(s.problems[0].find("SECRET"), std::string::npos) << s.problems[0];
+    }
+    // A text that is not a settings object at all cannot be read entry by entry.
+    const Case files[] = {
+        {"[", "s.json: file: not valid JSON"},
+        {"{\n\"mediation\": {\"androidAppKey\": \"SECRET-VALUE}}", "s.json: file: not valid JSON: line 2, column"},
+        {R"({"storeAds": {"mediaId": 1e400}})", "s.json: file: not valid JSON: line 1, column 26: a number is out"},
+        {R"(["SECRET-VALUE"])", "s.json: file: expected an object"},
+    };
+    for (const Case& c : files)
+    {
+        EXPECT_ERROR_TEXT(ServiceSettings::Parse(c.text, "s.json"), c.problem);
         try
         {
             ServiceSettings::Parse(c.text, "s.json");
@@ -164,6 +182,113 @@ TEST(ServiceSettingsTest, errors_name_the_setting_but_never_its_value)
             EXPECT_EQ(std::string(e.what()).find("SECRET"), std::string::npos) << e.what();
         }
     }
+}
+
+namespace
+{
+std::string AssetsSettingsText()
+{
+    std::ifstream in(testsupport::AssetsDir() / "services.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// Which of the settings' users would refuse to start.
+struct Stopped
+{
+    bool mediation, storeAds, adService, storePage, check;
+    bool operator==(const Stopped&) const = default;
+};
+
+Stopped StoppedBy(const ServiceSettings& s)
+{
+    return {!CheckSettings(s.mediation).empty(), !CheckSettings(s.storeAds).empty(),
+            !CheckSettings(s.adService).empty(), !CheckSettings(s.storePage).empty(),
+            !CheckStoreClientId(s.storeAds.clientId).empty()};
+}
+} // namespace
+
+TEST(ServiceSettingsTest, one_bad_entry_stops_only_the_providers_that_need_it)
+{
+    struct Case
+    {
+        const char* pointer; ///< the entry of the assets' settings that is spoilt
+        nlohmann::json value;
+        Stopped stopped;
+    };
+    const Case cases[] = {
+        {"/adService/androidGameId", 5123456, {false, false, true, false, false}},
+        {"/storePage/comment", "a remark", {false, false, false, false, false}},
+        {"/comment", "a remark", {false, false, false, false, false}},
+        {"/mediation/androidAppKey", nlohmann::json::array({"SECRET"}), {true, false, false, false, false}},
+        {"/mediation/debugLog", "SECRET", {true, false, false, false, false}},
+        {"/mediation", 5, {true, false, false, false, false}},
+        {"/storeAds/mediaId", "SECRET", {false, true, false, false, false}},
+        {"/storeAds/clientId", 7, {false, true, false, false, true}},
+        {"/storePage/address", false, {false, false, false, true, false}},
+        {"/simulation/storeAds/thread", "Sideways", {false, true, false, false, false}},
+        {"/simulation/adService/supported", "yes", {false, false, true, false, false}},
+        {"/simulation/antiAddiction/code", "500", {false, false, false, false, false}},
+        {"/simulation/device/oaidDelay", -1, {false, false, false, false, false}},
+    };
+    const ServiceSettings defaults;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pointer);
+        nlohmann::json file = nlohmann::json::parse(AssetsSettingsText());
+        file[nlohmann::json::json_pointer(c.pointer)] = c.value;
+        ServiceSettings s = ServiceSettings::Parse(file.dump(), "services.json");
+        ASSERT_EQ(s.problems.size(), 1u);
+        std::string setting = c.pointer + 1;
+        std::replace(setting.begin(), setting.end(), '/', '.');
+        EXPECT_EQ(s.problems[0].rfind("services.json: " + setting + ": ", 0), 0u) << s.problems[0];
+        EXPECT_EQ(s.problems[0].find("SECRET"), std::string::npos);
+        EXPECT_EQ(StoppedBy(s), c.stopped);
+        // The other settings of the file are all read.
+        EXPECT_EQ(s.deviceSimulation.uniqueId, "PLACEHOLDER_DEVICE_UNIQUE_ID");
+        EXPECT_EQ(s.mediationSimulation.thread, SdkThread::Worker);
+    }
+    ServiceSettings kit = ServiceSettings::Parse(
+        R"({"simulation": {"antiAddiction": {"code": "SECRET", "delay": 2}, "device": {"oaidDelay": -1}}})", "s.json");
+    EXPECT_EQ(kit.antiAddictionSimulation.code, defaults.antiAddictionSimulation.code);
+    EXPECT_EQ(kit.antiAddictionSimulation.delay, 2);
+    EXPECT_EQ(kit.deviceSimulation.oaidDelay, defaults.deviceSimulation.oaidDelay);
+}
+
+TEST(ServiceSettingsTest, reading_warns_of_each_bad_entry_and_of_a_missing_file_once)
+{
+    EngineHarness harness;
+    Log::SetConsole(false);
+    testsupport::TempDir dir;
+    nlohmann::json file = nlohmann::json::parse(AssetsSettingsText());
+    file["adService"]["androidGameId"] = 5123456;
+    file["storePage"]["comment"] = "SECRET";
+    std::ofstream(dir.Path() / "services.json") << file.dump();
+    ServiceSettings s = ServiceSettings::Read((dir.Path() / "services.json").string());
+    EXPECT_TRUE(s.found);
+    std::vector<std::string> warnings;
+    for (const LogEntry& e : Log::Recent())
+        if (e.kind == LogKind::Warning)
+            warnings.push_back(e.text);
+    EXPECT_EQ(warnings, (std::vector<std::string>{"services.json: adService.androidGameId: expected a string",
+                                                  "services.json: storePage.comment: unknown setting"}));
+    EXPECT_EQ(EngineHarness::LogCount(LogKind::Error), 0);
+
+    Log::ClearRecent();
+    ServiceSettings none = ServiceSettings::Read((dir.Path() / "missing.json").string());
+    EXPECT_FALSE(none.found);
+    ASSERT_EQ(Log::Recent().size(), 1u);
+    EXPECT_EQ(Log::Recent()[0].kind, LogKind::Warning);
+    EXPECT_EQ(Log::Recent()[0].text,
+              "missing.json: not found: no ad network starts, and the anti-addiction check is skipped");
+
+    Log::ClearRecent();
+    std::ofstream(dir.Path() / "broken.json") << "{";
+    ServiceSettings broken = ServiceSettings::Read((dir.Path() / "broken.json").string());
+    EXPECT_TRUE(broken.found);
+    EXPECT_EQ(EngineHarness::LogCount(LogKind::Error), 1);
+    EXPECT_EQ(StoppedBy(broken), (Stopped{true, true, true, true, true}));
 }
 
 TEST(ServiceSettingsTest, running_the_simulators_logs_no_key_or_identifier)
@@ -178,7 +303,6 @@ TEST(ServiceSettingsTest, running_the_simulators_logs_no_key_or_identifier)
     AntiAddictionKit::StartUp(AndroidBridge::PlatformDeviceId()); // warns: not initialised
     AndroidBridge::OaidGetDeviceId("Missing", "onOAIDRecv");      // warns: no such object
     harness.Simulate(2);
-    SdkDispatcher::WaitForWorker();
     ASSERT_GE(EngineHarness::LogCount(LogKind::Warning), 2);
     for (const LogEntry& e : Log::Recent())
         for (const std::string& secret : {s.mediation.androidAppId, s.mediation.androidAppKey, s.storeAds.mediaKey,

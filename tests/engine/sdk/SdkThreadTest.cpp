@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
+#include "engine/core/Time.h"
 #include "engine/sdk/AdServiceSdk.h"
 #include "engine/sdk/MediationSdk.h"
 #include "engine/sdk/SdkDispatcher.h"
@@ -56,8 +57,7 @@ protected:
     void SetUp() override { g_notes.clear(); }
 
     /// Runs `seconds` of frames while making and destroying objects, so that the handle table grows and changes
-    /// while the SDK's thread answers; then lets that thread finish (frames take no wall time, so it may lag) and
-    /// delivers what it handed over.
+    /// while the SDK's thread answers, then one more frame.
     void Run(float seconds)
     {
         for (float t = 0; t < seconds; t += EngineHarness::Step)
@@ -66,7 +66,6 @@ protected:
             harness.Create("Kept");
             harness.Frame();
         }
-        SdkDispatcher::WaitForWorker();
         harness.Frame();
     }
     EngineHarness harness;
@@ -137,6 +136,7 @@ TEST(SdkThreadShutdownTest, an_action_a_listener_posts_while_the_engine_shuts_do
     std::atomic<bool> running{false};
     {
         EngineHarness first;
+        Time::SetWallClock(true); // the worker races the main thread, as on a phone
         SdkDispatcher::Schedule(0, SdkThread::Worker,
                                 [&running]
                                 {
@@ -152,4 +152,46 @@ TEST(SdkThreadShutdownTest, an_action_a_listener_posts_while_the_engine_shuts_do
     EngineHarness second;
     second.Frames(2);
     EXPECT_EQ(ran, 0);
+}
+
+// Stepped frames take no wall time: the frame in which a worker answer is due waits for it, so the answer and what it
+// posts land in that frame in every run, however slow the worker.
+TEST(SdkThreadTimingTest, a_worker_answer_and_what_it_posts_land_in_the_frame_it_falls_due)
+{
+    EngineHarness harness;
+    static std::uint64_t postedIn = 0;
+    postedIn = 0;
+    SdkDispatcher::Schedule(0.1f, SdkThread::Worker,
+                            []
+                            {
+                                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                                Engine::Post([] { postedIn = Time::FrameCount(); });
+                            });
+    harness.Frames(6); // 6/64 s: not yet due
+    EXPECT_EQ(SdkDispatcher::Pending(), 1u);
+    harness.Frame(); // 7/64 s
+    EXPECT_EQ(postedIn, 7u);
+    EXPECT_EQ(SdkDispatcher::Pending(), 0u);
+}
+
+// On the wall clock the worker races the frames, as on a phone: the pump hands the answer over and goes on.
+TEST(SdkThreadTimingTest, on_the_wall_clock_the_pump_hands_answers_over_without_waiting)
+{
+    EngineHarness harness;
+    Time::SetWallClock(true);
+    static std::atomic<bool> released{false}, sawRelease{false};
+    released = false;
+    sawRelease = false;
+    SdkDispatcher::Schedule(0, SdkThread::Worker,
+                            []
+                            {
+                                auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+                                while (!released && std::chrono::steady_clock::now() < until)
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                sawRelease = released.load();
+                            });
+    SdkDispatcher::Pump();
+    released = true;
+    SdkDispatcher::WaitForWorker();
+    EXPECT_TRUE(sawRelease) << "the pump waited for the worker";
 }

@@ -18,7 +18,8 @@ const char* Controller = R"({
   "layers": [{"name": "Base", "default": "Run",
               "states": [{"name": "Run", "clip": "RunClip"}, {"name": "Attack", "clip": "AttackClip"},
                          {"name": "Idle", "clip": "RunClip"}]},
-             {"name": "Arms", "default": "Up", "states": [{"name": "Up", "clip": "UpClip"}]}]})";
+             {"name": "Arms", "default": "Up", "states": [{"name": "Up", "clip": "UpClip"},
+                                                          {"name": "Lower", "clip": "AttackClip"}]}]})";
 
 /// An actor with an animator and an AnimaComponent taken at its awake; the test sets the state's normalised time
 /// before each step.
@@ -130,8 +131,24 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {"0.3", "Idle:0.5", "0.1", "0.5", "0.9"},
                   {"S", "-", "A", "A", "E"}},
-        // The state starting over counts as the end of its pass.
-        EventCase{"the_state_starting_over", 0.2f, 0.8f, false, {"0.3", "0.5", "0.1", "0.3"}, {"S", "A", "E", "S"}}),
+        // The state starting over abandons its pass: a span it opened gets its end, then the new play begins.
+        EventCase{"the_state_starting_over", 0.2f, 0.8f, false, {"0.3", "0.5", "0.1", "0.3"}, {"S", "A", "E", "S"}},
+        // Started over before reaching its start: a point the animation never reached does not fire.
+        EventCase{"started_over_before_the_start",
+                  0.5f,
+                  0.5f,
+                  false,
+                  {"0.1", "0.3", "0.05", "0.4", "0.5", "0.6"},
+                  {"-", "-", "-", "-", "S", "E"}},
+        // Replayed in the frame after it wrapped: the wrap closed the pass, the replay is no pass of its own.
+        EventCase{"replayed_just_after_its_end",
+                  0.3f,
+                  0.3f,
+                  false,
+                  {"0.2", "0.35", "0.4", "1.01", "0.02", "0.3", "0.35", "1.05", "0.01", "0.31"},
+                  {"-", "S", "E", "-", "-", "S", "E", "-", "-", "S"}},
+        // A long frame after a replay: the new play's own passes still count.
+        EventCase{"a_long_frame_after_a_replay", 0.3f, 0.3f, false, {"0.5", "0.1", "1.1"}, {"S", "E", "SE"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(AnimaTest, the_event_time_is_minus_one_in_another_state_and_one_at_a_wrap)
@@ -214,6 +231,61 @@ TEST_F(AnimaTest, a_long_frame_of_the_running_animator_fires_the_start_and_the_e
     }
     // Times seen: 0 (first frame), 0.1, 1.1 (over start, end and wrap).
     EXPECT_EQ(perFrame, (std::vector<std::string>{"-", "-", "SE"}));
+}
+
+// The three kinds of users, on the running animator at 60 frames a second: a blow at 0.3 of a clip replayed each
+// time it ends, a bark at 0.5 of a loop whose state is also entered afresh, and a one-shot event of a clip on the
+// arms layer.
+TEST_F(AnimaTest, each_play_or_loop_of_a_state_fires_its_points_once)
+{
+    int blows = 0, barks = 0, arms = 0;
+    anima->AddEvent(
+        "Attack", 0, 0.3f, 0.3f, [&] { ++blows; }, nullptr, nullptr, false);
+    animator->Play("Attack", 0, 0);
+    int plays = 1;
+    for (int frame = 0; frame < 600; ++frame)
+    {
+        harness.Frame(1.0f / 60);
+        if (anima->PlayEnd("Attack", 0))
+        {
+            // As a state machine does in its own update: the events have seen the end before the replay.
+            harness.Frame(1.0f / 60);
+            animator->Play("Attack", 0, 0);
+            ++plays;
+        }
+    }
+    EXPECT_GE(plays, 9);
+    EXPECT_GE(blows, plays - 1); // the last play may end the test before its blow
+    EXPECT_LE(blows, plays);
+
+    anima->_animaEvents.clear();
+    anima->AddEvent(
+        "Run", 0, 0.5f, 0.5f, [&] { ++barks; }, nullptr, nullptr, false);
+    // Twelve plays of the 1 s loop, each entered afresh: the even ones at their end, the odd ones cut at 0.3.
+    animator->Play("Run", 0, 0);
+    for (int play = 0; play < 12;)
+    {
+        harness.Frame(1.0f / 60);
+        const float t = anima->PlayTime("Run", 0);
+        if (t >= (play % 2 == 0 ? 1.0f : 0.3f))
+        {
+            animator->Play("Run", 0, 0);
+            ++play;
+        }
+    }
+    EXPECT_EQ(barks, 6);
+
+    anima->AddEvent(
+        "Lower", 1, 0.9f, 0.9f, [&] { ++arms; }, nullptr, nullptr, true);
+    animator->Play("Lower", 1, 0);
+    for (int frame = 0; frame < 180; ++frame)
+    {
+        harness.Frame(1.0f / 60);
+        if (anima->PlayEnd("Lower", 1))
+            animator->Play("Lower", 1, 0);
+    }
+    EXPECT_EQ(arms, 1);
+    EXPECT_EQ(anima->_animaEvents.size(), 1u); // the one-shot removed itself
 }
 
 TEST(AnimaWithoutAnimatorTest, an_entity_without_an_animator_plays_nothing)

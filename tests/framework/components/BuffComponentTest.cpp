@@ -1,6 +1,6 @@
 #include "framework/components/BuffComponent.h"
 #include "engine/core/Log.h"
-#include "framework/RegisterFrameworkPeriphery.h"
+#include "framework/RegisterFrameworkTypes.h"
 #include "framework/components/RestoreHPBuff.h"
 #include "tests/framework/FrameworkProbes.h"
 
@@ -36,7 +36,7 @@ class BuffComponentTest : public ::testing::Test
 protected:
     BuffComponentTest()
     {
-        RegisterFrameworkPeriphery();
+        RegisterFrameworkTypes();
         entity = harness.Add<probes::WorldProbe>("target");
         harness.Start();
         buffs = entity->EntityAddComponent<BuffComponent>();

@@ -1,5 +1,5 @@
 #include "framework/components/SkillComponent.h"
-#include "framework/RegisterFrameworkPeriphery.h"
+#include "framework/RegisterFrameworkTypes.h"
 #include "tests/framework/FrameworkProbes.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ class SkillComponentTest : public ::testing::Test
 protected:
     SkillComponentTest()
     {
-        RegisterFrameworkPeriphery();
+        RegisterFrameworkTypes();
         engine::TypeRegistry::Register<Moves>(); // a concrete skill component registers like any component
         entity = harness.Add<probes::WorldProbe>("fighter");
         harness.Start();

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "framework/RegisterFrameworkPeriphery.h"
+#include "framework/RegisterFrameworkTypes.h"
 #include "framework/managers/AsyncExtend.h"
 #include "framework/util/Task.h"
 #include "tests/framework/ClosureWatch.h"
@@ -23,7 +23,7 @@ class EventManagerTest : public ::testing::Test
 protected:
     EventManagerTest()
     {
-        RegisterFrameworkPeriphery();
+        RegisterFrameworkTypes();
         harness.Start();
     }
     EventManager& Events() { return *EventManager::Instance(); }

@@ -1,5 +1,5 @@
 #include "framework/managers/TaskManager.h"
-#include "framework/RegisterFrameworkPeriphery.h"
+#include "framework/RegisterFrameworkTypes.h"
 #include "tests/framework/ClosureWatch.h"
 #include "tests/framework/FrameworkProbes.h"
 
@@ -14,7 +14,7 @@ class TaskManagerTest : public ::testing::Test
 protected:
     TaskManagerTest()
     {
-        RegisterFrameworkPeriphery();
+        RegisterFrameworkTypes();
         harness.Start();
     }
     TaskManager& Tasks() { return *TaskManager::Instance(); }

@@ -2,7 +2,7 @@
 #include "engine/core/Exception.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "framework/RegisterFrameworkPeriphery.h"
+#include "framework/RegisterFrameworkTypes.h"
 #include "framework/managers/ScenesManager.h"
 #include "tests/framework/FrameworkProbes.h"
 
@@ -15,7 +15,7 @@ class TimerManagerTest : public ::testing::Test
 protected:
     TimerManagerTest()
     {
-        RegisterFrameworkPeriphery();
+        RegisterFrameworkTypes();
         harness.Start();
     }
     TimerManager& Timers() { return *TimerManager::Instance(); }

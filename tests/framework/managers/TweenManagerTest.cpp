@@ -2,7 +2,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "framework/RegisterFrameworkPeriphery.h"
+#include "framework/RegisterFrameworkTypes.h"
 #include "framework/managers/ScenesManager.h"
 #include "tests/framework/ClosureWatch.h"
 #include "tests/framework/FrameworkProbes.h"
@@ -22,7 +22,7 @@ class TweenManagerTest : public ::testing::Test
 protected:
     TweenManagerTest()
     {
-        RegisterFrameworkPeriphery();
+        RegisterFrameworkTypes();
         harness.Start();
     }
     TweenManager& Tweens() { return *TweenManager::Instance(); }

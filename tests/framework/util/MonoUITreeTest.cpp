@@ -9,7 +9,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
-#include "framework/RegisterFrameworkPeriphery.h"
+#include "framework/RegisterFrameworkTypes.h"
 #include "support/EngineHarness.h"
 #include "tests/framework/ClosureWatch.h"
 
@@ -46,7 +46,7 @@ class MonoUITreeTest : public ::testing::Test
 protected:
     MonoUITreeTest()
     {
-        RegisterFrameworkPeriphery();
+        RegisterFrameworkTypes();
         engine::Screen::SetSize(1920, 1080);
         canvas = harness.Create("Canvas");
         canvas->AddComponent<engine::Canvas>();

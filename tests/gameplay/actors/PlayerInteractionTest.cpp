@@ -117,3 +117,21 @@ TEST_F(Interaction, a_pick_up_goes_into_the_backpack_counts_and_is_dropped_once_
     EXPECT_FALSE(h.player().interactionComponent->_using);
     EXPECT_EQ(ArenaHarness::Errors(), 0);
 }
+
+TEST_F(Interaction, the_ray_from_a_camera_right_behind_the_player_passes_through_his_own_body)
+{
+    h.Frames(2);
+    // The eye at body height straight behind him: the ray crosses his hit zones before it reaches the store.
+    engine::Transform* eye = h.player().virtualCamera->GetTransform();
+    eye->SetPosition(h.player().transBody->Position() - eye->Forward() * 2.5f);
+    h.Frame(); // the camera turns toward its look-at point
+    engine::SceneObject* object = engine::SceneObject::Create("MapStore2");
+    object->SetLayer(PlayerInteractionComponent::Layer);
+    object->GetTransform()->SetPosition(eye->Position() + eye->Forward() * 3.7f);
+    object->AddComponent<engine::BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
+    object->AddComponent<MapStore>()->isOpen = true;
+    engine::Physics::SyncTransforms();
+    h.Frames(2);
+    EXPECT_TRUE(Offered());
+    EXPECT_EQ(ArenaHarness::Errors(), 0);
+}

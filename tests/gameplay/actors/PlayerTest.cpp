@@ -78,20 +78,18 @@ TEST(ArenaPlayer, a_blow_with_an_attacker_is_reduced_by_defence_and_skill_then_c
         {"defence above 1 never heals", 50, 0.7f, 0.6f, 0, 30, 50},
         {"skill above level 20 never heals", 50, 0, 0, 25, 30, 50},
     };
-    ArenaHarness arena;
-    arena.Frames(2);
-    Player& p = ArenaHarness::player();
     for (const DamageCase& c : cases)
     {
-        p.Init();
+        // A fresh arena for each row: a row that kills switches the player off for good.
+        ArenaHarness arena;
+        arena.Frames(2);
+        Player& p = ArenaHarness::player();
         p.hp = c.hp;
         p.headDefense = c.head;
         p.bodyDefense = c.body;
         p.skillData->tiYuShengLv = c.tiYu;
         p.InjuredHP(c.blow, false, &Target());
         EXPECT_EQ(p.hp, c.expected) << c.title;
-        if (p.hp <= 0)
-            break; // the death sequence switches the player off; the last case is the one that kills
     }
 }
 
@@ -174,6 +172,81 @@ TEST(ArenaPlayer, slot_button_takes_the_gun_and_a_second_press_puts_it_away)
     EXPECT_EQ(p._weaponIndex, 0);
     EXPECT_EQ(p.gun1Weapon->GetTransform()->Parent(), p.transGun1Weapon.Get());
     EXPECT_EQ(ArenaHarness::Errors(), 0);
+}
+
+struct SwitchCase
+{
+    const char* title;
+    bool startArmed;   // gun 1 drawn and armed before the presses
+    const char* keys;  // '1', '2' slot buttons, '0' the unarmed button
+    float gap;         // seconds between presses
+    int expectedIndex; // the slot chosen last
+    int expectedGun;   // 0 none, else the slot of the gun that ends in hand
+};
+
+// Quick presses within one raise: only the last request completes, and a gun that ends in hand is armed.
+TEST(ArenaPlayer, rapid_weapon_changes_end_in_the_last_request_with_its_gun_armed)
+{
+    const SwitchCase cases[] = {
+        {"1 then 2 within the raise", false, "12", 0.2f, 2, 2},
+        {"1 then 2 during the draw", false, "12", 0.5f, 2, 2},
+        {"1, 2, 1", false, "121", 0.12f, 1, 1},
+        {"gun 1 in hand: 2 then back to 1", true, "21", 0.2f, 1, 1},
+        {"double tap of 1 from unarmed", false, "11", 0.15f, 0, 0},
+        {"gun 1 in hand: double tap of 1", true, "11", 0.15f, 1, 1},
+        {"gun 1 in hand: holster then 2", true, "02", 0.2f, 2, 2},
+        {"gun 1 in hand: double tap of 2", true, "22", 0.15f, 0, 0},
+    };
+    for (const SwitchCase& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        ArenaHarness arena;
+        GameData::setData->auxiliaryAim = 0;
+        arena.Frames(2);
+        Player& p = ArenaHarness::player();
+        if (c.startArmed)
+        {
+            p.SetGun1();
+            arena.Seconds(1.5f);
+            ASSERT_TRUE(p.gun1Weapon->_canFire);
+        }
+        for (const char* k = c.keys; *k; ++k)
+        {
+            if (*k == '1')
+                p.SetGun1();
+            else if (*k == '2')
+                p.SetGun2();
+            else
+                p.SetNotGun();
+            arena.Seconds(c.gap);
+        }
+        arena.Seconds(2);
+        EXPECT_EQ(p._weaponIndex, c.expectedIndex);
+        Gun* expected = c.expectedGun == 1 ? p.gun1Weapon.Get() : c.expectedGun == 2 ? p.gun2Weapon.Get() : nullptr;
+        EXPECT_EQ(p.curWeapon.Get(), expected);
+        for (Gun* gun : {p.gun1Weapon.Get(), p.gun2Weapon.Get()})
+        {
+            const engine::Transform* parent = gun->GetTransform()->Parent();
+            if (gun == expected)
+                EXPECT_EQ(parent, p.transCurWeapon.Get());
+            else
+                EXPECT_TRUE(parent == p.transGun1Weapon.Get() || parent == p.transGun2Weapon.Get());
+        }
+        if (!expected)
+            continue;
+        // Armed: the trigger fires.
+        EXPECT_TRUE(expected->_canFire);
+        const int before = expected->gunItem->cartridgeBullet;
+        p.controlComponent->FireStart();
+        for (int i = 0; i < 30; ++i)
+        {
+            p.controlComponent->Fire();
+            arena.Frame();
+        }
+        p.controlComponent->FireStop();
+        EXPECT_LT(expected->gunItem->cartridgeBullet, before);
+        EXPECT_EQ(ArenaHarness::Errors(), 0);
+    }
 }
 
 TEST(ArenaPlayer, a_pending_Down_after_the_gun_left_the_hands_does_nothing)

@@ -2,11 +2,14 @@
 // noticing the player by noise, chase, strike and eat, and the shriek.
 #include "gameplay/RunHarness.h"
 
+#include "framework/components/AnimaComponent.h"
 #include "gameplay/actors/ZombieBoss.h"
 #include "gameplay/actors/ZombieBossShriek.h"
 #include "gameplay/actors/ZombieMoveComponent.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using gameplaytest::RunHarness;
 
@@ -173,6 +176,39 @@ TEST(Zombie, chases_strikes_for_15_to_29_and_eats_the_dead_player)
     EXPECT_GE(blows, 4);
     EXPECT_TRUE(run.Until([&] { return RunHarness::State(z) == "Eat"; }, 3));
     EXPECT_EQ(z.audioSource->Clip(), z.eatClip);
+}
+
+TEST(Zombie, each_swing_strikes_once_at_03_of_its_clip)
+{
+    RunHarness run;
+    HoldNoise(1);
+    Player& p = RunHarness::player();
+    Zombie& z = Spawn(run, {3, 0, 0});
+    ASSERT_TRUE(run.Until([&] { return RunHarness::State(z) == "Attack"; }, 4));
+    const std::string clip = z.fsmComponent->_attackName;
+    int blows = 0;
+    int swings = 1;
+    float lastTime = z.animaComponent->PlayTime(clip, 0);
+    for (float t = 0; t < 12; t += RunHarness::Step)
+    {
+        p.hp = 100; // a still player who never dies
+        run.Frame();
+        const float now = z.animaComponent->PlayTime(clip, 0);
+        if (now < lastTime)
+            ++swings;
+        lastTime = now;
+        if (p.hp < 100)
+        {
+            ++blows;
+            // The blow lands as the swing passes 0.3, never at its start.
+            EXPECT_GE(now - std::floor(now), 0.3f);
+            EXPECT_LT(now - std::floor(now), 0.4f);
+        }
+    }
+    // A 1.2 s swing: about ten in 12 s, the last one maybe before its blow.
+    EXPECT_GE(swings, 9);
+    EXPECT_LE(blows, swings);
+    EXPECT_GE(blows, swings - 1);
 }
 
 TEST(Zombie, a_chaser_is_never_put_away_but_drops_a_target_beyond_50_and_is_put_away_where_it_stood)

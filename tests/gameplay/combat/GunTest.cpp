@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using gameplaytest::ArenaHarness;
 
 namespace
@@ -179,6 +181,61 @@ TEST(ArenaGun, a_hit_scan_shot_never_hits_its_shooter_and_a_miss_returns_at_once
     EXPECT_EQ(shooter.hp, 1000);
     EXPECT_FALSE(shooter.targetCharacter);
     EXPECT_FALSE(object->OwnActive());
+}
+
+namespace
+{
+/// A pooled projectile of `shooter` at `at`, facing `forward`.
+Bullet& Shot(Character* shooter, engine::Vector3 at, engine::Vector3 forward, int damage)
+{
+    engine::SceneObject* object = PoolManager::Instance()->Get("Bullet").Pop();
+    const engine::Vector3 up = std::abs(forward.y) > 0.9f ? engine::Vector3::Forward() : engine::Vector3::Up();
+    object->GetTransform()->SetPose(at, engine::Quaternion::Facing(forward, up));
+    object->SetActive(true);
+    Bullet* bullet = object->GetComponent<Bullet>();
+    bullet->_character = shooter;
+    bullet->_damage = damage;
+    return *bullet;
+}
+} // namespace
+
+// Shells and other shooters' hit-scan shots reach the player's hit zones; his own aim and bullets pass through him.
+TEST(ArenaGun, the_player_is_hurt_by_splash_and_hit_scan_but_never_by_his_own_aim_or_bullets)
+{
+    ArenaHarness arena;
+    arena.Frames(2);
+    Player& p = ArenaHarness::player();
+    Zombie& other = Target();
+    const engine::Vector3 body = p.transBody->Position();
+
+    // A hit-scan shot of another shooter at the player's body: torso zone, 1.2 × 30 (the shot does not travel, so
+    // no fall-off).
+    Bullet& scan = Shot(&other, body + engine::Vector3{10, 0, 0}, {-1, 0, 0}, 30);
+    scan.BulletRay(false, body, 0);
+    EXPECT_EQ(p.hp, 100 - 36);
+
+    // A shell landing beside him: every band of the splash takes at least 30.
+    p.hp = 100;
+    const engine::Vector3 feet = p.GetTransform()->Position() - engine::Vector3{0, 0.9f, 0};
+    Bullet& shell = Shot(nullptr, feet + engine::Vector3{-3, 1.5f, 0}, {0, -1, 0}, 0);
+    shell.Init(1, false, 60, 0, false);
+    arena.Frames(10);
+    EXPECT_FALSE(shell.GetSceneObject()->OwnActive());
+    EXPECT_LE(p.hp, 70);
+
+    // His own aim from behind his back sees through him to the zombie beyond.
+    p.hp = 100;
+    engine::SceneObject* eye = engine::SceneObject::Create("Eye");
+    eye->GetTransform()->SetPose(body - engine::Vector3{0, 0, 3}, engine::Quaternion::Identity());
+    EXPECT_GT(p.FireRayDir(eye->GetTransform()).z, 10);
+    // And his own bullet flies through him into the zombie.
+    other.hp = 1000;
+    Bullet& own = Shot(&p, body - engine::Vector3{0, 0, 3}, {0, 0, 1}, 30);
+    own.Init(0, true, 640, 0, true);
+    arena.Frames(3);
+    EXPECT_EQ(p.hp, 100);
+    EXPECT_LT(other.hp, 1000);
+    EXPECT_EQ(ArenaHarness::Errors(), 0);
 }
 
 TEST(ArenaGun, splash_damage_bands_by_distance)

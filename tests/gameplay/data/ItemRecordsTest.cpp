@@ -1,5 +1,5 @@
 // Making item records from table rows: the results the item records fix for each kind of row.
-#include "ui/inventory/UIBackpack.h"
+#include "gameplay/data/ItemRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ void ExpectCommon(const BackpackItem& item, const std::string& key, ItemType typ
 
 TEST(ItemRecords, a_gun_made_from_its_row_has_four_empty_module_slots_and_no_rounds)
 {
-    std::shared_ptr<GunItem> gun = UIBackpack::ExcelToItem<GunItem>(MakeRow<ExcelData>("ump", 0, 3, 3000));
+    std::shared_ptr<GunItem> gun = ItemRecords::FromRow<GunItem>(MakeRow<ExcelData>("ump", 0, 3, 3000));
     ExpectCommon(*gun, "ump", ItemType::Gun, 3, 3000);
     EXPECT_EQ(gun->cartridgeBullet, 0);
     EXPECT_EQ(gun->gunIndex, 0);
@@ -42,7 +42,7 @@ TEST(ItemRecords, a_gun_made_from_its_row_has_four_empty_module_slots_and_no_rou
 
 TEST(ItemRecords, a_sell_row_gives_a_plain_item)
 {
-    std::shared_ptr<BackpackItem> item = UIBackpack::ExcelToItem<BackpackItem>(MakeRow<ExcelData>("Watch", 7, 0, 800));
+    std::shared_ptr<BackpackItem> item = ItemRecords::FromRow<BackpackItem>(MakeRow<ExcelData>("Watch", 7, 0, 800));
     EXPECT_EQ(typeid(*item), typeid(BackpackItem));
     ExpectCommon(*item, "Watch", ItemType::Sell, 0, 800);
 }
@@ -53,7 +53,7 @@ TEST(ItemRecords, a_magazine_row_gives_a_module_whose_data_holds_the_magazine_si
     row.moduleType = 1;
     row.index = 4;
     row.value = 30;
-    std::shared_ptr<ModuleItem> module = UIBackpack::ExcelToItem(row);
+    std::shared_ptr<ModuleItem> module = ItemRecords::FromRow(row);
     ExpectCommon(*module, "Magazine30", ItemType::Module, 2, 600);
     ASSERT_TRUE(module->moduleData);
     EXPECT_EQ(module->moduleData->moduleType, ModuleType::Magazine);
@@ -66,7 +66,7 @@ TEST(ItemRecords, armour_consumable_and_ammunition_rows_carry_their_own_members)
     auto armourRow = MakeRow<ExcelDefenesData>("Armor2", 3, 1, 3500);
     armourRow.index = 1;
     armourRow.value = 0.25f;
-    std::shared_ptr<DefenesItem> armour = UIBackpack::ExcelToItem(armourRow);
+    std::shared_ptr<DefenesItem> armour = ItemRecords::FromRow(armourRow);
     ExpectCommon(*armour, "Armor2", ItemType::Body, 1, 3500);
     EXPECT_EQ(armour->index, 1);
     EXPECT_EQ(armour->value, 0.25f);
@@ -76,7 +76,7 @@ TEST(ItemRecords, armour_consumable_and_ammunition_rows_carry_their_own_members)
     foodRow.curNum = 2;
     foodRow.maxNum = 10;
     foodRow.value = 30;
-    std::shared_ptr<ConsumablesItem> food = UIBackpack::ExcelToItem(foodRow);
+    std::shared_ptr<ConsumablesItem> food = ItemRecords::FromRow(foodRow);
     ExpectCommon(*food, "Food2", ItemType::Consumables, 3, 80);
     EXPECT_EQ(food->consumablesType, ConsumablesType::Food);
     EXPECT_EQ(food->curNum, 2);
@@ -87,7 +87,7 @@ TEST(ItemRecords, armour_consumable_and_ammunition_rows_carry_their_own_members)
     ammoRow.bulletType = 2;
     ammoRow.curNum = 30;
     ammoRow.maxNum = 60;
-    std::shared_ptr<BulletItem> ammo = UIBackpack::ExcelToItem(ammoRow);
+    std::shared_ptr<BulletItem> ammo = ItemRecords::FromRow(ammoRow);
     ExpectCommon(*ammo, "Bullet762", ItemType::Bullet, 2, 4);
     EXPECT_EQ(ammo->bulletType, BulletType::Bullet762);
     EXPECT_EQ(ammo->curNum, 30);
@@ -100,15 +100,15 @@ TEST(ItemRecords, a_record_keeps_no_link_to_its_row)
     auto row = MakeRow<ExcelModuleData>("Magazine30", 1, 2, 600);
     row.moduleType = 1;
     row.value = 30;
-    std::shared_ptr<ModuleItem> first = UIBackpack::ExcelToItem(row);
-    std::shared_ptr<ModuleItem> second = UIBackpack::ExcelToItem(row);
+    std::shared_ptr<ModuleItem> first = ItemRecords::FromRow(row);
+    std::shared_ptr<ModuleItem> second = ItemRecords::FromRow(row);
     ASSERT_TRUE(first->moduleData && second->moduleData);
     EXPECT_NE(first->moduleData, second->moduleData);
     first->moduleData->value = 40;
     first->moduleData->moduleType = ModuleType::Sight;
     EXPECT_EQ(second->moduleData->value, 30.0f);
     EXPECT_EQ(second->moduleData->moduleType, ModuleType::Magazine);
-    EXPECT_EQ(UIBackpack::ExcelToItem(row)->moduleData->value, 30.0f);
+    EXPECT_EQ(ItemRecords::FromRow(row)->moduleData->value, 30.0f);
 }
 
 namespace
@@ -116,7 +116,7 @@ namespace
 template <class T, class Row>
 concept MadeFromPlainRow = requires(const Row& row)
 {
-    UIBackpack::ExcelToItem<T>(row);
+    ItemRecords::FromRow<T>(row);
 };
 } // namespace
 

@@ -2,9 +2,10 @@
 // what sets the file aside like a damaged one.
 #include "tests/gameplay/GameplayHarness.h"
 
+#include "gameplay/data/Amounts.h"
+#include "gameplay/data/ItemRecords.h"
 #include "gameplay/data/SavaShape.h"
 #include "gameplay/data/SaveRecords.h"
-#include "ui/inventory/UIBackpack.h"
 
 #include <gtest/gtest.h>
 
@@ -46,17 +47,17 @@ std::vector<std::string> Keys(const BackpackItems& items)
 
 std::shared_ptr<BackpackItem> Goods(const std::string& key)
 {
-    return UIBackpack::ExcelToItem<BackpackItem>(*ResourceData::Instance()->sellDataDic->Find(key));
+    return ItemRecords::FromRow<BackpackItem>(*ResourceData::Instance()->sellDataDic->Find(key));
 }
 
 std::shared_ptr<DefenesItem> Armour(const std::string& key)
 {
-    return UIBackpack::ExcelToItem(*ResourceData::Instance()->defenesDataDic->Find(key));
+    return ItemRecords::FromRow(*ResourceData::Instance()->defenesDataDic->Find(key));
 }
 
 std::shared_ptr<BulletItem> Ammunition()
 {
-    return UIBackpack::ExcelToItem(*ResourceData::Instance()->bulletDataDic->Find("Bullet9"));
+    return ItemRecords::FromRow(*ResourceData::Instance()->bulletDataDic->Find("Bullet9"));
 }
 
 GunItem& FirstGun(SavaData& sava)
@@ -91,6 +92,10 @@ std::string ShapeFault(const SavaData& sava)
         return "a fixed container of another length";
     if (sava.dog < -1 || sava.dog >= 18)
         return "dog " + std::to_string(sava.dog);
+    for (auto [amount, max] : {std::pair(sava.backpackCoin, Amounts::MaxCoins),
+                               std::pair(sava.stachCoin, Amounts::MaxCoins), std::pair(sava.exp, Amounts::MaxExp)})
+        if (amount < 0 || amount > max)
+            return "an amount of " + std::to_string(amount);
     std::set<const void*> seen;
     auto once = [&seen](const void* object) { return seen.insert(object).second; };
     auto kindIn = [](const BackpackItems& items, std::size_t slot, ItemType type)
@@ -106,6 +111,8 @@ std::string ShapeFault(const SavaData& sava)
                 continue;
             if (!once(item.get()))
                 return item->key + " in two places";
+            if (item->price < 0 || item->price > Amounts::MaxPrice)
+                return item->key + " of price " + std::to_string(item->price);
             const int type = static_cast<int>(item->itemType);
             if (type < 0 || type > 7)
                 return item->key + " of kind " + std::to_string(type);
@@ -134,6 +141,8 @@ std::string ShapeFault(const SavaData& sava)
                         return module->key + " in two places";
                     if (!module->moduleData || static_cast<std::size_t>(module->moduleData->moduleType) != k)
                         return module->key + " in module slot " + std::to_string(k);
+                    if (module->price < 0 || module->price > Amounts::MaxPrice)
+                        return module->key + " of price " + std::to_string(module->price);
                 }
         }
     }
@@ -302,6 +311,32 @@ TEST(SavaShape, a_progress_file_of_a_broken_shape_is_repaired_its_old_form_kept_
              EXPECT_EQ(At<BulletItem>(s.backpackItems, 2).curNum, 60);
              EXPECT_EQ(At<ConsumablesItem>(s.backpackItems, 7).curNum, 0);
          }},
+        {"coins and experience past their bounds",
+         [](SavaData& s)
+         {
+             s.stachCoin = std::numeric_limits<std::int32_t>::max();
+             s.exp = std::numeric_limits<std::int32_t>::max();
+         },
+         "stachCoin 2147483647 is outside 0..999999999 and became 999999999",
+         [](const SavaData& s)
+         {
+             EXPECT_EQ(s.stachCoin, Amounts::MaxCoins);
+             EXPECT_EQ(s.exp, Amounts::MaxExp);
+         }},
+        {"negative coins, a price past its bound and a negative one",
+         [](SavaData& s)
+         {
+             s.stachCoin = -7;
+             (*s.backpackItems)[2]->price = std::numeric_limits<std::int32_t>::max();
+             FirstGun(s).price = -1;
+         },
+         "backpackItems[2].price 2147483647 is outside 0..999999999 and became 999999999",
+         [](const SavaData& s)
+         {
+             EXPECT_EQ(s.stachCoin, 0);
+             EXPECT_EQ((*s.backpackItems)[2]->price, Amounts::MaxPrice);
+             EXPECT_EQ((*s.backpackItems)[0]->price, 0);
+         }},
         {"a pet type out of range", [](SavaData& s) { s.dog = 18; }, "dog 18 is no pet type",
          [](const SavaData& s) { EXPECT_EQ(s.dog, -1); }},
         {"pet flags of three entries",
@@ -423,10 +458,9 @@ TEST(SavaShape, every_one_bit_change_of_a_progress_file_that_still_reads_is_repa
     SavaData kit = *GameData::savaData;
     kit.stachItems = MakeBackpackItems(100);
     kit.stachCount = 100;
-    (*kit.stachItems)[50] = UIBackpack::ExcelToItem(*ResourceData::Instance()->defenesDataDic->Find("Armor1"));
+    (*kit.stachItems)[50] = ItemRecords::FromRow(*ResourceData::Instance()->defenesDataDic->Find("Armor1"));
     (*kit.defenseItems)[0] = Armour("Helmet2");
-    FirstGun(kit).moduleItems[1] =
-        UIBackpack::ExcelToItem(*ResourceData::Instance()->moduleDataDic->Find("Magazine30"));
+    FirstGun(kit).moduleItems[1] = ItemRecords::FromRow(*ResourceData::Instance()->moduleDataDic->Find("Magazine30"));
     const Bytes bytes = SaveBinding().Write(kit);
     int repaired = 0;
     for (std::size_t bit = 0; bit < bytes.size() * 8; ++bit)

@@ -166,8 +166,12 @@ inline void FillSettings(SetData& d)
                                   &d.fillingPos,  &d.runPos,        &d.teamJumpPos,  &d.dogPos,
                                   &d.moveSize,    &d.rightFireSize, &d.leftFireSize, &d.aimSize,
                                   &d.fillingSize, &d.runSize,       &d.teamJumpSize, &d.dogSize};
+    // Positions on the canvas, sizes within what the layout editor gives.
     for (int i = 0; i < 16; ++i)
-        *layout[i] = SetData::Vector2(-640.5f + 80.25f * static_cast<float>(i), 12.125f * static_cast<float>(i));
+    {
+        const float fi = static_cast<float>(i);
+        *layout[i] = SetData::Vector2(i < 8 ? -640.5f + 80.25f * fi : 50.5f + 40.25f * (fi - 8), 12.125f * fi);
+    }
 }
 
 /// Skill levels 1 to 10 and 0.

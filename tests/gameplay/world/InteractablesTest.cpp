@@ -2,14 +2,24 @@
 // pose presets.
 #include "gameplay/ArenaHarness.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/Find.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
+#include "gameplay/GameplayHarness.h"
+#include "gameplay/actors/PlayerInteractionComponent.h"
+#include "gameplay/combat/InteractionItem.h"
 #include "gameplay/world/CapturedItem.h"
 #include "gameplay/world/LayerMakeAnima.h"
 #include "gameplay/world/MapStore.h"
+#include "ui/hud/UIOperation.h"
 #include "ui/inventory/UIStore.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using gameplaytest::ArenaHarness;
 
@@ -183,4 +193,44 @@ TEST_F(Interactables, a_pose_preset_moves_the_four_limb_points_to_its_stored_pos
             EXPECT_EQ(points[static_cast<std::size_t>(p)]->LocalPosition(), expected) << index << " point " << p;
         }
     }
+}
+
+// Every template that holds an interactable, made as the houses and the map make it, is offered when the player
+// looks at it: the interaction ray needs a collider on the interactables' layer with the interactable on it.
+TEST_F(Interactables, every_interactable_template_is_offered_under_the_crosshair)
+{
+    h.Frames(2);
+    Player& p = ArenaHarness::player();
+    const std::filesystem::path root = testsupport::AssetsDir() / "resources";
+    int checked = 0;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(root))
+    {
+        if (file.path().extension() != ".json")
+            continue;
+        const auto bytes = gameplaytest::ReadBytes(file.path());
+        const auto json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+        if (!json.is_object() || !json.contains("objects"))
+            continue; // controllers, clip lists and tables
+        std::string path = std::filesystem::relative(file.path(), root).replace_extension().generic_string();
+        const engine::SceneObject* original = engine::Assets::LoadTemplate(path);
+        ASSERT_NE(original, nullptr) << path;
+        if (!original->FindBelow<InteractionItem>(true))
+            continue;
+        SCOPED_TRACE(path);
+        WorldEntity* made = WorldEntity::EntityInstantiate(original);
+        ASSERT_NE(made, nullptr);
+        made->EntityEnable();
+        engine::Transform* eye = p.virtualCamera->GetTransform();
+        const float along = engine::Vector3::Dot(p.transBody->Position() - eye->Position(), eye->Forward());
+        made->GetTransform()->SetPosition(eye->Position() + eye->Forward() * along);
+        engine::Physics::SyncTransforms();
+        h.Frames(2);
+        EXPECT_TRUE(UIOperation::Instance()->btnDetection->GetSceneObject()->OwnActive());
+        EXPECT_EQ(p.interactionComponent->_interactionItem.Get(),
+                  made->GetSceneObject()->FindBelow<InteractionItem>(true));
+        engine::Destroy(made->GetSceneObject());
+        h.Frames(2);
+        ++checked;
+    }
+    EXPECT_GE(checked, 27); // the world items at least
 }

@@ -13,6 +13,7 @@
 #include "gameplay/world/House.h"
 #include "gameplay/world/InitMap.h"
 #include "ui/hud/UIHP.h"
+#include "ui/hud/UIOperation.h"
 #include "ui/popups/UIHint.h"
 
 #include <gtest/gtest.h>
@@ -291,6 +292,44 @@ TEST(Map, standing_at_an_evacuation_point_through_six_quiet_checks_opens_the_gam
     EXPECT_LE(waited, 6.02f);
     EXPECT_TRUE(gameOver->active);
     EXPECT_FALSE(evacuate->GetSceneObject()->OwnActive());
+}
+
+TEST(Map, a_player_who_dies_at_an_evacuation_point_is_not_evacuated)
+{
+    RunHarness run;
+    Evacuate* evacuate = engine::FindFirst<Evacuate>();
+    ASSERT_TRUE(evacuate);
+    evacuate->GetTransform()->SetPosition(RunHarness::Quiet);
+    engine::Transform* point = evacuate->GetTransform()->Child(0);
+    UIHint* hint = UIHint::Instance();
+    run.Seconds(3);
+    RunHarness::MovePlayer(point->Position() + engine::Vector3{1, 0, 1});
+    run.Seconds(2);
+    EXPECT_EQ(hint->content2->GetText(), "4");
+    RunHarness::player().InjuredHP(1000000, false, nullptr);
+    // Through the death, the game-over screen it opens and beyond: no count goes on, the zone stays.
+    for (float t = 0; t < 8; t += RunHarness::Step)
+    {
+        run.Frame();
+        ASSERT_EQ(hint->content2->GetText(), "4") << t;
+    }
+    EXPECT_TRUE(UIManager::Instance()->Get("GameOver")->active);
+    EXPECT_TRUE(evacuate->GetSceneObject()->OwnActive());
+}
+
+TEST(Map, the_dog_button_shows_only_with_a_pet_saved)
+{
+    for (int pet : {-1, 0})
+    {
+        RunHarness run(
+            [pet](SavaData& sava)
+            {
+                gameplaytest::ArenaHarness::Standard(sava);
+                sava.dog = pet;
+            });
+        run.Frame();
+        EXPECT_EQ(UIOperation::Instance()->btnDog->GetSceneObject()->OwnActive(), pet != -1) << pet;
+    }
 }
 
 TEST(Map, every_vth_child_of_a_parent_shows)

@@ -89,6 +89,18 @@ TEST(AdsManagerHandOn, a_failing_provider_hands_the_request_to_the_next_with_the
     }
 }
 
+TEST_F(AdsManagerTest, a_request_through_a_chain_none_of_whose_providers_could_start_toasts_error)
+{
+    a->FailStart();
+    b->FailStart();
+    h.Ask();
+    ASSERT_TRUE(h.RunUntilIdle());
+    EXPECT_EQ(h.screen->rewards, 0);
+    EXPECT_EQ(a->loads + b->loads, 0);
+    EXPECT_EQ(h.LastToast(), "Error");
+    EXPECT_TRUE(h.ToastShown());
+}
+
 TEST_F(AdsManagerTest, the_time_test_fails_only_a_load_so_an_ad_watched_past_3_seconds_rewards_once_without_fallback)
 {
     a->onShow = {};

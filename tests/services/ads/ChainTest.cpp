@@ -247,8 +247,7 @@ TEST(AdsChainTest, a_mediation_start_failure_on_the_sdk_thread_moves_the_head_at
     AllNetworks(SdkThread::Worker, 0.0f);
     h.Ads().InitCN();
     AdsBase* mediation = Provider(h, 0);
-    engine::SdkDispatcher::Pump(); // hands the answer to the SDK thread
-    engine::SdkDispatcher::WaitForWorker();
+    engine::SdkDispatcher::Pump();         // runs the answer on the SDK thread
     EXPECT_EQ(h.Ads().mainAds, mediation); // the SDK thread only posted
     h.Frame();
     EXPECT_EQ(h.Ads().mainAds, Provider(h, 1));
@@ -335,5 +334,5 @@ TEST(AdsChainTest, a_request_reaching_a_provider_that_could_not_start_passes_on_
     ASSERT_TRUE(h.RunUntilIdle(1)); // no provider waits out a time-out
     EXPECT_EQ(h.screen->rewards, 0);
     EXPECT_EQ(StoreAdSdk::LoadCount() + AdServiceSdk::LoadCount(), 0);
-    EXPECT_EQ(h.LastToast(), "");
+    EXPECT_EQ(h.LastToast(), "Error"); // the player is told that no ad can come
 }

@@ -7,7 +7,9 @@
 #include "services/antiaddiction/AntiAddictionService.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -162,4 +164,46 @@ TEST_F(AntiAddictionTest, a_malformed_store_client_identifier_answers_the_kit_er
     EXPECT_EQ(
         engine::Log::Recent().back().text,
         "the anti-addiction check does not start: storeAds.clientId: expected 1 to 64 letters, digits, '_' or '-'");
+}
+
+TEST_F(AntiAddictionTest, a_bad_entry_of_the_settings_stops_only_its_network_and_the_check_lets_the_user_play)
+{
+    nlohmann::json file = nlohmann::json::parse(std::ifstream(testsupport::AssetsDir() / "services.json"));
+    file["adService"]["androidGameId"] = 5123456; // a numeric id: a natural slip
+    engine::ServiceSettings::Set(engine::ServiceSettings::Parse(file.dump(), "services.json"));
+    agreement->Confirm();
+    h.Run(1);
+    EXPECT_EQ(agreement->codes, std::vector<int>{AntiAddictionService::Playable});
+    ASSERT_EQ(h.Ads().Providers().size(), 3u);
+    EXPECT_FALSE(h.Ads().Providers()[0]->StartFailed());
+    EXPECT_FALSE(h.Ads().Providers()[1]->StartFailed());
+    EXPECT_TRUE(h.Ads().Providers()[2]->StartFailed());
+    EXPECT_EQ(h.Ads().mainAds, h.Ads().Providers()[0].get());
+    h.Ask();
+    ASSERT_TRUE(h.RunUntilIdle());
+    EXPECT_EQ(h.screen->rewards, 1);
+    std::vector<std::string> warnings;
+    for (const engine::LogEntry& e : engine::Log::Recent())
+        if (e.kind == engine::LogKind::Warning)
+            warnings.push_back(e.text);
+    EXPECT_EQ(warnings, std::vector<std::string>{"the engine ad service does not start: services.json: "
+                                                 "adService.androidGameId: expected a string"});
+}
+
+TEST_F(AntiAddictionTest, without_a_settings_file_the_check_lets_the_user_play_and_ad_buttons_toast_error)
+{
+    testsupport::TempDir dir;
+    engine::ServiceSettings::Set(engine::ServiceSettings::Read((dir.Path() / "services.json").string()));
+    ASSERT_EQ(h.LogCount(engine::LogKind::Warning), 1); // the one warning of the missing file
+    agreement->Confirm();
+    h.Run(1);
+    EXPECT_EQ(agreement->codes, std::vector<int>{AntiAddictionService::Playable});
+    EXPECT_EQ(AntiAddictionKit::StartUpCount(), 0);
+    EXPECT_TRUE(h.Ads().Providers().empty());
+    h.Ask();
+    h.Run(0.5f);
+    EXPECT_EQ(h.screen->rewards, 0);
+    EXPECT_EQ(h.LastToast(), "Error");
+    EXPECT_EQ(h.LogCount(engine::LogKind::Warning), 1);
+    EXPECT_EQ(h.LogCount(engine::LogKind::Error), 0);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "framework/managers/LanguageManager.h"
 #include "framework/managers/UIManager.h"
+#include "gameplay/data/Amounts.h"
 #include "services/ads/AdsManager.h"
 #include "services/ads/FakeAds.h"
 #include "ui/hud/UIGameOver.h"
@@ -74,6 +75,14 @@ TEST_F(GameOverTest, evacuating_adds_the_experience_and_50_per_captured_item)
     EXPECT_EQ(SceneAfterQuit(), "Menu");
     // What was saved is on disk.
     ASSERT_TRUE(std::filesystem::exists(sava.SavaDataPath()));
+}
+
+TEST_F(GameOverTest, the_settlement_stops_the_experience_at_its_bound)
+{
+    sava.exp = Amounts::MaxExp - 100;
+    Open(false, 1200, 3);
+    Click(*screen.quitButton);
+    EXPECT_EQ(sava.exp, Amounts::MaxExp);
 }
 
 TEST_F(GameOverTest, a_death_without_the_ad_clears_coins_backpack_guns_and_armour_and_keeps_stash_and_throwables)

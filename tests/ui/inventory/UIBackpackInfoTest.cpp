@@ -147,6 +147,21 @@ TEST_F(Info, the_screen_close_button_hides_every_panel_and_a_panel_close_button_
     EXPECT_FALSE(capture->OwnActive());
 }
 
+TEST_F(Info, the_screen_close_button_closes_a_map_stores_list_too)
+{
+    OpenStore(); // as a map store opens it beside the backpack
+    UIStore* store = UIStore::Instance();
+    const engine::Vector2 good = BackpackHarness::Centre(store->itemContent->Child(0)->GetSceneObject()->Child(0));
+    h.Click(h.backpack->closeBtns[0].Get());
+    EXPECT_FALSE(h.backpack->active);
+    EXPECT_FALSE(store->active);
+    engine::Log::ClearRecent();
+    h.Press(good);
+    EXPECT_FALSE(h.backpack->infoRect->GetSceneObject()->ActiveInTree());
+    for (const auto& e : engine::Log::Recent())
+        EXPECT_LT(e.kind, engine::LogKind::Error) << e.text;
+}
+
 TEST_F(Info, take_all_moves_what_fits_and_leaves_the_rest_in_the_loot_panel)
 {
     for (int i = 0; i < h.sava().backpackCount - 1; ++i)

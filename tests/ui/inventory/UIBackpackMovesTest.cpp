@@ -2,6 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "framework/managers/LanguageManager.h"
+#include "gameplay/data/Amounts.h"
 #include "gameplay/data/ResourceData.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,17 @@ TEST_F(Moves, selling_pays_once_and_removes_the_item_shown)
     EXPECT_EQ(h.sava().backpackCoin, coins + 10);
 }
 
+TEST_F(Moves, a_sale_stops_the_coins_at_their_bound)
+{
+    h.Put(0, Rounds("Bullet9", 50)); // 10 coins
+    OpenStore();
+    h.sava().backpackCoin = Amounts::MaxCoins - 3;
+    h.Press(Icon(0));
+    h.Click(h.backpack->infoSell.Get());
+    EXPECT_EQ(h.sava().backpackCoin, Amounts::MaxCoins);
+    EXPECT_EQ(h.Slot(0, 0), nullptr);
+}
+
 TEST_F(Moves, using_after_a_press_on_an_empty_slot_uses_the_item_where_it_lies)
 {
     auto food = Stack("Food1", 3);
@@ -148,6 +160,18 @@ TEST_F(Moves, a_refused_purchase_tops_up_no_stack)
     EXPECT_EQ(partial->curNum, 55);
     EXPECT_EQ(h.sava().backpackCoin, coins);
     EXPECT_EQ(h.Toast(), LanguageManager::Instance()->GetSingleton("backpackFull"));
+}
+
+TEST_F(Moves, a_stack_whose_price_times_count_passes_32_bits_is_refused_for_want_of_coins)
+{
+    OpenStore();
+    auto good = Rounds("Bullet9", 60);
+    good->price = 40'000'000; // 2.4 billion coins the stack
+    h.sava().backpackCoin = Amounts::MaxCoins;
+    h.backpack->BuyItem(good);
+    EXPECT_EQ(h.sava().backpackCoin, Amounts::MaxCoins);
+    EXPECT_EQ(h.Slot(0, 0), nullptr);
+    EXPECT_EQ(h.Toast(), LanguageManager::Instance()->GetSingleton("neetCoin"));
 }
 
 TEST_F(Moves, a_purchase_copies_the_store_stack_and_charges_price_times_stack)

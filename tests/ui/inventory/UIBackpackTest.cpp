@@ -4,6 +4,7 @@
 #include "engine/sdk/MediationSdk.h"
 #include "engine/sdk/StoreAdSdk.h"
 #include "framework/managers/LanguageManager.h"
+#include "gameplay/data/Amounts.h"
 #include "gameplay/data/ResourceData.h"
 #include "services/ads/AdsManager.h"
 
@@ -118,6 +119,22 @@ INSTANTIATE_TEST_SUITE_P(
                       CoinCase{"-50", true, 500, 300, true}, CoinCase{"-50", false, 500, 300, true},
                       CoinCase{"abc", true, 500, 300, true}, CoinCase{"12x", false, 500, 300, true},
                       CoinCase{"", true, 500, 300, true}, CoinCase{"99999999999", true, 500, 300, true}));
+
+TEST(BackpackCoinBound, a_deposit_that_would_pass_the_coin_bound_is_refused)
+{
+    BackpackHarness h;
+    h.sava().backpackCoin = 500;
+    h.sava().stachCoin = Amounts::MaxCoins - 100;
+    h.backpack->GetSceneObject()->FindChild("Stash")->SetActive(true);
+    h.Frame();
+    h.backpack->coinInputField->SetText("200");
+    h.Click(h.backpack->savaCoin.Get());
+    EXPECT_EQ(h.sava().backpackCoin, 500);
+    EXPECT_EQ(h.sava().stachCoin, Amounts::MaxCoins - 100);
+    h.backpack->coinInputField->SetText("100");
+    h.Click(h.backpack->savaCoin.Get());
+    EXPECT_EQ(h.sava().stachCoin, Amounts::MaxCoins);
+}
 
 TEST(BackpackEnlarge, the_reward_points_screen_and_player_at_the_new_array_even_when_the_write_fails)
 {

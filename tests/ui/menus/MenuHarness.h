@@ -69,12 +69,6 @@ public:
         Frame();
     }
 
-    /// One frame, then the SDK thread's work, so that what it posts runs in the next frame.
-    void Frame(float dt = Step) override
-    {
-        engine::Engine::Frame(dt);
-        engine::SdkDispatcher::WaitForWorker();
-    }
     /// A tap at the centre of the UI object at `path` (it must be on screen), then two frames.
     void Click(const std::string& path)
     {

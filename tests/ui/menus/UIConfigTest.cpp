@@ -65,3 +65,27 @@ TEST_F(ConfigTest, the_store_button_opens_the_backpack_and_the_store)
     EXPECT_GT(UIStore::Instance()->itemContent->ChildCount(), 0u) << "the goods are listed";
     EXPECT_EQ(h.Errors(), 0) << h.FirstError();
 }
+
+TEST_F(ConfigTest, closing_the_backpack_closes_the_store_and_a_tap_where_a_good_was_does_nothing)
+{
+    h.Click("Canvas/OptionPage/Config/Store");
+    UIStore* store = UIStore::Instance();
+    ASSERT_GT(store->itemContent->ChildCount(), 0u);
+    engine::SceneObject* good = store->itemContent->Child(0)->GetSceneObject()->Child(0);
+    const engine::Vector2 at = good->GetComponent<engine::UIRect>()->ScreenRect().Center();
+    h.Click("Canvas/Backpack/Close");
+    EXPECT_FALSE(BackpackOpen());
+    EXPECT_FALSE(store->active);
+    EXPECT_FALSE(h.Shown("Canvas/Store"));
+    engine::Input::BeginTouch(0, at);
+    h.Frame();
+    engine::Input::EndTouch(0, at);
+    h.Frame();
+    h.Frame();
+    EXPECT_FALSE(BackpackOpen());
+    EXPECT_EQ(h.Errors(), 0) << h.FirstError();
+    // Opened again, both come back together.
+    h.Click("Canvas/OptionPage/Config/Store");
+    EXPECT_TRUE(BackpackOpen());
+    EXPECT_TRUE(h.Shown("Canvas/Store"));
+}

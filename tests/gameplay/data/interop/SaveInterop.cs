@@ -212,7 +212,7 @@ public static class Cases
         for (int i = 0; i < 16; ++i)
         {
             float fi = i;
-            float x = -640.5f + 80.25f * fi; float y = 12.125f * fi;
+            float x = i < 8 ? -640.5f + 80.25f * fi : 50.5f + 40.25f * (fi - 8); float y = 12.125f * fi;
             layout[i] = new SetData.Vector2(x, y);
         }
         d.movePos = layout[0]; d.rightFirePos = layout[1]; d.leftFirePos = layout[2]; d.aimPos = layout[3];

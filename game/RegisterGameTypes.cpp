@@ -1,9 +1,10 @@
-#include "framework/RegisterGameTypes.h"
+#include "game/RegisterGameTypes.h"
 
 #include "engine/RegisterEngineTypes.h"
-#include "framework/RegisterFrameworkPeriphery.h"
+#include "framework/RegisterFrameworkTypes.h"
 #include "gameplay/RegisterGameplayTypes.h"
 #include "services/RegisterServicesTypes.h"
+#include "ui/RegisterUiScreens.h"
 
 void RegisterGameTypes()
 {
@@ -13,7 +14,6 @@ void RegisterGameTypes()
     done = true;
     engine::RegisterEngineTypes();
     RegisterFrameworkTypes();
-    RegisterFrameworkPeriphery();
     RegisterGameplayTypes();
     RegisterUiScreens();
     RegisterServicesTypes();
