@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/math/Vector3.h"
 #include "framework/world/World.h"
 #include "gameplay/data/GameData.h"
 #include "gameplay/data/ResourceData.h"
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -100,6 +102,7 @@ protected:
 
     fs::path Work() const { return m_work.Path(); }
     static std::string ArenaData() { return (testsupport::AssetsDir() / "input/arena.data").string(); }
+    static std::string DogData() { return (testsupport::AssetsDir() / "input/dog.data").string(); }
     static std::string Fixtures() { return (testsupport::AssetsDir().parent_path() / "tests/app/fixtures").string(); }
 
 private:
@@ -505,6 +508,8 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
         // A script made for a scene of its own names it (and its prepared data folder) here.
         if (entry.path().filename() == "arena.json")
             args.insert(args.end(), {"--scene", "Arena", "--data-from", ArenaData()});
+        if (entry.path().filename() == "soldiers.json")
+            args.insert(args.end(), {"--scene", "Game", "--data-from", DogData()});
         if (RunSceneScript(entry.path().filename().string()))
             args.insert(args.begin(), {"--scene", "Game"});
         HostRun run = Run(args);
@@ -512,6 +517,81 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
         EXPECT_EQ(run.err, "") << entry.path();
     }
     EXPECT_GT(scripts, 0) << "assets/input/ holds the shipped scripts";
+}
+
+/// The world position of the root object `name` in a --dump-world output.
+std::optional<engine::Vector3> DumpedPosition(const std::string& out, const std::string& name)
+{
+    std::smatch m;
+    if (!std::regex_search(
+            out, m,
+            std::regex("\n" + name +
+                       " active=[a-z]+ inTree=[a-z]+ position=\\[([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\\]")))
+        return std::nullopt;
+    return engine::Vector3{std::stof(m[1]), std::stof(m[2]), std::stof(m[3])};
+}
+
+/// The value of `field` on the line of component `component` of the root object `name`.
+std::string DumpedField(const std::string& out, const std::string& name, const std::string& component,
+                        const std::string& field)
+{
+    const std::size_t object = out.find("\n" + name + " active=");
+    if (object == std::string::npos)
+        return "";
+    const std::size_t line = out.find("\n  " + component + " enabled=", object);
+    const std::size_t end = out.find('\n', line + 1);
+    std::smatch m;
+    const std::string text = out.substr(line, end - line);
+    if (line == std::string::npos ||
+        !std::regex_search(text, m, std::regex(" " + field + "=(\"[^\"]*\"|<[^>]*>|[^ ]+)")))
+        return "";
+    return m[1];
+}
+
+// From the run scene with the dog save: the player runs off the landing site and stands while the hut's sleeper
+// lies within the dog's range (the dog barks at it), runs on beyond the range (the dog runs after him), turns back,
+// sends the dog a few steps ahead, and sweeps shots across the landing site until they meet the soldier, whose
+// return fire brings the player down. The dumps at a cut and at the end show it, seed after seed.
+TEST_F(HostTest, TheSoldiersScriptShowsTheDogDiscoverFollowAndExploreAndASoldierFireBack)
+{
+    const std::string script = (testsupport::AssetsDir() / "input/soldiers.json").string();
+    for (const char* seed : {"1", "2", "3"})
+    {
+        const fs::path data = Work() / (std::string("soldiers") + seed);
+        auto args = [&](std::vector<std::string> more)
+        {
+            std::vector<std::string> all = {"--scene", "Game",    "--data-dir",  data.string(), "--data-from",
+                                            DogData(), "--input", script,        "--seed",      seed,
+                                            "--log",   "warning", "--dump-world"};
+            all.insert(all.end(), more.begin(), more.end());
+            return all;
+        };
+        HostRun cut = Run(args({"--seconds", "9"}));
+        ASSERT_EQ(cut.status, 0) << seed << "\n" << Describe(cut);
+        EXPECT_EQ(DumpedField(cut.out, "Dog", "Dog", "state"), "\"Discover\"") << seed;
+        const auto dog = DumpedPosition(cut.out, "Dog"), sleeper = DumpedPosition(cut.out, "Zombie");
+        ASSERT_TRUE(dog && sleeper) << seed << "\n" << Describe(cut);
+        EXPECT_LT(engine::Vector3::Distance(*dog, *sleeper), 20) << seed << ": the sleeper within the dog's range";
+        EXPECT_NE(DumpedField(cut.out, "Zombie", "Zombie", "hp"), "0") << seed;
+
+        HostRun away = Run(args({"--seconds", "14"}));
+        ASSERT_EQ(away.status, 0) << seed << "\n" << Describe(away);
+        EXPECT_EQ(DumpedField(away.out, "Dog", "Dog", "state"), "\"Run\"") << seed;
+
+        fs::remove_all(data);
+        HostRun run = Run(args({}));
+        ASSERT_EQ(run.status, 0) << seed << "\n" << Describe(run);
+        EXPECT_EQ(run.err, "") << seed;
+        EXPECT_FALSE(Contains(run.out, "[error]")) << seed;
+        const auto player = DumpedPosition(run.out, "Player"), end = DumpedPosition(run.out, "Dog");
+        ASSERT_TRUE(player && end) << seed;
+        EXPECT_LT(engine::Vector3::Distance(*player, *end), 5) << seed << ": the dog by the player at the end";
+        EXPECT_GT(std::stoi(DumpedField(run.out, "Soldier0", "Robot", "advancePosIndex")), 0) << seed;
+        EXPECT_LT(std::stoi(DumpedField(run.out, "Soldier0", "Robot", "magazine")), 30) << seed << ": he fired";
+        EXPECT_LT(std::stoi(DumpedField(run.out, "Player", "Player", "hp")), 100) << seed;
+        EXPECT_EQ(DumpedField(run.out, "Player", "Player", "targetCharacter"), "<Soldier0 Robot>")
+            << seed << ": the soldier's shots hit the player";
+    }
 }
 
 // One bad entry of the services' settings stops only the network needing it, and without the file the game runs

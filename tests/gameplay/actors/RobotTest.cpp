@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/navigation/NavAgent.h"
 #include "framework/util/TransformExtend.h"
+#include "gameplay/actors/PlayerControlComponent.h"
 #include "gameplay/actors/Robot.h"
 #include "gameplay/actors/RobotFsmComponent.h"
 #include "gameplay/actors/RobotMoveComponent.h"
@@ -69,6 +70,9 @@ TEST(Robot, makes_its_gun_with_a_full_magazine_and_a_reserve_and_draws_it_throug
     EXPECT_TRUE(gun->_canFire);
     EXPECT_FALSE(gun->_isPlayer);
     EXPECT_EQ(State(r), "Idle");
+    EXPECT_GT(r.attackDis, 0) << "a reach of 0 would drop every target at once";
+    EXPECT_EQ(r.Character::rotaComponent, nullptr)
+        << "his look component is his own; the gun's switch skips the base's";
     EXPECT_EQ(ArenaHarness::Errors(), 0);
 }
 
@@ -445,4 +449,36 @@ TEST(Robot, a_route_point_takes_the_ground_below_and_keeps_its_own_place_where_t
         EXPECT_EQ(r.advancePosIndex, 0);
         EXPECT_EQ(ArenaHarness::Errors(), 0);
     }
+}
+
+TEST(Robot, the_players_shot_makes_him_the_soldiers_target_and_the_soldier_fires_back_while_the_player_is_in_sight)
+{
+    ArenaHarness arena;
+    GameData::setData->auxiliaryAim = 0;
+    Player& player = ArenaHarness::player();
+    Robot& r = Spawn({0, 16, 8}, 0); // between the player and the arena's target, his back to the player
+    Armed(arena, r);
+    player.SetGun1();
+    arena.Seconds(1.5f);
+    ASSERT_TRUE(player.curWeapon && player.curWeapon->_canFire);
+    PlayerControlComponent& control = *player.controlComponent;
+    control.FireStart();
+    for (int i = 0; i < 8 && !r.targetCharacter; ++i)
+    {
+        control.Fire();
+        arena.Frame();
+    }
+    control.FireStop();
+    ASSERT_EQ(r.targetCharacter.Get(), &player) << "friendly fire";
+    EXPECT_LT(r.hp, 100);
+    for (float t = 0; t < 3 && player.hp == 100; t += ArenaHarness::Step)
+        arena.Frame();
+    EXPECT_LT(player.hp, 100) << "his return fire";
+    EXPECT_EQ(player.targetCharacter.Get(), &r);
+    EXPECT_LT(r.curWeapon->gunItem->cartridgeBullet, 30);
+    // Out of sight behind the arena's wall (and off the line through its target), the target is dropped.
+    player.hp = 100;
+    player.GetTransform()->SetPosition({5, 16, 40});
+    arena.Frames(3);
+    EXPECT_EQ(r.targetCharacter.Get(), nullptr);
 }
