@@ -12,6 +12,7 @@ namespace
 /// queries in a crowd more than the tree updates they save.
 constexpr btScalar kMovingMargin = 0.05f;
 constexpr btScalar kAheadFactor = 2.0f;
+constexpr btScalar kAheadLimit = 0.5f;
 
 constexpr int kAllClasses = PairClassesOf(PairClass::Active);
 
@@ -140,9 +141,10 @@ void PartitionedBroadphase::setAabb(btBroadphaseProxy* base, const btVector3& aa
         return;
     const btVector3 margin(kMovingMargin, kMovingMargin, kMovingMargin);
     btVector3 lo = aabbMin - margin, hi = aabbMax + margin;
+    // A jump (a teleport, an object taken from a pool) leaves no long box behind: the reach ahead is bounded.
     const btVector3 ahead = move * kAheadFactor;
     for (int axis = 0; axis < 3; ++axis)
-        (ahead[axis] < 0 ? lo : hi)[axis] += ahead[axis];
+        (ahead[axis] < 0 ? lo : hi)[axis] += std::clamp(ahead[axis], -kAheadLimit, kAheadLimit);
     btDbvtVolume grown = btDbvtVolume::FromMM(lo, hi);
     m_trees[proxy.tree].update(proxy.leaf, grown);
     MarkMoved(proxy);
