@@ -70,13 +70,32 @@ float QueryLength(const PhysicsWorldImpl& world, Vector3 origin, float maxDistan
     return (ToBullet(origin) - center).length() + (hi - lo).length() * 0.5f + 1.0f;
 }
 
+/// Whether a sphere of `radius` (0: a ray) swept from `from` to `to` may meet the box of `proxy` no later than
+/// `fraction` of the way: its centre must enter the box grown by the radius (and a little more, so that rounding never
+/// drops a hit).
+bool MayMeetBy(const btBroadphaseProxy* proxy, const btVector3& from, const btVector3& to, btScalar radius,
+               btScalar fraction)
+{
+    const btScalar grow = radius + 1e-3f;
+    const btVector3 pad(grow, grow, grow);
+    btScalar enter = fraction;
+    btVector3 normal;
+    return btRayAabb(from, to, proxy->m_aabbMin - pad, proxy->m_aabbMax + pad, enter, normal);
+}
+
 struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback
 {
     ClosestRay(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
         : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers)
     {
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayMatch(proxy, mask, triggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        // As for the nearest-hit sweep: boxes beyond the nearest hit so far cannot give a nearer one.
+        if (m_closestHitFraction < 1 && !MayMeetBy(proxy, m_rayFromWorld, m_rayToWorld, 0, m_closestHitFraction))
+            return false;
+        return ObjectMayMatch(proxy, mask, triggers);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
     {
         int part = PartOf(r.m_localShapeInfo);
@@ -213,18 +232,6 @@ bool SweepMayMatch(const btBroadphaseProxy* proxy, std::uint32_t mask, bool hitT
         return false;
     start.Visit(proxy);
     return true;
-}
-
-/// Whether a sphere of `radius` swept from `from` to `to` may meet the box of `proxy` no later than `fraction` of the
-/// way: its centre must enter the box grown by the radius (and a little more, so that rounding never drops a hit).
-bool MayMeetBy(const btBroadphaseProxy* proxy, const btVector3& from, const btVector3& to, btScalar radius,
-               btScalar fraction)
-{
-    const btScalar grow = radius + 1e-3f;
-    const btVector3 pad(grow, grow, grow);
-    btScalar enter = fraction;
-    btVector3 normal;
-    return btRayAabb(from, to, proxy->m_aabbMin - pad, proxy->m_aabbMax + pad, enter, normal);
 }
 
 struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback
