@@ -11,7 +11,7 @@ namespace
 /// last move: while it stays within that box, the tree and its pairs stay as they are. Larger boxes would cost the
 /// queries in a crowd more than the tree updates they save.
 constexpr btScalar kMovingMargin = 0.05f;
-constexpr btScalar kAheadFactor = 2.0f;
+constexpr btScalar kAheadFactor = 1.0f;
 constexpr btScalar kAheadLimit = 0.5f;
 
 constexpr int kAllClasses = PairClassesOf(PairClass::Active);
