@@ -33,6 +33,14 @@ bool Blocks(const btCollisionObject* object, const btCollisionObject& self, int 
     return object != &self && tag && tag->kind != ObjectTag::Kind::Trigger && !detail::LayersIgnore(layer, tag->layer);
 }
 
+/// Whether `other` can block the controller of `self`: what its sweeps, probes and push-outs see.
+bool BlocksProxy(const btBroadphaseProxy* self, const btBroadphaseProxy* other)
+{
+    const auto* me = static_cast<const btCollisionObject*>(self->m_clientObject);
+    return Blocks(static_cast<const btCollisionObject*>(other->m_clientObject), *me,
+                  static_cast<const ObjectTag*>(me->getUserPointer())->layer);
+}
+
 /// The face under a point of contact, to tell a slope (contact on a face) from the rim of a step.
 struct FaceProbe final : btCollisionWorld::ClosestRayResultCallback
 {
@@ -382,7 +390,7 @@ CollisionFlags CharacterController::Move(Vector3 motion)
     {
         btVector3 lo, hi;
         backend->object->getCollisionShape()->getAabb(placed, lo, hi);
-        broadphase.Watch(proxy, lo - btVector3(reach, reach, reach), hi + btVector3(reach, reach, reach));
+        broadphase.Watch(proxy, lo - btVector3(reach, reach, reach), hi + btVector3(reach, reach, reach), &BlocksProxy);
     }
     else
         broadphase.Unwatch(proxy);

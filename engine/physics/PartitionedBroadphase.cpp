@@ -44,6 +44,7 @@ struct PartitionedBroadphase::Proxy final : btBroadphaseProxy
     bool watching = false;
     bool watchChanged = false;
     btVector3 watchMin, watchMax;
+    WatchFilter watchMatters = nullptr;
 };
 
 namespace
@@ -191,7 +192,8 @@ void PartitionedBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& 
     --m_queryDepth;
 }
 
-void PartitionedBroadphase::Watch(btBroadphaseProxy* self, const btVector3& aabbMin, const btVector3& aabbMax)
+void PartitionedBroadphase::Watch(btBroadphaseProxy* self, const btVector3& aabbMin, const btVector3& aabbMax,
+                                  WatchFilter matters)
 {
     Proxy& proxy = Of(self);
     if (!proxy.watching)
@@ -200,6 +202,7 @@ void PartitionedBroadphase::Watch(btBroadphaseProxy* self, const btVector3& aabb
     proxy.watchChanged = false;
     proxy.watchMin = aabbMin;
     proxy.watchMax = aabbMax;
+    proxy.watchMatters = matters;
 }
 
 void PartitionedBroadphase::Unwatch(btBroadphaseProxy* self)
@@ -226,7 +229,8 @@ void PartitionedBroadphase::MarkAllChanged()
 void PartitionedBroadphase::NoteChange(const Proxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax)
 {
     for (Proxy* watcher : m_watchers)
-        if (watcher != proxy && TestAabbAgainstAabb2(aabbMin, aabbMax, watcher->watchMin, watcher->watchMax))
+        if (watcher != proxy && TestAabbAgainstAabb2(aabbMin, aabbMax, watcher->watchMin, watcher->watchMax) &&
+            (!watcher->watchMatters || watcher->watchMatters(watcher, proxy)))
             watcher->watchChanged = true;
 }
 

@@ -76,10 +76,12 @@ public:
     void resetPool(btDispatcher*) override {}
     void printStats() override {}
 
-    /// Watches a box for `self` (a proxy of this broadphase): any other proxy added, removed, or given a box, that
-    /// meets it before or after, marks it changed, as does MarkAllChanged. A proxy watches one box at a time; its
-    /// watch ends with it.
-    void Watch(btBroadphaseProxy* self, const btVector3& aabbMin, const btVector3& aabbMax);
+    /// Whether a change of `other` matters to the watch of `self`.
+    using WatchFilter = bool (*)(const btBroadphaseProxy* self, const btBroadphaseProxy* other);
+    /// Watches a box for `self` (a proxy of this broadphase): any other proxy that `matters` (null: any) added,
+    /// removed, or given a box, that meets it before or after, marks it changed, as does MarkAllChanged. A proxy
+    /// watches one box at a time; its watch ends with it.
+    void Watch(btBroadphaseProxy* self, const btVector3& aabbMin, const btVector3& aabbMax, WatchFilter matters);
     void Unwatch(btBroadphaseProxy* self);
     /// Whether `self` watches a box in which nothing has changed.
     bool Unchanged(const btBroadphaseProxy* self) const;

@@ -192,6 +192,12 @@ TEST_P(ControllerAtRestTest, FollowsWhatChangesUnderAndAroundIt)
     AddBox(platform, {2, 2, 2});
     SceneObject* far = Place("Far", {30, 1, 0});
     AddBox(far, {1, 1, 1});
+    // What cannot block it may move next to it: its own hit box on a layer it passes through, and a trigger.
+    Physics::SetLayersCollide(0, 7, false);
+    SceneObject* hitBox = Place("HitBox", {0, 3, 0}, 7, player);
+    AddBox(hitBox, {0.4f, 0.4f, 0.4f});
+    SceneObject* zone = Place("Zone", {0.5f, 3, 0});
+    AddBox(zone, {1, 1, 1}, true);
     player->GetTransform()->SetPosition({0, 2.05f, 0});
     Walk({}, 0.5f);
     ASSERT_NEAR(Feet().y, 2.0f, 0.03f);
@@ -200,8 +206,10 @@ TEST_P(ControllerAtRestTest, FollowsWhatChangesUnderAndAroundIt)
     btBroadphaseProxy* proxy = controller->Backend()->object->getBroadphaseHandle();
     EXPECT_TRUE(world.Broadphase().Unchanged(proxy));
     far->GetTransform()->SetPosition({30, 5, 0});
-    harness.Frame();
-    EXPECT_TRUE(world.Broadphase().Unchanged(proxy)) << "a change far away leaves it at rest";
+    hitBox->GetTransform()->SetLocalEulerAngles({0, 45, 0});
+    zone->GetTransform()->SetPosition({0.6f, 3, 0});
+    Walk({}, 0.1f);
+    EXPECT_TRUE(world.Broadphase().Unchanged(proxy)) << "changes far away or of what cannot block leave it at rest";
 
     GetParam().change(*platform);
     Walk({}, 1.5f);
