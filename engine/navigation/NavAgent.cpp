@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace engine
 {
@@ -34,11 +35,11 @@ void MergeCorridor(std::vector<std::uint32_t>& corridor, const dtPolyRef* visite
         auto it = std::find(corridor.begin(), corridor.end(), visited[i]);
         if (it == corridor.end())
             continue;
-        // In place, so that a corridor allocates only when it grows.
+        // In place, so that an agent's step reuses its corridor's storage: the polygons walked past go, the newly
+        // visited ones (latest first) come in front.
         corridor.erase(corridor.begin(), it);
-        corridor.insert(corridor.begin(), static_cast<std::size_t>(count - 1 - i), 0u);
-        for (int k = count - 1, at = 0; k > i; --k, ++at)
-            corridor[static_cast<std::size_t>(at)] = visited[k];
+        const std::reverse_iterator<const dtPolyRef*> last(visited + count), first(visited + i + 1);
+        corridor.insert(corridor.begin(), last, first);
         return;
     }
     corridor.assign(1, visited[count - 1]);

@@ -16,8 +16,8 @@ namespace
 void StepAgents()
 {
     float dt = Time::DeltaTime();
-    // Copies: an agent's move may enable or disable others. Kept between frames, so that a frame allocates nothing
-    // once it has grown.
+    // A copy, since an agent's move may enable or disable others; kept between frames so its storage is reused
+    // (the step never runs inside itself).
     static std::vector<Ref<NavAgent>> agents;
     agents.assign(NavAgent::Active().begin(), NavAgent::Active().end());
     for (const Ref<NavAgent>& agent : agents)

@@ -32,12 +32,6 @@ void DogFsmComponent::ComponentOnStart()
     ForceChange(_idleState);
 }
 
-void DogFsmComponent::Request(const std::string& key)
-{
-    if (FsmState* s = GetState(key))
-        s->active = true;
-}
-
 void DogFsmComponent::PlayDiscoverClip()
 {
     Dog* dog = _dog.Get();

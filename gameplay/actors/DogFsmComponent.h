@@ -31,8 +31,6 @@ public:
     void ComponentOnAwake() override;
     /// Forces "Idle".
     void ComponentOnStart() override;
-    /// Raises the request flag of the state `key` (nothing for a key the machine does not hold).
-    void Request(const std::string& key);
     /// Plays one bark drawn from the dog's clips; nothing without clips.
     void PlayDiscoverClip();
 

@@ -31,12 +31,6 @@ void RobotFsmComponent::ComponentOnStart()
     ForceChange(_idleState);
 }
 
-void RobotFsmComponent::Request(const std::string& key)
-{
-    if (FsmState* s = GetState(key))
-        s->active = true;
-}
-
 const std::string& RobotFsmComponent::Current() const
 {
     static const std::string none;

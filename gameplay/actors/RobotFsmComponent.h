@@ -26,8 +26,6 @@ public:
     void ComponentOnAwake() override;
     /// Forces "Idle".
     void ComponentOnStart() override;
-    /// Raises the request flag of the state `key` (nothing for a key the machine does not hold).
-    void Request(const std::string& key);
     /// The key of the current state, or empty.
     const std::string& Current() const;
 

@@ -591,6 +591,10 @@ TEST_F(HostTest, TheSoldiersScriptShowsTheDogDiscoverFollowAndExploreAndASoldier
         EXPECT_LT(std::stoi(DumpedField(run.out, "Player", "Player", "hp")), 100) << seed;
         EXPECT_EQ(DumpedField(run.out, "Player", "Player", "targetCharacter"), "<Soldier0 Robot>")
             << seed << ": the soldier's shots hit the player";
+        // The same seed, script and data give the same run.
+        fs::remove_all(data);
+        HostRun again = Run(args({}));
+        EXPECT_TRUE(again.out == run.out) << seed << ": differs at " << FirstDifference(run.out, again.out);
     }
 }
 

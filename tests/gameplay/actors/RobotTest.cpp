@@ -246,6 +246,26 @@ TEST(Robot, the_decision_table_scores_idle_advance_interaction_fire_and_filling)
     gun->gunItem = item;
 }
 
+TEST(Robot, heads_for_a_usable_interactable_and_uses_it_once_closer_than_3)
+{
+    ArenaHarness arena;
+    engine::TypeRegistry::Register<UseProbe>();
+    Robot& r = Spawn({0, 16, 10}, 180);
+    Armed(arena, r);
+    r.advancePos.clear();
+    engine::SceneObject* at = engine::SceneObject::Create("Probe");
+    at->GetTransform()->SetPosition({0, 16, 12});
+    auto* probe = at->AddComponent<UseProbe>();
+    r.targetInteractionItem = probe;
+    arena.Seconds(0.5f);
+    EXPECT_GT(probe->used, 0);
+    EXPECT_EQ(r.targetPos, probe->GetTransform()->Position());
+    probe->usable = false;
+    const int used = probe->used;
+    arena.Seconds(0.5f);
+    EXPECT_EQ(probe->used, used) << "one that cannot be used scores nothing and is not used";
+}
+
 TEST(Robot, stances_set_the_speed_and_the_pose_and_a_lying_soldier_never_repositions)
 {
     ArenaHarness arena;
