@@ -24,7 +24,9 @@ void RunFrames(const blightgate::RunLength& length, float dt)
 {
     for (long frame = 0; !engine::App::QuitRequested(); ++frame)
     {
-        if (length.frames ? frame >= *length.frames : engine::Time::UnscaledTime() >= length.seconds)
+        const engine::InputScript* script = engine::InputScript::Active();
+        const double waited = length.scriptClock && script ? script->Waited() : 0;
+        if (length.frames ? frame >= *length.frames : engine::Time::UnscaledTime() >= length.seconds + waited)
             break;
         engine::Engine::Frame(dt);
     }

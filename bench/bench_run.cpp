@@ -4,7 +4,7 @@
 // chasing, p99 0.3 ms; 160 chasing, p99 1.0 ms; 1000 chasing, p99 8.3 ms; one core, no allocation); the frame with
 // 40 chasing zombies beside the dog and 20 soldiers fighting in pairs (target: 0.5 ms, no allocation per frame, path
 // searches per frame reported); and the run scene loaded in the background up to its activation, its baked mesh read
-// (target: 300 ms).
+// (target: 300 ms). The player's corner is on the hills: it stands on the ground wherever it is put.
 #include "bench/BenchSupport.h"
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/Assets.h"
@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/physics/Physics.h"
 #include "framework/managers/ScenesManager.h"
 #include "framework/world/World.h"
 #include "game/RegisterGameTypes.h"
@@ -93,6 +94,21 @@ void Boot()
     GameData::Init();
 }
 
+/// The ground's height at (x, z): the map is hilly.
+float GroundAt(float x, float z)
+{
+    engine::RayHit hit;
+    engine::Physics::Raycast({x, 2000, z}, engine::Vector3::Down(), hit, engine::Scalar::Infinity,
+                             1u << Map::GroundLayer);
+    return hit.point.y;
+}
+
+/// Where the player stands: its capsule's centre 1 above the ground, as at a spawn point.
+engine::Vector3 Stand(float x, float z)
+{
+    return {x, GroundAt(x, z) + 1, z};
+}
+
 void Shutdown()
 {
     ResourceData::Reset();
@@ -106,7 +122,7 @@ void Shutdown()
 engine::Vector3 PlayerAt(bool moving, int frame)
 {
     const float angle = moving ? Step * static_cast<float>(frame) : 0; // 1 radian a second
-    return {600 + 8 * std::cos(angle), 16, -1200 + 8 * std::sin(angle)};
+    return Stand(600 + 8 * std::cos(angle), -1200 + 8 * std::sin(angle));
 }
 
 /// The run scene 6 seconds in (the population laid out), the player in a quiet corner with `count` zombies on
@@ -130,7 +146,8 @@ void Prepare(int count, bool moving, float formSeconds, bool dog = false)
     {
         const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
         const float r = 6 + static_cast<float>(i % 5) * 6;
-        map.SetMapZombiePos(map._zombies, {600 + r * std::cos(a), 15, -1200 + r * std::sin(a)}, "Tour", i % 49);
+        const float x = 600 + r * std::cos(a), z = -1200 + r * std::sin(a);
+        map.SetMapZombiePos(map._zombies, {x, GroundAt(x, z), z}, "Tour", i % 49);
     }
     engine::Engine::Frame(Step);
     for (Map::ZombieInfo& info : map._zombies)
@@ -222,13 +239,14 @@ std::vector<Robot*> Squad()
     for (int i = 0; i < 20; ++i)
     {
         auto* r = dynamic_cast<Robot*>(WorldEntity::EntityInstantiate(original));
-        const engine::Vector3 at{640 + static_cast<float>(i % 2) * 15, 16, -1230 + static_cast<float>(i / 2) * 6};
+        const float x = 640 + static_cast<float>(i % 2) * 15, z = -1230 + static_cast<float>(i / 2) * 6;
+        const engine::Vector3 at{x, GroundAt(x, z), z};
         r->GetSceneObject()->GetComponent<engine::NavAgent>()->Teleport(at);
         r->GetTransform()->SetRotation(engine::Quaternion::FromEuler(0, i % 2 ? 270.0f : 90.0f, 0));
         r->hp = r->maxHP = 1000000000;
         r->reserveBullet = 1000000;
         r->Init();
-        r->advancePos = {at + engine::Vector3{0, -1, 3}, at + engine::Vector3{0, -1, -3}};
+        r->advancePos = {engine::Vector3{x, GroundAt(x, z + 3), z + 3}, engine::Vector3{x, GroundAt(x, z - 3), z - 3}};
         squad.push_back(r);
     }
     return squad;
@@ -251,7 +269,7 @@ void BM_RunFrameDogAndSoldiers(benchmark::State& state)
     {
         player.hp = player.maxHP;
         angle += Step;
-        player.GetTransform()->SetPosition({600 + 8 * std::cos(angle), 16, -1200 + 8 * std::sin(angle)});
+        player.GetTransform()->SetPosition(Stand(600 + 8 * std::cos(angle), -1200 + 8 * std::sin(angle)));
         engine::Engine::Frame(Step);
     };
     for (int i = 0; i < 60; ++i) // the squad placed and its colliders where the soldiers stand

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +136,88 @@ TEST_F(HostTest, AClickInTheScriptChangesTheUiTheDumpShows)
     EXPECT_TRUE(Contains(after.out, "    Canvas/Sound/Check [720, 444, 480, 192] text=\"on\"\n")) << Describe(after);
     EXPECT_TRUE(Contains(after.out, "  Toggle enabled=true interactable=true visual=null checked=true"))
         << Describe(after);
+}
+
+// A wait holds the script until what it waits for shows, and the run lasts that much longer; one that never shows
+// fails the run naming it.
+TEST_F(HostTest, AScriptWaitsForWhatShowsAndFailsNamingAWaitThatTimesOut)
+{
+    const std::string script = Write("wait.json", R"({"endTime": 1, "events": [
+        {"time": 0.25, "click": "Canvas/Sound"},
+        {"time": 0.3, "waitFor": {"text": "on"}, "timeout": 1},
+        {"time": 0.3, "waitFor": {"shown": "Canvas/Sound/Check"}, "timeout": 1},
+        {"time": 0.4, "waitFor": {"shown": "Canvas/Nowhere"}, "timeout": 0.5},
+        {"time": 0.5, "click": "Canvas/Sound"}]})");
+    HostRun run = Run({"--assets", Fixtures(), "--scene", "Switch", "--input", script, "--dump-ui"});
+    EXPECT_EQ(run.status, 1) << Describe(run);
+    EXPECT_TRUE(Contains(run.err, script + ": events[3]: waited 0.5 s for \"Canvas/Nowhere\" to show; it never did"))
+        << Describe(run);
+    EXPECT_TRUE(Contains(run.err, "blightgate: the run met 1 error(s)")) << "the waits met are no errors\n"
+                                                                         << Describe(run);
+    EXPECT_TRUE(Contains(run.err + run.out, "ran 90 frames")) << "1 s of script and 0.5 s of waiting\n"
+                                                              << Describe(run);
+    EXPECT_TRUE(Contains(run.out, "Canvas/Sound/Check [720, 444, 480, 192] text=\"on\"\n"))
+        << "the click after the failed wait never came\n"
+        << Describe(run);
+}
+
+/// The world position (or, with `field` "rotation", the rotation) of the root object `name` in a --dump-world output.
+std::optional<engine::Vector3> DumpedPosition(const std::string& out, const std::string& name,
+                                              const std::string& field = "position")
+{
+    std::smatch m;
+    if (!std::regex_search(out, m,
+                           std::regex("\n" + name + " active=[a-z]+ inTree=[a-z]+ (?:position=\\[[^\\]]*\\] )?" +
+                                      field + "=\\[([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\\]")))
+        return std::nullopt;
+    return engine::Vector3{std::stof(m[1]), std::stof(m[2]), std::stof(m[3])};
+}
+
+// A turn step swipes the view round until the reticle rests on the object, whichever way the spawn faces.
+TEST_F(HostTest, ATurnStepSwipesTheViewUntilTheReticleIsOnTheObject)
+{
+    const std::string turn = Write("turn.json", R"({"endTime": 1, "events": [
+        {"time": 0.5, "turnTo": "Merchant", "timeout": 10}]})");
+    for (const char* seed : {"1", "2", "3"})
+    {
+        HostRun run = Run({"--scene", "Game", "--seed", seed, "--input", turn, "--dump-world", "--log", "warning"});
+        ASSERT_EQ(run.status, 0) << seed << "\n" << Describe(run);
+        // The merchant stands 14 units east of the spawn: a yaw of 90 degrees.
+        const auto yaw = DumpedPosition(run.out, "Player", "rotation");
+        ASSERT_TRUE(yaw) << Describe(run);
+        EXPECT_NEAR(yaw->y, 90, 8) << seed << "\n" << Describe(run);
+        fs::remove_all(Work() / "data");
+    }
+    const std::string hidden = Write("hidden.json", R"({"endTime": 1, "events": [
+        {"time": 0.5, "turnTo": "Map/Houses/House1", "timeout": 10}]})");
+    HostRun run = Run({"--scene", "Game", "--input", hidden, "--log", "warning"});
+    EXPECT_EQ(run.status, 1) << Describe(run);
+    EXPECT_TRUE(Contains(run.err, "events[0]: turnTo \"Map/Houses/House1\": no shown scene object")) << Describe(run);
+}
+
+// A walk step brings the player to a place along the navigation mesh by the joystick, whichever way the spawn
+// faces (the yaw is drawn from the seed); one that no finger could make fails the run naming it.
+TEST_F(HostTest, AWalkStepTakesThePlayerToAPlaceByTheJoystickAndFailsNamingAnImpossibleOne)
+{
+    const std::string walk = Write("walk.json", R"({"endTime": 3, "events": [
+        {"time": 1, "walkTo": "Merchant", "within": 1.5, "timeout": 40},
+        {"time": 2, "walkTo": "MapStore4", "within": 1, "timeout": 40}]})");
+    for (const char* seed : {"1", "2", "3"})
+    {
+        HostRun run = Run({"--scene", "Game", "--seed", seed, "--input", walk, "--dump-world", "--log", "warning"});
+        ASSERT_EQ(run.status, 0) << seed << "\n" << Describe(run);
+        const auto player = DumpedPosition(run.out, "Player"), store = DumpedPosition(run.out, "MapStore4");
+        ASSERT_TRUE(player && store) << Describe(run);
+        EXPECT_LE(std::hypot(player->x - store->x, player->z - store->z), 1.0) << seed << "\n" << Describe(run);
+        EXPECT_FALSE(Contains(run.out, "ran 180 frames")) << "the walks held the script's clock";
+        fs::remove_all(Work() / "data");
+    }
+    const std::string nowhere = Write("nowhere.json", R"({"endTime": 2, "events": [
+        {"time": 0.5, "walkTo": "Nowhere", "timeout": 30}, {"time": 1, "walkTo": "Merchant", "timeout": 0.5}]})");
+    HostRun run = Run({"--scene", "Game", "--input", nowhere, "--log", "warning"});
+    EXPECT_EQ(run.status, 1) << Describe(run);
+    EXPECT_TRUE(Contains(run.err, nowhere + ": events[0]: walkTo \"Nowhere\": no scene object of that name or path"))
+        << Describe(run);
 }
 
 // The menu's error panel opens on an error (a click on nothing) and its Back button closes it; the error fails the run.
@@ -517,18 +601,6 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
         EXPECT_EQ(run.err, "") << entry.path();
     }
     EXPECT_GT(scripts, 0) << "assets/input/ holds the shipped scripts";
-}
-
-/// The world position of the root object `name` in a --dump-world output.
-std::optional<engine::Vector3> DumpedPosition(const std::string& out, const std::string& name)
-{
-    std::smatch m;
-    if (!std::regex_search(
-            out, m,
-            std::regex("\n" + name +
-                       " active=[a-z]+ inTree=[a-z]+ position=\\[([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\\]")))
-        return std::nullopt;
-    return engine::Vector3{std::stof(m[1]), std::stof(m[2]), std::stof(m[3])};
 }
 
 /// The value of `field` on the line of component `component` of the root object `name`.
