@@ -482,8 +482,21 @@ def companions(root, desc, top):
             if c["type"] == "Robot":
                 c["hp"] = c["maxHP"] = placed["hp"]
                 c["advancePos"] = [[site[0] + p[0], top, site[1] + p[1]] for p in placed["route"]]
+                if "uses" in placed:
+                    c["targetInteractionItem"] = ref(placed["uses"])
         objects.append(soldier)
     return objects
+
+
+def vehicles(desc, terrain):
+    site = desc["playerSpawns"][0]
+
+    def ground(v):
+        x, z = site[0] + v["at"][0], site[1] + v["at"][1]
+        return [x, round(terrain.at(x, z) + v.get("lift", 0), 3), z]
+
+    return [{"template": v["template"], "name": v["name"], "position": ground(v),
+             "rotation": [0, v["yaw"], 0]} for v in desc["vehicles"]["placed"]]
 
 
 def game_scene(root, desc):
@@ -539,7 +552,7 @@ def game_scene(root, desc):
         {"name": "Evacuate", "position": point(ev["centre"]), "components": [{"type": "Evacuate"}],
          "children": [{"name": "Point%d" % i, "position": p} for i, p in enumerate(ring)]},
         scenery(desc, rng, terrain, house_sites, spawn),
-    ] + landing(desc, top) + companions(root, desc, top)
+    ] + landing(desc, top) + vehicles(desc, terrain) + companions(root, desc, top)
     scene = {"format": 1, "settings": {"navigation": nav, "fog": True}, "objects": objects}
     return scene, terrain, placed
 
