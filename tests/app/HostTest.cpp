@@ -1,4 +1,5 @@
 // The host as a user meets it: the built program run with options and scripts, judged by its output and exit status.
+#include "app/HostRecords.h"
 #include "support/TestSupport.h"
 
 #include "engine/core/Clock.h"
@@ -875,34 +876,6 @@ TEST_F(HostTest, SavemakeRefusesABadDescriptionNamingThePlace)
         EXPECT_TRUE(Contains(run.err, "savemake: " + description + message)) << text << "\n" << Describe(run);
         EXPECT_FALSE(fs::exists(out / "Data/savaData.dat")) << text << ": nothing is left behind";
     }
-}
-
-/// The three records the host left in `data`, read back through the game's own loaders.
-struct Records
-{
-    SetData set;
-    SavaData sava;
-    SkillData skill;
-};
-Records ReadRecords(const fs::path& data)
-{
-    engine::EngineConfig config;
-    config.assetsPath = testsupport::AssetsDir().string();
-    config.persistentPath = data.string();
-    engine::Engine::Boot(config);
-    engine::Log::SetConsole(false);
-    engine::SceneManager::CreateEmpty("Read");
-    World::RuntimeInitializeInitialize();
-    GameData::Reset();
-    ResourceData::Reset();
-    ResourceData::Instance()->Init();
-    GameData::Init();
-    Records records{*GameData::setData, *GameData::savaData, *GameData::skillData};
-    ResourceData::Reset();
-    GameData::Reset();
-    engine::Engine::Shutdown();
-    engine::Log::SetConsole(true);
-    return records;
 }
 
 SavaData ReadProgress(const fs::path& data)

@@ -1,6 +1,7 @@
 // Whole runs of the shipped scripts through the built host, each on a fresh data folder: what every screen of every
 // shipped scene shows along the way, and the outcome each run script reaches at every seed, read from the files it
 // wrote and from its dumps.
+#include "app/HostRecords.h"
 #include "support/TestSupport.h"
 
 #include "engine/core/Engine.h"
@@ -307,26 +308,9 @@ TEST_F(WholeRunTest, EveryScreenOfTheShippedScenesIsShownByAShippedScript)
             << key.first << ": no screen at " << key.second;
 }
 
-/// The progress record the host left in `data`, read back through the game's own loader.
 SavaData ReadProgress(const fs::path& data)
 {
-    engine::EngineConfig config;
-    config.assetsPath = testsupport::AssetsDir().string();
-    config.persistentPath = data.string();
-    engine::Engine::Boot(config);
-    engine::Log::SetConsole(false);
-    engine::SceneManager::CreateEmpty("Read");
-    World::RuntimeInitializeInitialize();
-    GameData::Reset();
-    ResourceData::Reset();
-    ResourceData::Instance()->Init();
-    GameData::Init();
-    SavaData sava = *GameData::savaData;
-    ResourceData::Reset();
-    GameData::Reset();
-    engine::Engine::Shutdown();
-    engine::Log::SetConsole(true);
-    return sava;
+    return ReadRecords(data).sava;
 }
 
 int Count(const BackpackItems& items, std::optional<ItemType> type = {}, const std::string& key = "")
