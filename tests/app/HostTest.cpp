@@ -558,7 +558,7 @@ TEST_F(HostTest, TenRunsOfAScriptWithOneSeedAreTheSameToTheByte)
 // The scripts that play a run start in the run scene; the others start where the host does.
 bool RunSceneScript(const std::string& name)
 {
-    return name == "evacuate.json" || name == "die.json" || name == "loot.json";
+    return name == "evacuate.json" || name == "die.json" || name == "loot.json" || name == "board.json";
 }
 
 // The default script on a first start: the agreement and the check (whose success starts the ad networks), the map

@@ -71,6 +71,7 @@ const std::vector<Script>& ShippedRuns()
         {"evacuate.json", {"--scene", "Game"}},
         {"die.json", {"--scene", "Game"}},
         {"loot.json", {"--scene", "Game"}},
+        {"board.json", {"--scene", "Game"}},
         {"soldiers.json", {"--scene", "Game", "--data-from", input + "/dog.data"}},
         {"arena.json", {"--scene", "Arena", "--data-from", input + "/arena.data"}},
         {"arenascreens.json", {"--scene", "Arena", "--data-from", input + "/arena.data"}},
@@ -223,14 +224,12 @@ double RanSeconds(const HostRun& run)
     return std::stod(m[1]);
 }
 
-// Screens that no finger can open in the scene as it stands, with why; a screen here that a run shows fails too, so
-// the list never outlives its reason.
+// Screens no shipped script shows, with why: two no finger can open, the others no script plays to yet. A screen
+// here that a run shows fails too, so the list never outlives its reason.
 const std::map<std::pair<std::string, std::string>, std::string>& Unreachable()
 {
     static const std::map<std::pair<std::string, std::string>, std::string> screens = {
         {{"Menu", "Canvas/Privacy"}, "no control of the menu opens the privacy notice"},
-        {{"Game", "Canvas/Armor"},
-         "the seat panel opens in a vehicle, and no shipped script drives one in the run scene"},
         {{"Arena", "Canvas/Store"}, "no shipped script trades at the arena's store"},
         {{"Battle", "Canvas/Armor"}, "no shipped script boards a vehicle in the battle scene"},
         {{"Battle", "Canvas/Falling"}, "no shipped script falls from a height in the battle scene"},
