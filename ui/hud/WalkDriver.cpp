@@ -12,6 +12,7 @@
 #include "engine/ui/RectUtility.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIRect.h"
+#include "gameplay/actors/Character.h"
 #include "gameplay/actors/Player.h"
 #include "gameplay/actors/PlayerRotaComponent.h"
 #include "gameplay/data/GameData.h"
@@ -31,6 +32,10 @@ constexpr float kFingerLift = 100;
 
 // The finger that turns the view, on the screen's right half.
 constexpr int kLookFinger = 8;
+// The finger that holds a fire button and aims by dragging it.
+constexpr int kFireFinger = 7;
+// How far a shooter looks for a target, scene units: the map brings zombies into play within 40.
+constexpr float kSight = 40;
 // The most a finger moves in one frame, pixels.
 constexpr float kMostSwipe = 60;
 
@@ -50,6 +55,19 @@ WalkFinger& LookFinger()
 {
     static WalkFinger f;
     return f;
+}
+
+WalkFinger& FireFinger()
+{
+    static WalkFinger f;
+    return f;
+}
+
+// The target a fire step picked.
+engine::Ref<Character>& FireTarget()
+{
+    static engine::Ref<Character> target;
+    return target;
 }
 
 float Wrap(float degrees)
@@ -172,12 +190,133 @@ engine::InputScript::Drive TurnTo(const std::string& target)
         }
     return Refuse("the screen's right half has no free place to turn the view");
 }
+
+bool Alive(const Character* c)
+{
+    return c && c->hp > 0 && c->GetSceneObject()->ActiveInTree();
+}
+
+/// Where a shooter aims at a character: its body, as the game's own shooters do.
+engine::Vector3 AimPoint(const Character& c)
+{
+    if (const engine::Transform* body = c.transBody.Get())
+        return body->Position();
+    return c.GetTransform()->Position();
+}
+
+/// Whether nothing stands between the eye and the character: the first thing the aim ray meets is part of it.
+bool InSight(const engine::Vector3& eye, const Character& c, int mask)
+{
+    const engine::Vector3 to = AimPoint(c) - eye;
+    engine::RayHit hit;
+    return engine::Physics::Raycast(eye, to.Normalized(), hit, to.Length() + 1, mask) && hit.collider &&
+           Under(hit.collider->GetSceneObject(), c.GetSceneObject());
+}
+
+/// The nearest live character of that name in sight, or null.
+Character* PickTarget(const std::string& name, const Player& player, const engine::Vector3& eye)
+{
+    const engine::Vector3 at = player.GetTransform()->Position();
+    Character* best = nullptr;
+    float bestDistance = kSight;
+    engine::VisitLoadedObjects(false,
+                               [&](engine::SceneObject& o)
+                               {
+                                   if (o.Name() != name)
+                                       return true;
+                                   Character* c = o.GetComponent<Character>();
+                                   const float d = c ? engine::Vector3::Distance(AimPoint(*c), at) : kSight;
+                                   if (Alive(c) && c != &player && d < bestDistance &&
+                                       InSight(eye, *c, player.AimMask()))
+                                   {
+                                       best = c;
+                                       bestDistance = d;
+                                   }
+                                   return true;
+                               });
+    return best;
+}
+
+void Lift(WalkFinger& finger, int id)
+{
+    if (finger.down)
+        engine::Input::EndTouch(id, finger.at);
+    finger.down = false;
+}
+
+/// Holds a fire button and drags it, as a thumb aims while it fires, at the nearest live character of that name in
+/// sight, until it is dead; while none is in sight the thumb rests.
+engine::InputScript::Drive FireAt(const std::string& name, bool first)
+{
+    Player* player = Player::instance.Get();
+    engine::Camera* camera = engine::Camera::Main();
+    if (!player || !camera)
+        return Refuse("there is no player or camera");
+    UIOperation* controls = UIOperation::Instance();
+    MonoButton* button = controls ? controls->btnLeftFire.Get() : nullptr;
+    if (!button)
+        return Refuse("the run has no fire button");
+    WalkFinger& finger = FireFinger();
+    engine::Ref<Character>& target = FireTarget();
+    const engine::Transform* eye = camera->GetTransform();
+    if (first)
+        target = nullptr;
+    if (target.Get() && !Alive(target.Get()))
+    {
+        Lift(finger, kFireFinger);
+        target = nullptr;
+        engine::InputScript::Drive done;
+        done.done = true;
+        return done;
+    }
+    if (!target.Get() || !InSight(eye->Position(), *target.Get(), player->AimMask()))
+        target = PickTarget(name, *player, eye->Position());
+    if (!target.Get())
+    {
+        Lift(finger, kFireFinger);
+        return {};
+    }
+    if (!finger.down)
+    {
+        const std::string path = button->GetSceneObject()->Path();
+        const engine::InputScript::Aim aim = engine::AimFinger(path);
+        if (!aim.point)
+            return Refuse("cannot touch the fire button \"" + path + "\": " + aim.refusal);
+        finger.at = *aim.point;
+        engine::Input::BeginTouch(kFireFinger, finger.at);
+        finger.down = true;
+        return {};
+    }
+    const engine::Vector3 forward = eye->Forward(), to = AimPoint(*target.Get()) - eye->Position();
+    const float yaw = Wrap(std::atan2(to.x, to.z) * engine::Scalar::RadToDeg -
+                           std::atan2(forward.x, forward.z) * engine::Scalar::RadToDeg);
+    const float pitch = std::atan2(to.y, Flat(to)) * engine::Scalar::RadToDeg -
+                        std::asin(std::clamp(forward.y, -1.0f, 1.0f)) * engine::Scalar::RadToDeg;
+    // The drag turns the view by a fifth of the finger's move times the set's firing speed.
+    const SetData* set = GameData::setData.get();
+    const float speed = std::max(set ? set->fireSpeed : 0.4f, 0.05f);
+    engine::Vector2 drag{yaw * 5 / speed * 0.5f, pitch * 5 / speed * 0.5f};
+    if (drag.Length() > kMostSwipe)
+        drag = drag.Normalized() * kMostSwipe;
+    const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+    const engine::Vector2 next = finger.at + drag;
+    if (next.x < 10 || next.x > w - 10 || next.y < 10 || next.y > h - 10)
+    {
+        // At the screen's edge the thumb lifts, to press the button again.
+        Lift(finger, kFireFinger);
+        return {};
+    }
+    finger.at = next;
+    engine::Input::MoveTouch(kFireFinger, finger.at);
+    return {};
+}
 } // namespace
 
 engine::InputScript::Drive DriveScriptStep(const std::string& step, const std::string& target, float within, bool first,
                                            bool stop)
 {
-    for (auto [f, id] : {std::pair{&Finger(), kWalkFinger}, std::pair{&LookFinger(), kLookFinger}})
+    for (auto [f, id] : {std::pair{&Finger(), kWalkFinger}, std::pair{&LookFinger(), kLookFinger},
+                         std::pair{&FireFinger(), kFireFinger}})
         if ((stop || first) && f->down)
         {
             engine::Input::EndTouch(id, f->at);
@@ -187,6 +326,8 @@ engine::InputScript::Drive DriveScriptStep(const std::string& step, const std::s
         return {};
     if (step == "turnTo")
         return TurnTo(target);
+    if (step == "fire")
+        return FireAt(target, first);
     if (step != "walkTo")
         return Refuse("no such step");
     WalkFinger& finger = Finger();
