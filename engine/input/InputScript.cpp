@@ -52,7 +52,7 @@ constexpr ActionSpec Actions[] = {
     {"mouseUp", Action::MouseUp, nullptr},   {"mouse", Action::Mouse, nullptr},
     {"scroll", Action::Scroll, nullptr},     {"axis", Action::Axis, "value"},
     {"waitFor", Action::WaitFor, "timeout"}, {"walkTo", Action::WalkTo, "timeout", "within"},
-    {"turnTo", Action::TurnTo, "timeout"},  {"fire", Action::Fire, "timeout", "until"},
+    {"turnTo", Action::TurnTo, "timeout"},   {"fire", Action::Fire, "timeout", "until"},
 };
 
 struct ScriptEvent

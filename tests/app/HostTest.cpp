@@ -858,6 +858,33 @@ TEST_F(HostTest, TheDogSaveHoldsTheAgreementThePetAndALoadedGun)
     EXPECT_EQ(gun->cartridgeBullet, 30);
 }
 
+// A fire step holds the fire button and drags it onto the nearest zombie in sight until it is dead, whichever way
+// the spawn faces; one that finds nothing to kill fails the run naming it.
+TEST_F(HostTest, AFireStepAimsTheHeldFireButtonAtAZombieUntilItIsDead)
+{
+    const std::string fire = Write("fire.json", R"({"endTime": 3, "events": [
+        {"time": 0, "waitFor": {"shown": "Canvas/User/Backpack"}, "timeout": 10},
+        {"time": 0.5, "click": "Canvas/Weapon/Gun1"},
+        {"time": 1, "fire": "Zombie", "timeout": 30}]})");
+    for (const char* seed : {"1", "2", "3", "4", "5"})
+    {
+        const fs::path data = Work() / (std::string("fire") + seed);
+        HostRun run = Run({"--data-dir", data.string(), "--data-from", DogData(), "--scene", "Game", "--seed", seed,
+                           "--input", fire, "--dump-world", "--log", "warning"});
+        ASSERT_EQ(run.status, 0) << seed << "\n" << Describe(run);
+        const std::string hp = DumpedField(run.out, "Zombie", "Zombie", "hp");
+        ASSERT_FALSE(hp.empty()) << seed << "\n" << Describe(run);
+        EXPECT_LE(std::stoi(hp), 0) << seed << ": the hut's sleeper is dead";
+        EXPECT_GT(std::stoi(DumpedField(run.out, "Player", "Player", "hp")), 0) << seed;
+        EXPECT_FALSE(Contains(run.out, "ran 180 frames")) << "the fight held the script's clock";
+    }
+    const std::string nobody = Write("nobody.json", R"({"endTime": 2, "events": [
+        {"time": 0.5, "fire": "Nobody", "timeout": 1}]})");
+    HostRun run = Run({"--scene", "Game", "--input", nobody, "--log", "warning"});
+    EXPECT_EQ(run.status, 1) << Describe(run);
+    EXPECT_TRUE(Contains(run.err, nobody + ": events[0]: fire \"Nobody\": no kill within 1 s")) << Describe(run);
+}
+
 int Filled(const BackpackItems& items)
 {
     int n = 0;

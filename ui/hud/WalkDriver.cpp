@@ -252,6 +252,8 @@ engine::InputScript::Drive FireAt(const std::string& name, bool first)
     engine::Camera* camera = engine::Camera::Main();
     if (!player || !camera)
         return Refuse("there is no player or camera");
+    if (player->hp <= 0)
+        return Refuse("the player is dead");
     UIOperation* controls = UIOperation::Instance();
     MonoButton* button = controls ? controls->btnLeftFire.Get() : nullptr;
     if (!button)
