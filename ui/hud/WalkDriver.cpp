@@ -15,6 +15,7 @@
 #include "gameplay/actors/Character.h"
 #include "gameplay/actors/Player.h"
 #include "gameplay/actors/PlayerRotaComponent.h"
+#include "gameplay/combat/Gun.h"
 #include "gameplay/data/GameData.h"
 #include "ui/hud/UIOperation.h"
 
@@ -61,6 +62,15 @@ WalkFinger& FireFinger()
 {
     static WalkFinger f;
     return f;
+}
+
+// How many frames bare hands hold the fire button before pressing again.
+constexpr int kStrikeFrames = 30;
+
+int& FireHeld()
+{
+    static int frames = 0;
+    return frames;
 }
 
 // The target a fire step picked.
@@ -310,6 +320,14 @@ engine::InputScript::Drive FireAt(const std::string& name, bool first)
     }
     finger.at = next;
     engine::Input::MoveTouch(kFireFinger, finger.at);
+    // A press that only reloaded, or a gun that ran dry, fires no more while held: the thumb lifts to press again
+    // once the reload is done. Bare hands strike once a press.
+    const Gun* gun = player->curWeapon.Get();
+    if (gun ? !gun->isFire && !gun->isFilling : ++FireHeld() >= kStrikeFrames)
+    {
+        FireHeld() = 0;
+        Lift(finger, kFireFinger);
+    }
     return {};
 }
 } // namespace
