@@ -4,6 +4,7 @@
 #include "app/HostOptions.h"
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/App.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -49,6 +50,8 @@ int Run(const blightgate::HostOptions& options)
     config.seed = options.seed;
     config.wallClock = options.realTime;
     engine::Engine::Boot(config);
+    if (options.date)
+        engine::Clock::Set(*options.date);
     blightgate::CheckFirstScene(options);
     blightgate::RunErrors errors;
     engine::Log::Message("blightgate: scene \"" + options.scene + "\", seed " + std::to_string(options.seed) +

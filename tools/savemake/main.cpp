@@ -8,12 +8,12 @@
 //    "backpack": [{"bullet": "Bullet9", "count": 60}, null, {"gun": "m4", "rounds": 0}],
 //    "guns": [{"gun": "ump", "rounds": 30, "modules": ["Magazine30", "RedPoint"]}, null],
 //    "defence": [{"defence": "Helmet1"}, null],
-//    "agreement": true, "dog": 0, "dogAds": [1]}
+//    "agreement": true, "exp": 5200, "dog": 0, "dogAds": [1]}
 //
 // "backpack" replaces every backpack slot (null leaves one empty), "guns" the two gun slots and "defence" the
-// helmet and body-armour slots; "agreement" marks the user agreement accepted, "dog" is the owned pet (-1 none) and
-// "dogAds" the first entries of the pets' unlock marks (0 or 1; the rest stay 0); what the description leaves out
-// keeps its first-start contents. An item names its
+// helmet and body-armour slots; "agreement" marks the user agreement accepted, "exp" is the saved experience, "dog"
+// the owned pet (-1 none) and "dogAds" the first entries of the pets' unlock marks (0 or 1; the rest stay 0); what
+// the description leaves out keeps its first-start contents. An item names its
 // table row by its kind: "gun" (with "rounds" in the magazine and "modules", each fitted in its module's slot),
 // "module", "bullet" and "consumable" (with "count", 1 up to the row's stack size), "defence", "sell".
 // The same description always gives the same bytes.
@@ -220,6 +220,8 @@ void Apply(SavaData& sava, const json& d, const ResourceData& tables)
                 throw Failure("agreement: must be true or false");
             sava.agreement = value.get<bool>();
         }
+        else if (member == "exp")
+            sava.exp = Whole(value, member, 0, 2147483647);
         else if (member == "dog")
             sava.dog = Whole(value, member, -1, static_cast<long long>(SavaData::PetTypes) - 1);
         else if (member == "dogAds")
@@ -230,7 +232,8 @@ void Apply(SavaData& sava, const json& d, const ResourceData& tables)
                 (*sava.dogAds)[i] = Whole(value[i], "dogAds[" + std::to_string(i) + "]", 0, 1);
         }
         else
-            throw Failure("unknown member \"" + member + "\" (about, backpack, guns, defence, agreement, dog, dogAds)");
+            throw Failure("unknown member \"" + member +
+                          "\" (about, backpack, guns, defence, agreement, exp, dog, dogAds)");
     }
     for (std::size_t i = 0; i < sava.gunItems->size(); ++i)
         if ((*sava.gunItems)[i] && (*sava.gunItems)[i]->itemType != ItemType::Gun)

@@ -482,8 +482,21 @@ def companions(root, desc, top):
             if c["type"] == "Robot":
                 c["hp"] = c["maxHP"] = placed["hp"]
                 c["advancePos"] = [[site[0] + p[0], top, site[1] + p[1]] for p in placed["route"]]
+                if "uses" in placed:
+                    c["targetInteractionItem"] = ref(placed["uses"])
         objects.append(soldier)
     return objects
+
+
+def vehicles(desc, terrain):
+    site = desc["playerSpawns"][0]
+
+    def ground(v):
+        x, z = site[0] + v["at"][0], site[1] + v["at"][1]
+        return [x, round(terrain.at(x, z) + v.get("lift", 0), 3), z]
+
+    return [{"template": v["template"], "name": v["name"], "position": ground(v),
+             "rotation": [0, v["yaw"], 0]} for v in desc["vehicles"]["placed"]]
 
 
 def game_scene(root, desc):
@@ -539,7 +552,7 @@ def game_scene(root, desc):
         {"name": "Evacuate", "position": point(ev["centre"]), "components": [{"type": "Evacuate"}],
          "children": [{"name": "Point%d" % i, "position": p} for i, p in enumerate(ring)]},
         scenery(desc, rng, terrain, house_sites, spawn),
-    ] + landing(desc, top) + companions(root, desc, top)
+    ] + landing(desc, top) + vehicles(desc, terrain) + companions(root, desc, top)
     scene = {"format": 1, "settings": {"navigation": nav, "fog": True}, "objects": objects}
     return scene, terrain, placed
 
@@ -624,15 +637,17 @@ def outputs(root):
     return out
 
 
-def main(argv):
+def main(argv, build=None, source="tools/scenegen/game.json", command="tools/scenegen/scenegen.py", usage=__doc__):
+    """Writes or checks the files `build(root)` makes from `source` (by default the run scene's)."""
+    build = build or outputs
     check = "--check" in argv
     args = [a for a in argv if a != "--check"]
     if len(args) != 1:
-        print(__doc__, file=sys.stderr)
+        print(usage, file=sys.stderr)
         return 2
     root = Path(args[0])
     stale = []
-    for rel, content in outputs(root).items():
+    for rel, content in build(root).items():
         target = root / rel
         if check:
             if not target.exists() or target.read_bytes() != content:
@@ -641,8 +656,7 @@ def main(argv):
             target.parent.mkdir(parents=True, exist_ok=True)
             target.write_bytes(content)
     for rel in stale:
-        print("scenegen: %s is not what tools/scenegen/game.json builds; run tools/scenegen/scenegen.py ." % rel,
-              file=sys.stderr)
+        print("%s: %s is not what %s builds; run %s ." % (Path(command).stem, rel, source, command), file=sys.stderr)
     return 1 if stale else 0
 
 

@@ -2,13 +2,17 @@
 // clock and the evacuation.
 #include "gameplay/RunHarness.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/Find.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/RenderEnvironment.h"
 #include "framework/managers/LanguageManager.h"
 #include "framework/managers/UIManager.h"
 #include "gameplay/actors/PlayerMoveComponent.h"
 #include "gameplay/actors/PlayerRotaComponent.h"
+#include "gameplay/actors/Robot.h"
 #include "gameplay/combat/InteractionItem.h"
+#include "gameplay/combat/Tank.h"
 #include "gameplay/world/Evacuate.h"
 #include "gameplay/world/House.h"
 #include "gameplay/world/InitMap.h"
@@ -216,6 +220,34 @@ TEST(Map, interactables_are_on_within_50_and_off_beyond)
     RunHarness::MovePlayer(item->GetTransform()->Position() + engine::Vector3{0, 1, 50.5f});
     run.Frame();
     EXPECT_FALSE(item->active);
+}
+
+// A crewed tank far from the player stays on, so its crew never works a tank that gets no per-frame step; an
+// empty one beside it goes off.
+TEST(Map, a_crewed_tank_60_from_the_player_stays_on)
+{
+    RunHarness run;
+    auto spawn = [](const std::string& path, engine::Vector3 at)
+    {
+        WorldEntity* made = WorldEntity::EntityInstantiate(engine::Assets::LoadTemplate(path));
+        made->GetTransform()->SetPosition(at);
+        if (auto* body = made->GetSceneObject()->GetComponent<engine::RigidBody>())
+            body->SetKinematic(true);
+        return made;
+    };
+    const engine::Vector3 at = RunHarness::Quiet + engine::Vector3{0, 0, 60};
+    auto* crewed = dynamic_cast<Tank*>(spawn("Armor/A7V", at));
+    auto* empty = dynamic_cast<Tank*>(spawn("Armor/A7V", at + engine::Vector3{10, 0, 0}));
+    auto* soldier = dynamic_cast<Robot*>(spawn("Robot/Robot", at + engine::Vector3{-4, 0, 0}));
+    run.Seconds(5.1f);
+    crewed->RobotUse(soldier);
+    run.Frames(2);
+    EXPECT_TRUE(crewed->active);
+    EXPECT_FALSE(empty->active);
+    const float before = crewed->armorWeapons[0].curFireTime;
+    run.Seconds(0.5f);
+    EXPECT_GT(crewed->armorWeapons[0].curFireTime, before);
+    EXPECT_EQ(RunHarness::Errors(), 0);
 }
 
 TEST(Map, the_day_clock_reads_hours_and_minutes_and_drives_the_sun)
