@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -135,6 +136,24 @@ const engine::Collider* SolidCollider(const engine::SceneObject& object)
     return nullptr;
 }
 
+/// The turn, in degrees (yaw, then pitch), that brings a view looking along `forward` onto `to`.
+std::pair<float, float> TurnFrom(const engine::Vector3& forward, const engine::Vector3& to)
+{
+    return {Wrap(std::atan2(to.x, to.z) * engine::Scalar::RadToDeg -
+                 std::atan2(forward.x, forward.z) * engine::Scalar::RadToDeg),
+            std::atan2(to.y, Flat(to)) * engine::Scalar::RadToDeg -
+                std::asin(std::clamp(forward.y, -1.0f, 1.0f)) * engine::Scalar::RadToDeg};
+}
+
+/// A finger's move this frame for half of that turn, when a move turns the view by a fifth of it times `speed`.
+engine::Vector2 Swipe(float yaw, float pitch, float speed)
+{
+    engine::Vector2 swipe{yaw * 5 / speed * 0.5f, pitch * 5 / speed * 0.5f};
+    if (swipe.Length() > kMostSwipe)
+        swipe = swipe.Normalized() * kMostSwipe;
+    return swipe;
+}
+
 /// Swipes the right half of the screen, as a thumb turns the view, until the reticle (the middle of the main
 /// camera's view) rests on the target.
 engine::InputScript::Drive TurnTo(const std::string& target)
@@ -160,19 +179,14 @@ engine::InputScript::Drive TurnTo(const std::string& target)
         return done;
     }
     const engine::Vector3 to = aim - from;
-    const float yaw = Wrap(std::atan2(to.x, to.z) * engine::Scalar::RadToDeg -
-                           std::atan2(forward.x, forward.z) * engine::Scalar::RadToDeg);
-    const float pitch = std::atan2(to.y, Flat(to)) * engine::Scalar::RadToDeg -
-                        std::asin(std::clamp(forward.y, -1.0f, 1.0f)) * engine::Scalar::RadToDeg;
+    const auto [yaw, pitch] = TurnFrom(forward, to);
     if (std::fabs(yaw) < 0.2f && std::fabs(pitch) < 0.2f && seen && hit.collider)
         return Refuse("it is covered by \"" + hit.collider->GetSceneObject()->Path() + "\"");
     // The view turns by a fifth of the swipe times the set's turning speed.
     const SetData* set = GameData::setData.get();
     const bool aiming = player->playerRotaComponent && player->playerRotaComponent->isAim;
     const float speed = std::max(set ? (aiming ? set->aimSpeed : set->viveSpeed) : 1.0f, 0.05f);
-    engine::Vector2 swipe{yaw * 5 / speed * 0.5f, pitch * 5 / speed * 0.5f};
-    if (swipe.Length() > kMostSwipe)
-        swipe = swipe.Normalized() * kMostSwipe;
+    const engine::Vector2 swipe = Swipe(yaw, pitch, speed);
     WalkFinger& finger = LookFinger();
     const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
     const engine::Vector2 next = finger.at + swipe;
@@ -300,16 +314,11 @@ engine::InputScript::Drive FireAt(const std::string& name, bool first)
         return {};
     }
     const engine::Vector3 forward = eye->Forward(), to = AimPoint(*target.Get()) - eye->Position();
-    const float yaw = Wrap(std::atan2(to.x, to.z) * engine::Scalar::RadToDeg -
-                           std::atan2(forward.x, forward.z) * engine::Scalar::RadToDeg);
-    const float pitch = std::atan2(to.y, Flat(to)) * engine::Scalar::RadToDeg -
-                        std::asin(std::clamp(forward.y, -1.0f, 1.0f)) * engine::Scalar::RadToDeg;
+    const auto [yaw, pitch] = TurnFrom(forward, to);
     // The drag turns the view by a fifth of the finger's move times the set's firing speed.
     const SetData* set = GameData::setData.get();
     const float speed = std::max(set ? set->fireSpeed : 0.4f, 0.05f);
-    engine::Vector2 drag{yaw * 5 / speed * 0.5f, pitch * 5 / speed * 0.5f};
-    if (drag.Length() > kMostSwipe)
-        drag = drag.Normalized() * kMostSwipe;
+    const engine::Vector2 drag = Swipe(yaw, pitch, speed);
     const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
     const engine::Vector2 next = finger.at + drag;
     if (next.x < 10 || next.x > w - 10 || next.y < 10 || next.y > h - 10)
