@@ -245,6 +245,14 @@ TEST_F(WholeRunTest, EveryScreenOfTheShippedScenesIsShownByAShippedScript)
 {
     const std::vector<Screen> screens = ShippedScreens();
     ASSERT_GT(screens.size(), 30u) << "the scenes' screens were listed";
+    for (const auto& entry : fs::directory_iterator(testsupport::AssetsDir() / "input"))
+    {
+        const bool listed = std::any_of(ShippedRuns().begin(), ShippedRuns().end(),
+                                        [&](const Script& s) { return s.file == entry.path().filename(); });
+        EXPECT_TRUE(listed || entry.path().extension() != ".json")
+            << "assets/input/" << entry.path().filename().string()
+            << " is shipped but not in the table of runs: name its scene and prepared folder there";
+    }
 
     struct Cut
     {
