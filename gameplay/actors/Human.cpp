@@ -5,6 +5,8 @@
 #include "gameplay/actors/RotaComponent.h"
 #include "gameplay/combat/Gun.h"
 #include "gameplay/combat/Item.h"
+#include "gameplay/data/ItemRecords.h"
+#include "gameplay/data/ResourceData.h"
 #include "ui/hud/UIHP.h"
 #include "ui/hud/UIReticle.h"
 #include "ui/hud/UIWeapon.h"
@@ -333,6 +335,60 @@ void Human::CreateWeapon(const engine::SceneObject* original, engine::Transform*
     gun->SetCharacter(this);
     gun->gunIndex = index;
     gun->SetData(std::move(gunItem));
+}
+
+Gun* Human::ArmSlot(int index, const std::string& gunName, const std::string& magazineName, int reserve,
+                    std::size_t reserveCell)
+{
+    const ResourceData* tables = ResourceData::Instance();
+    if ((index != 0 && index != 1) || gunName.empty() || !tables->gunDic || !tables->gunDataDic)
+        return nullptr;
+    engine::SceneObject* const* original = tables->gunDic->Find(gunName);
+    const ExcelData* row = tables->gunDataDic->Find(gunName);
+    if (!original || !*original || !row)
+        return nullptr;
+    const Gun* templateGun = (*original)->GetComponent<Gun>();
+    const auto magazineSlot = static_cast<std::size_t>(ModuleType::Magazine);
+    auto item = ItemRecords::FromRow<GunItem>(*row);
+    if (templateGun && magazineSlot < templateGun->gunModuleState.size() && templateGun->gunModuleState[magazineSlot] &&
+        tables->moduleDataDic)
+        if (const ExcelModuleData* module = tables->moduleDataDic->Find(magazineName))
+            item->moduleItems[magazineSlot] = ItemRecords::FromRow(*module);
+    (*humanData->gunItems)[static_cast<std::size_t>(index)] = item;
+    engine::Ref<Gun>& slot = index == 0 ? gun1Weapon : gun2Weapon;
+    CreateWeapon(*original, (index == 0 ? transGun1Weapon : transGun2Weapon).Get(), index, item, slot);
+    Gun* gun = slot.Get();
+    if (!gun)
+        return nullptr;
+    gun->Init();
+    gun->SetPlayer(IsPlayerTagged());
+    gun->GetTransform()->SetLocalPosition(engine::Vector3::Zero());
+    gun->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());
+    if (const ModuleItem* fitted = item->moduleItems[magazineSlot].get())
+        gun->SetModule(static_cast<int>(ModuleType::Magazine), fitted->moduleData ? fitted->moduleData->index : -1);
+    Refill(gun, reserve, reserveCell);
+    return gun;
+}
+
+void Human::Refill(Gun* gun, int reserve, std::size_t reserveCell)
+{
+    if (!gun || !gun->gunItem || !humanData->backpackItems || reserveCell >= humanData->backpackItems->size())
+        return;
+    gun->CancelFilling();
+    gun->gunItem->cartridgeBullet = gun->fillBullet;
+    auto& cell = (*humanData->backpackItems)[reserveCell];
+    cell = nullptr;
+    const ResourceData* tables = ResourceData::Instance();
+    if (reserve > 0 && tables->bulletDataDic)
+        for (const auto& [key, row] : *tables->bulletDataDic)
+            if (row.bulletType == static_cast<std::int32_t>(gun->bulletType))
+            {
+                auto stack = ItemRecords::FromRow(row);
+                stack->curNum = reserve;
+                cell = stack;
+                break;
+            }
+    gun->SetData(gun->gunItem);
 }
 
 void Human::CreateItem(int index, std::shared_ptr<Item> item, bool isPlayer)

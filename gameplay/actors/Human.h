@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class Gun;
@@ -115,6 +116,14 @@ public:
     void CreateWeapon(const engine::SceneObject* original, engine::Transform* trans, int index,
                       std::shared_ptr<GunItem> gunItem, engine::Ref<Gun>& weapon);
     void CreateItem(int index, std::shared_ptr<Item> item, bool isPlayer);
+    /// Arms gun slot `index` (0 or 1) with a gun made from the gun table's row `gunName`, fitted with the module
+    /// `magazineName` when the gun has a magazine slot, its magazine full and `reserve` rounds of its ammunition in
+    /// backpack cell `reserveCell`. Returns the gun, or none when the tables lack it.
+    Gun* ArmSlot(int index, const std::string& gunName, const std::string& magazineName, int reserve,
+                 std::size_t reserveCell);
+    /// Fills `gun`'s magazine and puts `reserve` rounds of its ammunition in backpack cell `reserveCell` (emptied
+    /// for none).
+    void Refill(Gun* gun, int reserve, std::size_t reserveCell);
     void UseItem(Item* item);
     /// The point the transform's forward ray hits, or 1000 units along it.
     engine::Vector3 FireRayDir(const engine::Transform* transform) const;

@@ -15,9 +15,7 @@
 #include "gameplay/combat/Gun.h"
 #include "gameplay/combat/InteractionItem.h"
 #include "gameplay/combat/Tank.h"
-#include "gameplay/data/ResourceData.h"
 #include "gameplay/world/Map.h"
-#include "ui/inventory/UIBackpack.h"
 
 void Robot::DeclareFields(engine::FieldList<Robot>& f)
 {
@@ -60,52 +58,13 @@ void Robot::EntityOnLateUpdate()
 
 void Robot::ArmGun()
 {
-    const ResourceData* tables = ResourceData::Instance();
-    if (gunName.empty() || !tables->gunDic || !tables->gunDataDic)
-        return;
-    engine::SceneObject* const* original = tables->gunDic->Find(gunName);
-    const ExcelData* row = tables->gunDataDic->Find(gunName);
-    if (!original || !*original || !row)
-        return;
-    auto item = UIBackpack::ExcelToItem<GunItem>(*row);
-    if (tables->moduleDataDic)
-        if (const ExcelModuleData* module = tables->moduleDataDic->Find(magazineName))
-            item->moduleItems[static_cast<std::size_t>(ModuleType::Magazine)] = UIBackpack::ExcelToItem(*module);
-    (*humanData->gunItems)[0] = item;
-    CreateWeapon(*original, transGun1Weapon.Get(), 0, item, gun1Weapon);
-    Gun* gun = gun1Weapon.Get();
-    if (!gun)
-        return;
-    gun->Init();
-    gun->SetPlayer(false);
-    gun->GetTransform()->SetLocalPosition(engine::Vector3::Zero());
-    gun->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());
-    if (const ModuleItem* fitted = item->moduleItems[static_cast<std::size_t>(ModuleType::Magazine)].get())
-        gun->SetModule(static_cast<int>(ModuleType::Magazine), fitted->moduleData ? fitted->moduleData->index : -1);
-    Rearm();
-    SetGun1();
+    if (ArmSlot(0, gunName, magazineName, reserveBullet, 0))
+        SetGun1();
 }
 
 void Robot::Rearm()
 {
-    Gun* gun = gun1Weapon.Get();
-    if (!gun || !gun->gunItem)
-        return;
-    gun->CancelFilling();
-    gun->gunItem->cartridgeBullet = gun->fillBullet;
-    auto& slot = (*humanData->backpackItems)[0];
-    slot = nullptr;
-    const ResourceData* tables = ResourceData::Instance();
-    if (reserveBullet > 0 && tables->bulletDataDic)
-        for (const auto& [key, row] : *tables->bulletDataDic)
-            if (row.bulletType == static_cast<std::int32_t>(gun->bulletType))
-            {
-                auto stack = UIBackpack::ExcelToItem(row);
-                stack->curNum = reserveBullet;
-                slot = stack;
-                break;
-            }
-    gun->SetData(gun->gunItem);
+    Refill(gun1Weapon.Get(), reserveBullet, 0);
 }
 
 void Robot::InjuredHP(int value, bool isPlayer, Character* character)

@@ -604,7 +604,9 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
             args.insert(args.end(), {"--data-from", MenuData(), "--date", "2027-01-04"});
         if (entry.path().filename() == "soldiers.json")
             args.insert(args.end(), {"--scene", "Game", "--data-from", DogData()});
-        if (name == "battle.json" || name == "battlescreens.json")
+        if (name == "battle.json")
+            args.insert(args.end(), {"--scene", "Battle"});
+        if (name == "battlescreens.json")
             args.insert(args.end(), {"--scene", "Battle", "--data-from", DogData()});
         if (RunSceneScript(entry.path().filename().string()))
             args.insert(args.begin(), {"--scene", "Game"});
@@ -886,8 +888,10 @@ SavaData ReadProgress(const fs::path& data)
 // The battle scene opens on the deployment screen with the player switched off. The script picks the second team
 // option and deploys (nothing happens), picks the second main gun (its frame moves under it), picks the first team
 // option and deploys (the player starts, the status bar shows, both the loadout and the deployment screens close),
-// draws the saved gun and shoots the enemy soldier in front, who fires back. Head markers stand over the friendly
-// and the enemy soldier within 10 units. The dumps at a cut and at the end show it, seed after seed.
+// deployed with the chosen gun in hand on a fresh data folder, and shoots the enemy soldier in front, who fires
+// back. Head markers stand over the friendly and the enemy soldier within 10 units. The loadout is the match's:
+// the progress record reads the same after the battle as before the deployment. The dumps at a cut and at the end
+// show it, seed after seed.
 TEST_F(HostTest, TheBattleScriptDeploysOnlyTheFirstSideAndFightsAnEnemySoldierUnderHeadMarkers)
 {
     const std::string script = (testsupport::AssetsDir() / "input/battle.json").string();
@@ -896,8 +900,8 @@ TEST_F(HostTest, TheBattleScriptDeploysOnlyTheFirstSideAndFightsAnEnemySoldierUn
         const fs::path data = Work() / (std::string("battle") + seed);
         auto args = [&](std::vector<std::string> more)
         {
-            std::vector<std::string> all = {"--scene", "Battle",  "--data-dir",   data.string(), "--data-from",
-                                            DogData(), "--input", script,         "--seed",      seed,
+            std::vector<std::string> all = {"--scene", "Battle",  "--data-dir",   data.string(),
+                                            "--input", script,    "--seed",       seed,
                                             "--log",   "warning", "--dump-world", "--dump-ui"};
             all.insert(all.end(), more.begin(), more.end());
             return all;
@@ -911,6 +915,10 @@ TEST_F(HostTest, TheBattleScriptDeploysOnlyTheFirstSideAndFightsAnEnemySoldierUn
             << seed << ": the frame under the second main gun";
         EXPECT_EQ(cut.out.find("Canvas/ConfigInfos/Page0/MainGuns/ak/MainFrame"), std::string::npos) << seed;
         EXPECT_EQ(cut.out.find("\n  Canvas/User ["), std::string::npos) << seed;
+        EXPECT_EQ(cut.out.find("\nPlayer/LookDir/Hand/"), std::string::npos)
+            << seed << ": no gun before the deployment";
+        const std::string progress = ReadFile(data / "Data/savaData.dat");
+        ASSERT_FALSE(progress.empty()) << seed;
 
         HostRun end = Run(args({}));
         ASSERT_EQ(end.status, 0) << seed << "\n" << Describe(end);
@@ -919,6 +927,13 @@ TEST_F(HostTest, TheBattleScriptDeploysOnlyTheFirstSideAndFightsAnEnemySoldierUn
         EXPECT_NE(end.out.find("\n  Canvas/User ["), std::string::npos) << seed;
         EXPECT_EQ(end.out.find("\n  Canvas/Deploy ["), std::string::npos) << seed;
         EXPECT_EQ(end.out.find("\n  Canvas/ConfigInfos ["), std::string::npos) << seed;
+        EXPECT_NE(end.out.find("\nPlayer/LookDir/Hand/kar98k active=true"), std::string::npos)
+            << seed << ": the chosen main gun in hand";
+        EXPECT_EQ(end.out.find("\nPlayer/LookDir/Hand/ak "), std::string::npos) << seed;
+        EXPECT_EQ(ReadFile(data / "Data/savaData.dat"), progress) << seed << ": the loadout stays out of the save";
+        const SavaData sava = ReadProgress(data);
+        for (const auto& gun : *sava.gunItems)
+            EXPECT_FALSE(gun) << seed << ": " << gun->key;
         const int playerHP = std::stoi(DumpedField(end.out, "Player", "Player", "hp"));
         EXPECT_GT(playerHP, 0) << seed;
         EXPECT_LT(playerHP, 100) << seed << ": the soldier fired back";

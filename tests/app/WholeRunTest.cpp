@@ -76,7 +76,7 @@ const std::vector<Script>& ShippedRuns()
         {"arena.json", {"--scene", "Arena", "--data-from", input + "/arena.data"}},
         {"arenascreens.json", {"--scene", "Arena", "--data-from", input + "/arena.data"}},
         {"tank.json", {"--scene", "Arena", "--data-from", input + "/arena.data"}},
-        {"battle.json", {"--scene", "Battle", "--data-from", input + "/dog.data"}},
+        {"battle.json", {"--scene", "Battle"}},
         {"battlescreens.json", {"--scene", "Battle", "--data-from", input + "/dog.data"}},
     };
     return runs;

@@ -9,6 +9,9 @@
 #include "gameplay/actors/Character.h"
 #include "gameplay/actors/Player.h"
 #include "gameplay/combat/Armor.h"
+#include "gameplay/combat/Gun.h"
+#include "gameplay/data/ResourceData.h"
+#include "ui/battle/UIConfigInfos.h"
 #include "ui/battle/UIGameHint.h"
 #include "ui/hud/UIMinMap.h"
 #include "ui/hud/UIOperation.h"
@@ -216,6 +219,7 @@ void UIDeploy::StartGame()
         // The run screens took no player at their start, when it was still switched off.
         if (auto* deployed = dynamic_cast<Player*>(p))
         {
+            EquipLoadout(*deployed);
             if (UIOperation* operation = UIOperation::Instance())
             {
                 operation->SetPlayer(deployed);
@@ -232,6 +236,53 @@ void UIDeploy::StartGame()
     EntityDisable();
     if (UIGameHint* hint = UIGameHint::Instance())
         hint->Deploy();
+}
+
+namespace
+{
+/// The gun table key of the gun template a loadout option offers, or "" for none.
+std::string SelectedGun(const UIConfigInfos& config, const char* slotKey)
+{
+    const auto found = config.selectObjs.find(slotKey);
+    const auto* option =
+        found == config.selectObjs.end() ? nullptr : dynamic_cast<const UIConfigInfos::GunOption*>(found->second.get());
+    const Gun* gun = option ? option->item.Get() : nullptr;
+    const ResourceData* tables = ResourceData::Instance();
+    if (gun && tables->gunDic)
+        for (const auto& [key, object] : *tables->gunDic)
+            if (object == gun->GetSceneObject())
+                return key;
+    return "";
+}
+} // namespace
+
+void UIDeploy::EquipLoadout(Player& deployed)
+{
+    const UIConfigInfos* config = UIConfigInfos::Instance();
+    if (!config)
+        return;
+    const std::string mainGun = SelectedGun(*config, UIConfigInfos::MainGunKey);
+    const std::string viceGun = SelectedGun(*config, UIConfigInfos::ViceGunKey);
+    if (mainGun.empty() && viceGun.empty())
+        return;
+    // A battle is a match, not a run: its guns and rounds stay out of the progress record's containers.
+    deployed.humanData->backpackItems = MakeBackpackItems(deployed.humanData->backpackItems->size());
+    deployed.humanData->gunItems = MakeBackpackItems(deployed.humanData->gunItems->size());
+    deployed.SetNotGun();
+    const std::pair<int, const std::string*> slots[] = {{0, &mainGun}, {1, &viceGun}};
+    for (const auto& [index, key] : slots)
+        if (key->empty())
+        {
+            // A gun the record put in this slot is not part of the loadout.
+            engine::Ref<Gun>& slot = index == 0 ? deployed.gun1Weapon : deployed.gun2Weapon;
+            if (Gun* old = slot.Get())
+                WorldEntity::EntityDestroy(old, true);
+            slot = nullptr;
+        }
+        else if (!deployed.ArmSlot(index, *key, DeployMagazine, DeployReserve, static_cast<std::size_t>(index)))
+            engine::Log::Warning("UIDeploy: no gun \"" + *key + "\" to deploy with");
+    if (mainGun.empty() ? deployed.gun2Weapon : deployed.gun1Weapon)
+        mainGun.empty() ? deployed.SetGun2() : deployed.SetGun1();
 }
 
 void UIDeploy::Config()

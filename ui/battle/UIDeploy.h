@@ -17,6 +17,7 @@
 
 class Armor;
 class Character;
+class Player;
 class WorldEntity;
 
 /// The pre-battle screen: an overview camera on the battlefield with markers over the friendly soldiers and
@@ -31,6 +32,10 @@ public:
         engine::Ref<engine::UIRect> rect;
         engine::Ref<engine::Image> image;
     };
+
+    /// What every deployed gun comes with: the magazine fitted where it has a slot, and the rounds in reserve.
+    static constexpr const char* DeployMagazine = "Magazine30";
+    static constexpr int DeployReserve = 90;
 
     /// Seconds between two marker refreshes, and before the screen shows and while it fades in.
     static constexpr float RefreshInterval = 0.5f;
@@ -74,7 +79,11 @@ public:
     void SelectTeamCallback(engine::Button* button, int index);
     /// Deploys with team option 0 only.
     void TeamStartGame();
+    /// Deploys the player armed with the loadout pages' selected guns.
     void StartGame();
+    /// Gives the player the selected main and second guns, with a backpack of the match's own (the progress
+    /// record's keeps what it held), and draws the main gun.
+    static void EquipLoadout(Player& deployed);
     void Config();
     /// The entities to mark; give them before the screen opens.
     void SetFriendly(const std::vector<Character*>& characters, const std::vector<Armor*>& armors);

@@ -4,8 +4,11 @@
 
 #include "engine/core/Transform.h"
 #include "engine/ui/UIGroup.h"
+#include "gameplay/actors/PlayerControlComponent.h"
 #include "gameplay/actors/Robot.h"
 #include "gameplay/combat/Armor.h"
+#include "gameplay/combat/Gun.h"
+#include "gameplay/data/GameData.h"
 #include "ui/hud/UIMinMap.h"
 #include "ui/hud/UIOperation.h"
 
@@ -99,6 +102,76 @@ TEST(Deploy, only_the_first_team_option_deploys_and_deploying_hands_the_player_t
     EXPECT_EQ(UIOperation::Instance()->_player.Get(), player);
     EXPECT_EQ(BattleHarness::hint()._player.Get(), player);
     EXPECT_EQ(UIMinMap::Instance()->_player.Get(), player->GetTransform());
+    EXPECT_EQ(BattleHarness::Errors(), 0);
+}
+
+// The pages' selected guns are the player's at the deployment, made from their table rows and loaded, the main one
+// drawn; the match's guns and rounds stay out of the progress record.
+TEST(Deploy, deploying_equips_the_selected_guns_draws_the_main_one_and_it_fires)
+{
+    BattleHarness battle;
+    UIDeploy& deploy = BattleHarness::deploy();
+    UIConfigInfos& config = BattleHarness::config();
+    auto option = [](const auto& infos, const std::string& name)
+    {
+        for (const auto& info : infos)
+            if (info->option->Name() == name)
+                return info;
+        return decltype(infos.front()){};
+    };
+    ASSERT_TRUE(option(config._mianGunInfos, "kar98k"));
+    ASSERT_TRUE(option(config._viceGunInfos, "ak"));
+    config.Select(option(config._mianGunInfos, "kar98k"));
+    config.Select(option(config._viceGunInfos, "ak"));
+    const std::shared_ptr<SavaData> sava = GameData::savaData;
+    ASSERT_TRUE(sava);
+    const BackpackItems savedBackpack = sava->backpackItems;
+    const std::vector<std::shared_ptr<BackpackItem>> savedCells(savedBackpack->begin(), savedBackpack->end());
+    const std::vector<std::shared_ptr<BackpackItem>> savedGuns(sava->gunItems->begin(), sava->gunItems->end());
+
+    deploy.btnStartGame->onClick.Invoke();
+    battle.Seconds(2);
+    Player& player = *Player::instance.Get();
+    Gun* main = player.gun1Weapon.Get();
+    Gun* vice = player.gun2Weapon.Get();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(vice, nullptr);
+    EXPECT_EQ(main->weaponName, "kar98k");
+    EXPECT_EQ(vice->weaponName, "ak");
+    EXPECT_EQ(player.curWeapon.Get(), main);
+    EXPECT_EQ(player._weaponIndex, 1);
+    ASSERT_TRUE(player.curGunItem);
+    EXPECT_EQ(player.curGunItem->key, "kar98k");
+    EXPECT_EQ(player.curGunItem->cartridgeBullet, main->fillBullet);
+    // The bolt gun has no magazine slot; the rifle's is fitted and full.
+    EXPECT_FALSE(main->gunItem->moduleItems[static_cast<std::size_t>(ModuleType::Magazine)]);
+    ASSERT_TRUE(vice->gunItem->moduleItems[static_cast<std::size_t>(ModuleType::Magazine)]);
+    EXPECT_EQ(vice->gunItem->moduleItems[static_cast<std::size_t>(ModuleType::Magazine)]->key,
+              UIDeploy::DeployMagazine);
+    EXPECT_EQ(vice->gunItem->cartridgeBullet, 30);
+    // Each gun brings its reserve; both stacks feed a gun of their round.
+    const int reserve = UIDeploy::DeployReserve * (vice->bulletType == main->bulletType ? 2 : 1);
+    EXPECT_EQ(main->GetSurpluBullet(), reserve);
+
+    player.controlComponent->FireStart();
+    for (int i = 0; i < 5; ++i)
+    {
+        player.controlComponent->Fire();
+        battle.Frame();
+    }
+    player.controlComponent->FireStop();
+    const std::shared_ptr<GunItem> drawn = player.curGunItem;
+    EXPECT_EQ(drawn->cartridgeBullet, 0) << "the one round is fired";
+    player.controlComponent->FireStart(); // an empty gun reloads from the reserve
+    player.controlComponent->FireStop();
+    battle.Seconds(main->fillTime + 0.5f);
+    EXPECT_EQ(drawn->cartridgeBullet, 1) << "and reloaded from the reserve";
+    EXPECT_EQ(main->GetSurpluBullet(), reserve - 1);
+
+    EXPECT_EQ(GameData::savaData, sava);
+    EXPECT_EQ(sava->backpackItems, savedBackpack);
+    EXPECT_TRUE(std::equal(savedCells.begin(), savedCells.end(), savedBackpack->begin()));
+    EXPECT_TRUE(std::equal(savedGuns.begin(), savedGuns.end(), sava->gunItems->begin()));
     EXPECT_EQ(BattleHarness::Errors(), 0);
 }
 
