@@ -231,9 +231,19 @@ TEST_F(HostTest, BadOrMissingScriptsAreRefusedNamingTheFile)
 TEST_F(HostTest, BadOptionValuesAreRefused)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"--dt", "nan"},      {"--dt", "inf"},     {"--dt", "0"},       {"--seconds", "nan"},
-        {"--seconds", "inf"}, {"--seconds", "-1"}, {"--frames", "10x"}, {"--frames", "-5"},
-        {"--frames", ""},     {"--seed", "-1"},    {"--seed", "1.5"},   {"--log", "nonsense"},
+        {"--dt", "nan"},
+        {"--dt", "inf"},
+        {"--dt", "0"},
+        {"--seconds", "nan"},
+        {"--seconds", "inf"},
+        {"--seconds", "-1"},
+        {"--frames", "10x"},
+        {"--frames", "-5"},
+        {"--frames", ""},
+        {"--seed", "-1"},
+        {"--seed", "1.5"},
+        {"--log", "nonsense"},
+        {"--save-each-frame", "../set.dat"},
     };
     for (const auto& [option, value] : cases)
     {
