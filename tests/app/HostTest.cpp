@@ -639,7 +639,8 @@ TEST_F(HostTest, TheArenaDataIsWhatSavemakeWritesFromItsDescription)
 TEST_F(HostTest, SavemakeRefusesABadDescriptionNamingThePlace)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"{", ": not valid JSON"},
+        {"{", ": line 1, column 2: syntax error"},
+        {R"({"about": 1e400})", ": line 1, column 11: the number 1e400 is out of range"},
         {R"({"guns": [{"gun": "nope"}]})", ": guns[0]: no gun \"nope\" in the tables"},
         {R"({"backpack": [null, {"bullet": "Bullet9", "count": 61}]})", ": backpack[1]: count 61 is outside 1..60"},
         {R"({"backpack": [{"bullet": "Bullet9"}]})", ": backpack[0]: needs a whole \"count\""},
