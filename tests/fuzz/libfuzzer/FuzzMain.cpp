@@ -1,9 +1,11 @@
 // The readers under libFuzzer (clang's -fsanitize=fuzzer): the target named by BLIGHTGATE_FUZZ_TARGET, or the
-// names of all of them with BLIGHTGATE_FUZZ_TARGET=list.
+// names of all of them with BLIGHTGATE_FUZZ_TARGET=list; BLIGHTGATE_FUZZ_SEEDS=DIR copies the target's shipped files
+// into DIR instead of fuzzing.
 #include "FuzzTargets.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -25,6 +27,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     {
         std::fprintf(stderr, "set BLIGHTGATE_FUZZ_TARGET to a target (BLIGHTGATE_FUZZ_TARGET=list names them)\n");
         std::exit(2);
+    }
+    if (const char* seeds = std::getenv("BLIGHTGATE_FUZZ_SEEDS"))
+    {
+        // Copies the target's shipped files into the corpus folder libFuzzer starts from.
+        for (const std::string& seed : g_target->seeds)
+        {
+            const std::filesystem::path from = fuzz::SourceTree() / seed;
+            std::filesystem::copy_file(from, std::filesystem::path(seeds) / from.filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        std::exit(0);
     }
     fuzz::Setup();
     return 0;
