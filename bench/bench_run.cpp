@@ -1,17 +1,26 @@
 // The run scene: one full frame with 10, 40 and 160 active zombies chasing a player who stays alive, with the HUD
 // and the minimap open and the map's whole population as records (target: 40 zombies within 0.4 ms on one core);
-// and the run scene loaded in the background up to its activation, its baked mesh read (target: 300 ms).
+// the same frame with 40 chasing zombies beside the dog and 20 soldiers fighting in pairs (target: 0.5 ms, no
+// allocation per frame, path searches per frame reported); and the run scene loaded in the background up to its
+// activation, its baked mesh read (target: 300 ms).
+#include "bench/BenchSupport.h"
 #include "engine/RegisterEngineTypes.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMesh.h"
 #include "framework/managers/ScenesManager.h"
 #include "framework/world/World.h"
 #include "game/RegisterGameTypes.h"
+#include "gameplay/actors/Dog.h"
 #include "gameplay/actors/Player.h"
+#include "gameplay/actors/Robot.h"
+#include "gameplay/actors/RobotFsmComponent.h"
 #include "gameplay/actors/Zombie.h"
 #include "gameplay/actors/ZombieFsmComponent.h"
+#include "gameplay/combat/Gun.h"
 #include "gameplay/data/GameData.h"
 #include "gameplay/data/ResourceData.h"
 #include "gameplay/world/Map.h"
@@ -54,9 +63,10 @@ void Shutdown()
 
 /// The run scene 6 seconds in (the population laid out), the player in a quiet corner with `count` zombies on a
 /// ring around it, each with the player as its target.
-void Prepare(int count)
+void Prepare(int count, bool dog = false)
 {
     Boot();
+    GameData::savaData->dog = dog ? 0 : -1;
     engine::SceneManager::LoadNow("Game");
     engine::Engine::Frame(Step);
     Player& player = *Player::instance.Get();
@@ -120,6 +130,88 @@ BENCHMARK(BM_RunFrame)
     ->ArgsProduct({{0, 10, 40, 160}, {0, 1}})
     ->ArgNames({"zombies", "moving"})
     ->Unit(benchmark::kMillisecond);
+
+/// Ten pairs of soldiers 40 and more away from the player, each facing his partner 15 away with the partner as his
+/// target, with a route that leads back along the line; hit points and reserve that last the whole run.
+std::vector<Robot*> Squad()
+{
+    std::vector<Robot*> squad;
+    engine::SceneObject* original = engine::Assets::Load<engine::SceneObject>("Robot/Robot");
+    for (int i = 0; i < 20; ++i)
+    {
+        auto* r = dynamic_cast<Robot*>(WorldEntity::EntityInstantiate(original));
+        const engine::Vector3 at{640 + static_cast<float>(i % 2) * 15, 16, -1230 + static_cast<float>(i / 2) * 6};
+        r->GetSceneObject()->GetComponent<engine::NavAgent>()->Teleport(at);
+        r->GetTransform()->SetRotation(engine::Quaternion::FromEuler(0, i % 2 ? 270.0f : 90.0f, 0));
+        r->hp = r->maxHP = 1000000000;
+        r->reserveBullet = 1000000;
+        r->Init();
+        r->advancePos = {at + engine::Vector3{0, -1, 3}, at + engine::Vector3{0, -1, -3}};
+        squad.push_back(r);
+    }
+    return squad;
+}
+
+/// The 40 zombies' frame with the dog and the squad: the player keeps moving on his circle, so the zombies chase and
+/// the dog runs or walks after him, asking for a path each frame; the soldiers fire, reload and reposition.
+void BM_RunFrameDogAndSoldiers(benchmark::State& state)
+{
+    Prepare(40, true);
+    Player& player = *Player::instance.Get();
+    std::vector<Robot*> squad = Squad();
+    auto pair = [&]
+    {
+        for (std::size_t i = 0; i < squad.size(); ++i)
+            squad[i]->targetCharacter = squad[i ^ 1];
+    };
+    float angle = 0;
+    auto frame = [&]
+    {
+        player.hp = player.maxHP;
+        angle += Step;
+        player.GetTransform()->SetPosition({600 + 8 * std::cos(angle), 16, -1200 + 8 * std::sin(angle)});
+        engine::Engine::Frame(Step);
+    };
+    for (int i = 0; i < 60; ++i) // the squad placed and its colliders where the soldiers stand
+        frame();
+    pair();
+    for (int i = 0; i < 600; ++i) // five seconds: every soldier armed, fighting and through a reload
+        frame();
+    const std::uint64_t searchesBefore = engine::NavMesh::SearchCount();
+    std::uint64_t allocations = 0, frames = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const std::uint64_t before = benchsupport::AllocationCount();
+        state.ResumeTiming();
+        frame();
+        state.PauseTiming();
+        allocations += benchsupport::AllocationCount() - before;
+        ++frames;
+        state.ResumeTiming();
+    }
+    int running = 0, fighting = 0, moving = 0, shots = 0;
+    for (const Map::ZombieInfo& info : Map::Instance()->_zombies)
+        if (Zombie* z = info.zombie.Get(); z && z->active && z->fsmComponent->GetCur())
+            running += z->fsmComponent->GetCur()->key == "Run";
+    for (Robot* r : squad)
+    {
+        fighting += r->targetCharacter && r->curWeapon && r->curWeapon->_canFire;
+        moving += r->fsmComponent->Current() == "Move";
+        shots += r->curWeapon ? 30 - r->curWeapon->gunItem->cartridgeBullet : 0;
+    }
+    const Dog* dog = Dog::instance.Get();
+    state.counters["path_searches_per_frame"] =
+        static_cast<double>(engine::NavMesh::SearchCount() - searchesBefore) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["zombies_running"] = running;
+    state.counters["soldiers_fighting"] = fighting;
+    state.counters["soldiers_in_move"] = moving;
+    state.counters["rounds_out_of_magazines"] = shots;
+    state.counters["dog_following"] = dog && dog->active && (dog->state == "Walk" || dog->state == "Run");
+    Shutdown();
+}
+BENCHMARK(BM_RunFrameDogAndSoldiers)->Unit(benchmark::kMillisecond);
 
 void BM_RunSceneBackgroundLoad(benchmark::State& state)
 {

@@ -5,6 +5,9 @@
 #include "framework/managers/FileManager.h"
 #include "gameplay/actors/Character.h"
 #include "gameplay/actors/Dog.h"
+#include "gameplay/actors/DogFsmComponent.h"
+#include "gameplay/actors/DogMoveComponent.h"
+#include "gameplay/actors/DogUtilityAIComponent.h"
 #include "gameplay/actors/Human.h"
 #include "gameplay/actors/MoveComponent.h"
 #include "gameplay/actors/Player.h"
@@ -15,6 +18,12 @@
 #include "gameplay/actors/PlayerMoveComponent.h"
 #include "gameplay/actors/PlayerRotaComponent.h"
 #include "gameplay/actors/PlayerStateComponent.h"
+#include "gameplay/actors/Robot.h"
+#include "gameplay/actors/RobotBtComponent.h"
+#include "gameplay/actors/RobotFsmComponent.h"
+#include "gameplay/actors/RobotMoveComponent.h"
+#include "gameplay/actors/RobotRotaComponent.h"
+#include "gameplay/actors/RobotUtilityAIComponent.h"
 #include "gameplay/actors/RotaComponent.h"
 #include "gameplay/actors/Zombie.h"
 #include "gameplay/actors/ZombieBoss.h"
@@ -70,8 +79,16 @@ void RegisterGameplayTypes()
     TypeRegistry::Register<ZombieFsmComponent>();
     TypeRegistry::Register<ZombieBossShriekFsmComponent>();
     TypeRegistry::Register<ZombieUtilityAIComponent>();
+    TypeRegistry::Register<Robot>();
+    TypeRegistry::Register<RobotMoveComponent>();
+    TypeRegistry::Register<RobotRotaComponent>();
+    TypeRegistry::Register<RobotFsmComponent>();
+    TypeRegistry::Register<RobotUtilityAIComponent>();
+    TypeRegistry::Register<RobotBtComponent>();
     TypeRegistry::Register<Dog>();
+    TypeRegistry::Register<DogMoveComponent>();
     TypeRegistry::Register<DogFsmComponent>();
+    TypeRegistry::Register<DogUtilityAIComponent>();
     TypeRegistry::Register<Weapon>();
     TypeRegistry::Register<Gun>();
     TypeRegistry::Register<Bullet>();

@@ -8,6 +8,7 @@
 #include "engine/core/ScriptRunner.h"
 #include "engine/core/Transform.h"
 
+#include <deque>
 #include <vector>
 
 namespace engine
@@ -178,7 +179,19 @@ void ObjectLifecycle::RefreshActivity(SceneObject& o)
 {
     if (ShouldBeActive(o))
     {
-        std::vector<SceneObject*> activated;
+        // One list per nesting level (an activation's callbacks may activate more), kept for the next activation at
+        // that level, so that showing a pooled object allocates nothing once the lists have grown.
+        static std::deque<std::vector<SceneObject*>> lists;
+        static std::size_t depth = 0;
+        if (lists.size() <= depth)
+            lists.emplace_back();
+        std::vector<SceneObject*>& activated = lists[depth];
+        activated.clear();
+        struct Level
+        {
+            std::size_t& depth;
+            ~Level() { --depth; }
+        } level{++depth};
         MarkActive(o, activated);
         RunActivation(activated);
     }

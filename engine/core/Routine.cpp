@@ -6,8 +6,9 @@
 #include "engine/core/Script.h"
 #include "engine/core/Time.h"
 
+#include <algorithm>
 #include <memory>
-#include <unordered_map>
+#include <new>
 #include <vector>
 
 namespace engine
@@ -30,10 +31,13 @@ struct Entry
     bool woken = false;
 };
 
+// Entries stay in the order they started, which is the order of their ids, so an id is found by a binary search and
+// the list needs no map beside it. An entry counts as running until it is marked stopped.
 struct Scheduler
 {
     std::vector<std::unique_ptr<Entry>> entries;
-    std::unordered_map<std::uint64_t, Entry*> byId;
+    std::vector<std::unique_ptr<Entry>> spare; // ended entries, reused by the next starts
+    std::size_t live = 0;
     std::uint64_t nextId = 1;
     Entry* current = nullptr;
 };
@@ -44,13 +48,31 @@ Scheduler& Sched()
     return s;
 }
 
+Entry* Find(std::uint64_t id)
+{
+    auto& entries = Sched().entries;
+    auto it = std::lower_bound(entries.begin(), entries.end(), id,
+                               [](const std::unique_ptr<Entry>& e, std::uint64_t wanted) { return e->id < wanted; });
+    if (it == entries.end() || (*it)->id != id || (*it)->stopped)
+        return nullptr;
+    return it->get();
+}
+
+// Takes the entry out of the running set; its memory goes back to the spare list at the next compaction.
+void MarkStopped(Entry& e)
+{
+    if (e.stopped)
+        return;
+    e.stopped = true;
+    --Sched().live;
+}
+
 void Finish(Entry& e)
 {
     if (e.handle)
         e.handle.destroy();
     e.handle = {};
-    e.stopped = true;
-    Sched().byId.erase(e.id);
+    MarkStopped(e);
 }
 
 // Resumes one routine; reports its exception, frees it when it has ended.
@@ -106,7 +128,7 @@ bool Due(const Entry& e, bool endOfFrame)
     case WaitKind::RealTime:
         return !endOfFrame && frame > e.frame && Time::RealTime() >= e.until;
     case WaitKind::Routine:
-        return !endOfFrame && !Sched().byId.count(e.awaited);
+        return !endOfFrame && !Find(e.awaited);
     case WaitKind::Woken:
         return !endOfFrame && e.woken;
     }
@@ -134,8 +156,15 @@ void RunPass(bool endOfFrame)
     {
         std::size_t kept = 0;
         for (auto& e : s.entries)
+        {
             if (!e->stopped)
                 s.entries[kept++] = std::move(e);
+            else
+            {
+                *e = Entry{};
+                s.spare.push_back(std::move(e));
+            }
+        }
         s.entries.resize(kept);
     }
 }
@@ -158,9 +187,75 @@ void SuspendCurrent(std::coroutine_handle<>, WaitKind kind, double value, std::u
 }
 } // namespace detail
 
+namespace
+{
+// Sanitizer builds take every frame from the heap, so a use after the end of a routine is still caught there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 64; // frames up to 4 KiB are kept; larger ones are rare and go to the heap
+
+struct FrameStore
+{
+    std::vector<void*> free[kFrameClasses];
+    ~FrameStore()
+    {
+        for (auto& list : free)
+            for (void* frame : list)
+                ::operator delete(frame);
+    }
+};
+
+FrameStore& Frames()
+{
+    thread_local FrameStore store;
+    return store;
+}
+
+std::size_t FrameClass(std::size_t size)
+{
+    return (size + kFrameGrain - 1) / kFrameGrain;
+}
+} // namespace
+
+void* Routine::promise_type::operator new(std::size_t size)
+{
+    const std::size_t c = FrameClass(size);
+    if (!kPoolFrames || c >= kFrameClasses)
+        return ::operator new(size);
+    auto& list = Frames().free[c];
+    if (list.empty())
+        return ::operator new(c* kFrameGrain);
+    void* frame = list.back();
+    list.pop_back();
+    return frame;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept
+{
+    const std::size_t c = FrameClass(size);
+    if (!kPoolFrames || c >= kFrameClasses)
+    {
+        ::operator delete(frame);
+        return;
+    }
+    auto& list = Frames().free[c];
+    try
+    {
+        list.push_back(frame);
+    }
+    catch (...)
+    {
+        ::operator delete(frame);
+    }
+}
+
 bool RoutineHandle::Running() const
 {
-    return m_id != 0 && Sched().byId.count(m_id) != 0;
+    return m_id != 0 && Find(m_id) != nullptr;
 }
 
 RoutineHandle Routines::Start(Routine routine, Script* owner)
@@ -168,14 +263,21 @@ RoutineHandle Routines::Start(Routine routine, Script* owner)
     if (!routine.Valid())
         return {};
     auto& s = Sched();
-    auto entry = std::make_unique<Entry>();
+    std::unique_ptr<Entry> entry;
+    if (s.spare.empty())
+        entry = std::make_unique<Entry>();
+    else
+    {
+        entry = std::move(s.spare.back());
+        s.spare.pop_back();
+    }
     Entry& e = *entry;
     e.id = s.nextId++;
     e.handle = routine.Release();
     e.owned = owner != nullptr;
     e.owner = owner;
     e.frame = Time::FrameCount();
-    s.byId[e.id] = &e;
+    ++s.live;
     s.entries.push_back(std::move(entry));
     RoutineHandle handle(e.id);
     Resume(e);
@@ -184,15 +286,13 @@ RoutineHandle Routines::Start(Routine routine, Script* owner)
 
 void Routines::Stop(const RoutineHandle& handle)
 {
-    auto& s = Sched();
-    auto it = s.byId.find(handle.Id());
-    if (it == s.byId.end())
+    Entry* found = Find(handle.Id());
+    if (!found)
         return;
-    Entry& e = *it->second;
+    Entry& e = *found;
     if (e.running)
     {
-        e.stopped = true; // freed when it next suspends
-        s.byId.erase(it);
+        MarkStopped(e); // freed when it next suspends
         return;
     }
     Finish(e);
@@ -212,10 +312,7 @@ void Routines::StopAllOf(const Script* owner)
         if (o == nullptr && owner != nullptr)
             continue; // a dead owner's routines go at the next pass
         if (e.running)
-        {
-            e.stopped = true;
-            s.byId.erase(e.id);
-        }
+            MarkStopped(e);
         else
             Finish(e);
     }
@@ -223,7 +320,7 @@ void Routines::StopAllOf(const Script* owner)
 
 std::size_t Routines::RunningCount()
 {
-    return Sched().byId.size();
+    return Sched().live;
 }
 
 RoutineWake Routines::SuspendUntilWoken(std::coroutine_handle<Routine::promise_type> handle)
@@ -239,10 +336,10 @@ RoutineWake Routines::SuspendUntilWoken(std::coroutine_handle<Routine::promise_t
 
 void Routines::Wake(const RoutineWake& wake)
 {
-    auto it = Sched().byId.find(wake.routine);
-    if (it == Sched().byId.end())
+    Entry* found = Find(wake.routine);
+    if (!found)
         return;
-    Entry& e = *it->second;
+    Entry& e = *found;
     if (e.kind == detail::WaitKind::Woken && e.waits == wake.wait)
         e.woken = true;
 }
@@ -264,7 +361,7 @@ void Routines::Clear()
         if (e->handle && !e->running)
             e->handle.destroy();
     s.entries.clear();
-    s.byId.clear();
+    s.live = 0;
     s.current = nullptr;
 }
 } // namespace engine

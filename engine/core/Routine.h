@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -24,6 +25,11 @@ public:
 
         std::exception_ptr exception;
         std::uint64_t id = 0; // the scheduler's entry while started
+
+        // Frames come from a per-thread store of freed frames of the same size class, so routines started every
+        // frame (an effect's return to its pool, a shot's shell case) allocate nothing once play has warmed up.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
 
     Routine() = default;

@@ -33,11 +33,19 @@ enum class Action
     Axis,
 };
 
-constexpr std::pair<const char*, Action> ActionNames[] = {
-    {"key", Action::Key},         {"keyDown", Action::KeyDown}, {"keyUp", Action::KeyUp},
-    {"touch", Action::Touch},     {"click", Action::Click},     {"mouseDown", Action::MouseDown},
-    {"mouseUp", Action::MouseUp}, {"mouse", Action::Mouse},     {"scroll", Action::Scroll},
-    {"axis", Action::Axis},
+// Each action: its member, which holds its main value, and the one other member it may have beside "time".
+struct ActionSpec
+{
+    const char* name;
+    Action action;
+    const char* extra;
+};
+constexpr ActionSpec Actions[] = {
+    {"key", Action::Key, nullptr},         {"keyDown", Action::KeyDown, nullptr},
+    {"keyUp", Action::KeyUp, nullptr},     {"touch", Action::Touch, nullptr},
+    {"click", Action::Click, "finger"},    {"mouseDown", Action::MouseDown, nullptr},
+    {"mouseUp", Action::MouseUp, nullptr}, {"mouse", Action::Mouse, nullptr},
+    {"scroll", Action::Scroll, nullptr},   {"axis", Action::Axis, "value"},
 };
 
 struct ScriptEvent
@@ -133,21 +141,23 @@ private:
     std::string m_where;
 };
 
-Action FindAction(const json& ev, const EventReader& r)
+const ActionSpec& FindAction(const json& ev, const EventReader& r)
 {
-    std::optional<Action> found;
-    std::string names;
-    for (const auto& [name, action] : ActionNames)
-        if (ev.contains(name))
+    const ActionSpec* found = nullptr;
+    for (const ActionSpec& spec : Actions)
+        if (ev.contains(spec.name))
         {
             if (found)
-                r.Fail("more than one action (" + names + " and " + name + ")");
-            found = action;
-            names = name;
+                r.Fail(std::string("more than one action (") + found->name + " and " + spec.name + ")");
+            found = &spec;
         }
     if (!found)
-        r.Fail("no action: expected one of key, keyDown, keyUp, touch, click, mouseDown, mouseUp, mouse, scroll, "
-               "axis");
+    {
+        std::string names;
+        for (const ActionSpec& spec : Actions)
+            names += (names.empty() ? "" : ", ") + std::string(spec.name);
+        r.Fail("no action: expected one of " + names);
+    }
     return *found;
 }
 
@@ -182,18 +192,12 @@ ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t ind
     if (!ev.contains("time"))
         r.Fail("\"time\" is missing");
     e.time = r.Number(ev["time"], "time");
-    e.action = FindAction(ev, r);
-    const char* actionName = nullptr;
-    for (const auto& [name, action] : ActionNames)
-        if (action == e.action)
-            actionName = name;
+    const ActionSpec& spec = FindAction(ev, r);
+    e.action = spec.action;
+    const char* actionName = spec.name;
     for (const auto& [name, value] : ev.items())
-    {
-        bool allowed = name == "time" || name == actionName || (name == "value" && e.action == Action::Axis) ||
-                       (name == "finger" && e.action == Action::Click);
-        if (!allowed)
+        if (name != "time" && name != spec.name && !(spec.extra && name == spec.extra))
             r.Fail("unknown member \"" + name + "\"");
-    }
     const json& v = ev[actionName];
     switch (e.action)
     {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace engine
 {
@@ -34,11 +35,11 @@ void MergeCorridor(std::vector<std::uint32_t>& corridor, const dtPolyRef* visite
         auto it = std::find(corridor.begin(), corridor.end(), visited[i]);
         if (it == corridor.end())
             continue;
-        std::vector<std::uint32_t> merged;
-        for (int k = count - 1; k > i; --k)
-            merged.push_back(visited[k]);
-        merged.insert(merged.end(), it, corridor.end());
-        corridor.swap(merged);
+        // In place, so that an agent's step reuses its corridor's storage: the polygons walked past go, the newly
+        // visited ones (latest first) come in front.
+        corridor.erase(corridor.begin(), it);
+        const std::reverse_iterator<const dtPolyRef*> last(visited + count), first(visited + i + 1);
+        corridor.insert(corridor.begin(), last, first);
         return;
     }
     corridor.assign(1, visited[count - 1]);

@@ -273,8 +273,19 @@ bool NavMesh::ClosestPoint(Vector3 point, NavPoint& hit, float maxDistance) cons
     return true;
 }
 
+namespace
+{
+std::uint64_t g_searches = 0;
+}
+
+std::uint64_t NavMesh::SearchCount()
+{
+    return g_searches;
+}
+
 NavStatus NavMesh::FindPath(Vector3 from, Vector3 to, NavPath& path, float maxSnap) const
 {
+    ++g_searches;
     path.Clear();
     auto finish = [&](NavStatus status)
     {

@@ -57,6 +57,8 @@ public:
     /// A path from `from` to `to`. Both ends snap to the nearest mesh point (the end searching up to
     /// `maxSnap` away); an unreachable end gives a partial path to the nearest reachable point.
     NavStatus FindPath(Vector3 from, Vector3 to, NavPath& path, float maxSnap = 500.0f) const;
+    /// Path searches (FindPath calls) of every mesh since the process started; benchmarks read it per frame.
+    static std::uint64_t SearchCount();
 
     // Engine internals.
     detail::NavMeshImpl& Impl() const { return *m_impl; }

@@ -16,11 +16,14 @@ namespace
 void StepAgents()
 {
     float dt = Time::DeltaTime();
-    // Copies: an agent's move may enable or disable others.
-    std::vector<Ref<NavAgent>> agents(NavAgent::Active().begin(), NavAgent::Active().end());
+    // A copy, since an agent's move may enable or disable others; kept between frames so its storage is reused
+    // (the step never runs inside itself).
+    static std::vector<Ref<NavAgent>> agents;
+    agents.assign(NavAgent::Active().begin(), NavAgent::Active().end());
     for (const Ref<NavAgent>& agent : agents)
         if (NavAgent* a = agent.Get())
             a->Step(dt);
+    agents.clear();
 }
 } // namespace
 

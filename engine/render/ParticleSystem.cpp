@@ -36,8 +36,17 @@ void ParticleSystem::ForTree(bool withChildren, F&& act)
         act(*this);
         return;
     }
-    for (ParticleSystem* p : GetSceneObject()->FindAllBelow<ParticleSystem>(true))
-        act(*p);
+    // The tree walked in place (the object, then its children in order, inactive ones included): a shot plays a
+    // muzzle flash, and a list of the systems found would be made and dropped at every one.
+    auto visit = [&act](auto& self, const SceneObject& o) -> void
+    {
+        for (std::size_t i = 0; i < o.ComponentCount(); ++i)
+            if (auto* p = dynamic_cast<ParticleSystem*>(o.ComponentAt(i)))
+                act(*p);
+        for (std::size_t i = 0; i < o.ChildCount(); ++i)
+            self(self, *o.Child(i));
+    };
+    visit(visit, *GetSceneObject());
 }
 
 void ParticleSystem::Play(bool withChildren)

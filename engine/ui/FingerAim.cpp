@@ -51,6 +51,8 @@ InputScript::Aim AimFinger(const std::string& path)
     UILayout::Update();
     Rect visible = ScreenRectOf(*object);
     const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    if (!(visible.width > 0 && visible.height > 0))
+        return Refuse("its rectangle has no area");
     if (!visible.Overlaps(screen))
         return Refuse("it is off screen, at " + Pixels(visible.Center()));
     visible = Intersect(visible, screen);

@@ -105,3 +105,9 @@ void FsmComponent::ComponentOnUpdate()
         }
     }
 }
+
+void FsmComponent::Request(const std::string& key)
+{
+    if (FsmState* state = GetState(key))
+        state->active = true;
+}

@@ -40,6 +40,9 @@ public:
     void ResetState(const std::string& key);
     void ResetState(const FsmState* state) { ResetState(state->key); }
 
+    /// Raises the request flag of the state `key`; nothing for a key the machine does not hold.
+    void Request(const std::string& key);
+
     /// The current state (null before the first entry).
     FsmState* GetCur() const { return _curState; }
     template <class T>

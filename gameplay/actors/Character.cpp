@@ -10,6 +10,7 @@ void Character::DeclareFields(engine::FieldList<Character>& f)
     f.Add<&Character::attackDis>("attackDis");
     f.Add<&Character::transHead>("transHead");
     f.Add<&Character::transBody>("transBody");
+    f.Add<&Character::targetCharacter>("targetCharacter", engine::FieldFlags::RuntimeOnly);
 }
 
 void Character::EntityOnAwake()

@@ -234,9 +234,9 @@ void Human::UpReached(engine::Ref<Gun> weapon, std::shared_ptr<GunItem> gunItem)
     if (engine::Animator* a = animator.Get())
         a->ClearTrigger("Up");
     Gun* held = curWeapon.Get();
-    if (held && held == weapon.Get())
+    if (held && held == weapon.Get() && gunItem)
     {
-        // The last request asks for the gun still in hand: it is drawn again, not put away.
+        // The last request is a slot's, for the gun still in hand: it is drawn again, not put away.
         curGunItem = gunItem;
         Draw();
         return;
@@ -251,7 +251,7 @@ void Human::UpReached(engine::Ref<Gun> weapon, std::shared_ptr<GunItem> gunItem)
         t->SetLocalPosition(engine::Vector3::Zero());
         t->SetLocalRotation(engine::Quaternion::Identity());
         held->Down(nullptr);
-        if (!weapon)
+        if (!weapon || weapon.Get() == held)
         {
             EndUnarmed();
             return;

@@ -102,8 +102,9 @@ public:
     void SetNotGun();
     void SetThrow() {}
 
-    /// The animated weapon switch; a null `weapon` puts the gun in hand away, and the gun in hand itself is drawn
-    /// again. A request before 0.7 of "Up" replaces the one pending: only the last completes.
+    /// The animated weapon switch; a null `weapon`, or the gun in hand without an item record, puts the gun in
+    /// hand away, and the gun in hand with its record is drawn again. A request before 0.7 of "Up" replaces the
+    /// one pending: only the last completes.
     void SetCurWeapon(Gun* weapon, std::shared_ptr<GunItem> gunItem);
     /// The aim solver aims `target`, or `transLookAt` for none.
     void SetAimIK(engine::Transform* target);

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "framework/components/FsmComponent.h"
 #include "gameplay/actors/Dog.h"
+#include "gameplay/actors/DogFsmComponent.h"
 #include "gameplay/actors/Player.h"
 #include "gameplay/actors/PlayerFsmComponent.h"
 #include "gameplay/actors/PlayerMoveComponent.h"

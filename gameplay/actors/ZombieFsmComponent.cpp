@@ -66,12 +66,6 @@ void ZombieFsmComponent::ComponentOnStart()
     ForceChange("Tour");
 }
 
-void ZombieFsmComponent::Request(const std::string& key)
-{
-    if (FsmState* state = GetState(key))
-        state->active = true;
-}
-
 float ZombieFsmComponent::SqrDistance(const Character* character) const
 {
     return (character->GetTransform()->Position() - _zombie->GetTransform()->Position()).LengthSquared();

@@ -37,8 +37,6 @@ public:
     /// Draws the names, registers the blow at 0.3 of the attack clip and forces "Tour".
     void ComponentOnStart() override;
 
-    /// Raises the request flag of the state `key` (nothing for a key the machine does not hold).
-    void Request(const std::string& key);
     /// The blow: a target closer than 1.3 takes 15 to 29 from the zombie.
     void AttackCharacter();
     /// Plays one attack sound; registered on no state, so a zombie wakes silently.

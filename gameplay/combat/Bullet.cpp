@@ -102,17 +102,26 @@ void Bullet::BulletRay(bool isPlayer, engine::Vector3 target, float recoil)
     m_flying = false;
     const engine::Vector3 aim = target + engine::Random::PointInSphere() * recoil;
     const engine::Vector3 dir = aim - _initPos;
-    // Nearest hit that is not the shooter's own body: a shot must never make the shooter its own target.
+    // Nearest hit that is not the shooter's own body: a shot must never make the shooter its own target. The ray
+    // goes on just past each of the shooter's colliders (one that starts inside a collider passes through it), so
+    // no list of every hit is built per shot.
     const Character* shooter = _character.Get();
+    constexpr float Past = 1e-3f;
+    const engine::Vector3 step = dir.Normalized();
+    engine::Vector3 from = _initPos;
     bool found = false;
-    for (const engine::RayHit& hit : engine::Physics::RaycastEvery(_initPos, dir))
+    for (int i = 0; i < 16 && step != engine::Vector3::Zero(); ++i)
     {
-        const Character* owner = hit.collider ? hit.collider->GetSceneObject()->FindAbove<Character>(true) : nullptr;
-        if (shooter && owner == shooter)
-            continue;
-        _hit = hit;
-        found = true;
-        break;
+        if (!engine::Physics::Raycast(from, step, _hit))
+            break;
+        const Character* owner = _hit.collider ? _hit.collider->GetSceneObject()->FindAbove<Character>(true) : nullptr;
+        if (!shooter || owner != shooter)
+        {
+            _hit.distance = engine::Vector3::Distance(_initPos, _hit.point);
+            found = true;
+            break;
+        }
+        from = _hit.point + step * Past;
     }
     if (found)
         Collider(_hit);

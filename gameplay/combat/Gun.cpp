@@ -83,8 +83,9 @@ void Gun::FireStart()
 {
     if (gunModuleState[1] && !Module(ModuleType::Magazine))
     {
-        if (UIHint* hint = UIHint::Instance())
-            hint->Show2("未装备弹夹");
+        if (_isPlayer)
+            if (UIHint* hint = UIHint::Instance())
+                hint->Show2("未装备弹夹");
         return;
     }
     // Counted now, not when the gun was equipped: rounds sold, moved or spent by the other gun since then are gone.
@@ -228,18 +229,23 @@ void Gun::Filling()
     if (isFilling || _surpluBullet <= 0 || magazine >= fillBullet)
         return;
     isFilling = true;
+    Human* holder = _character.Get();
+    const int level = holder ? holder->skillData->kuaiQiangShouLv : 0;
+    const float seconds = fillTime * (1 - 0.05f * static_cast<float>(level));
     if (!_isPlayer)
+    {
+        // No progress bar for a soldier: the reload completes on the gun's own clock.
+        StartRoutine(FillingAfter(seconds, ++_aiFillingTicket));
         return;
+    }
     UIFalling* bar = UIFalling::Instance();
     if (!bar)
         return;
-    Human* holder = _character.Get();
-    const int level = holder ? holder->skillData->kuaiQiangShouLv : 0;
     engine::Ref<Gun> self = this;
     // The bar is shared with the interactables' opening: a takeover must end this reload, or the gun would wait
     // for a completion that never comes.
     _fillingTicket = bar->Show(
-        fillTime * (1 - 0.05f * static_cast<float>(level)),
+        seconds,
         [self]
         {
             if (Gun* gun = self.Get())
@@ -269,13 +275,22 @@ void Gun::FillingEnd()
     ShowBulletUI();
 }
 
+engine::Routine Gun::FillingAfter(float seconds, int ticket)
+{
+    co_await engine::Wait(seconds);
+    if (isFilling && ticket == _aiFillingTicket)
+        FillingEnd();
+}
+
 void Gun::CancelFilling()
 {
     if (!isFilling)
         return;
     isFilling = false;
-    if (UIFalling* bar = UIFalling::Instance())
-        bar->Close(_fillingTicket);
+    ++_aiFillingTicket;
+    if (_isPlayer)
+        if (UIFalling* bar = UIFalling::Instance())
+            bar->Close(_fillingTicket);
     _fillingTicket = 0;
 }
 
@@ -305,7 +320,8 @@ int Gun::SetSurpluBullet(int num)
     if (!holder || !holder->humanData || !holder->humanData->backpackItems || num <= 0)
         return 0;
     BackpackItems& items = holder->humanData->backpackItems;
-    UIBackpack* screen = UIBackpack::Instance();
+    // The backpack screen shows the player's own stacks: another holder's slots are not its boxes.
+    UIBackpack* screen = _isPlayer ? UIBackpack::Instance() : nullptr;
     const int wanted = num;
     for (std::size_t i = 0; i < items->size(); ++i)
     {

@@ -91,7 +91,7 @@ public:
     /// Takes up to `num` rounds out of the holder's backpack; returns how many it took.
     int SetSurpluBullet(int num);
     void FillingEnd();
-    /// Ends a reload under way (the weapon switch): the bar closes if this gun still owns it.
+    /// Ends a reload under way (the weapon switch): the player's bar closes if this gun still owns it.
     void CancelFilling();
     /// The item's module in `type`'s slot, or null.
     const ModuleData* Module(ModuleType type) const;
@@ -102,5 +102,8 @@ private:
     void Recoil();
     engine::Vector3 AimPoint() const;
     engine::Vector3 Muzzle() const;
+    /// A holder other than the player: FillingEnd after `seconds`, unless the reload was cancelled since.
+    engine::Routine FillingAfter(float seconds, int ticket);
     int _fillingTicket = 0;
+    int _aiFillingTicket = 0;
 };

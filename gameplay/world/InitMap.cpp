@@ -4,6 +4,7 @@
 
 void InitMap::DeclareFields(engine::FieldList<InitMap>& f)
 {
+    f.Add<&InitMap::robot>("robot");
     f.Add<&InitMap::team1Icon>("team1Icon");
     f.Add<&InitMap::team2Icon>("team2Icon");
     f.Add<&InitMap::trees>("trees");

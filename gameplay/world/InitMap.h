@@ -4,12 +4,15 @@
 #include "engine/core/Script.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Sprite.h"
+#include "gameplay/actors/Robot.h"
 
 /// Scene set-up operations of a map; nothing in a run calls them.
 class InitMap : public engine::Script
 {
     ENGINE_COMPONENT(InitMap, engine::Script)
 public:
+    /// A soldier of the scene; nothing reads it.
+    engine::Ref<Robot> robot;
     engine::Sprite* team1Icon = nullptr;
     engine::Sprite* team2Icon = nullptr;
     /// Parents of scenery.

@@ -107,26 +107,32 @@ void Map::SetPlayerPos()
         if (PlayerRotaComponent* look = player->playerRotaComponent)
             look->_viewX = yaw;
     }
-    // With no pet saved the button goes, whether or not the scene holds a dog; a scene without one has none to
-    // place.
-    const bool noPet = GameData::savaData && GameData::savaData->dog == -1;
-    if (noPet)
+    PlaceDog(player);
+    if (playClip)
+        AudioManager::Instance()->PlayOne2D(playClip, 1);
+}
+
+void Map::PlaceDog(Player* player)
+{
+    const int type = GameData::savaData ? GameData::savaData->dog : -1;
+    Dog* dog = Dog::instance.Get();
+    // A saved pet the scene's dog has no model for has no dog to show, as has a scene without a dog.
+    if (!dog || type < 0 || type >= dog->ModelCount())
+    {
+        if (dog)
+            dog->EntityDisable();
         if (UIOperation* operation = UIOperation::Instance())
             if (engine::Button* button = operation->btnDog.Get())
                 button->GetSceneObject()->SetActive(false);
-    if (Dog* dog = Dog::instance.Get())
-    {
-        if (noPet)
-            dog->EntityDisable();
-        else if (player)
-        {
-            dog->EntityEnable();
-            engine::Transform* at = player->GetTransform();
-            dog->GetTransform()->SetPosition(RayPos(at->Position() - at->Forward() * 3));
-        }
+        return;
     }
-    if (playClip)
-        AudioManager::Instance()->PlayOne2D(playClip, 1);
+    dog->EntityEnable();
+    dog->SetType(type);
+    if (player)
+    {
+        engine::Transform* at = player->GetTransform();
+        dog->GetTransform()->SetPosition(RayPos(at->Position() - at->Forward() * 3));
+    }
 }
 
 engine::Routine Map::WaitInitMap()

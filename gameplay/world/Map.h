@@ -21,6 +21,7 @@ class ZombieBoss;
 class ZombieBossShriek;
 class House;
 class InteractionItem;
+class Player;
 
 /// The one map entity of a run scene. It places the player and the dog, lays out the zombie population as spawn
 /// records 5 seconds after it starts, streams zombies (40), houses (100) and interactables (50) by distance from
@@ -97,6 +98,9 @@ public:
     void GetInteractionItem();
 
     void SetPlayerPos();
+    /// Shows the saved dog 3 behind the player, or disables the dog and hides the Dog button when no dog is
+    /// owned, the scene has none or it has no model of the saved type.
+    void PlaceDog(Player* player);
     engine::Routine WaitInitMap();
     /// Lays out the population of the extra and the six main centres.
     void InitPopulation();

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/math/Vector3.h"
 #include "framework/world/World.h"
 #include "gameplay/data/GameData.h"
 #include "gameplay/data/ResourceData.h"
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -100,6 +102,7 @@ protected:
 
     fs::path Work() const { return m_work.Path(); }
     static std::string ArenaData() { return (testsupport::AssetsDir() / "input/arena.data").string(); }
+    static std::string DogData() { return (testsupport::AssetsDir() / "input/dog.data").string(); }
     static std::string Fixtures() { return (testsupport::AssetsDir().parent_path() / "tests/app/fixtures").string(); }
 
 private:
@@ -515,6 +518,8 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
         // A script made for a scene of its own names it (and its prepared data folder) here.
         if (entry.path().filename() == "arena.json")
             args.insert(args.end(), {"--scene", "Arena", "--data-from", ArenaData()});
+        if (entry.path().filename() == "soldiers.json")
+            args.insert(args.end(), {"--scene", "Game", "--data-from", DogData()});
         if (RunSceneScript(entry.path().filename().string()))
             args.insert(args.begin(), {"--scene", "Game"});
         HostRun run = Run(args);
@@ -522,6 +527,85 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
         EXPECT_EQ(run.err, "") << entry.path();
     }
     EXPECT_GT(scripts, 0) << "assets/input/ holds the shipped scripts";
+}
+
+/// The world position of the root object `name` in a --dump-world output.
+std::optional<engine::Vector3> DumpedPosition(const std::string& out, const std::string& name)
+{
+    std::smatch m;
+    if (!std::regex_search(
+            out, m,
+            std::regex("\n" + name +
+                       " active=[a-z]+ inTree=[a-z]+ position=\\[([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\\]")))
+        return std::nullopt;
+    return engine::Vector3{std::stof(m[1]), std::stof(m[2]), std::stof(m[3])};
+}
+
+/// The value of `field` on the line of component `component` of the root object `name`.
+std::string DumpedField(const std::string& out, const std::string& name, const std::string& component,
+                        const std::string& field)
+{
+    const std::size_t object = out.find("\n" + name + " active=");
+    if (object == std::string::npos)
+        return "";
+    const std::size_t line = out.find("\n  " + component + " enabled=", object);
+    const std::size_t end = out.find('\n', line + 1);
+    std::smatch m;
+    const std::string text = out.substr(line, end - line);
+    if (line == std::string::npos ||
+        !std::regex_search(text, m, std::regex(" " + field + "=(\"[^\"]*\"|<[^>]*>|[^ ]+)")))
+        return "";
+    return m[1];
+}
+
+// From the run scene with the dog save: the player runs off the landing site and stands while the hut's sleeper
+// lies within the dog's range (the dog barks at it), runs on beyond the range (the dog runs after him), turns back,
+// sends the dog a few steps ahead, and sweeps shots across the landing site until they meet the soldier, whose
+// return fire brings the player down. The dumps at a cut and at the end show it, seed after seed.
+TEST_F(HostTest, TheSoldiersScriptShowsTheDogDiscoverFollowAndExploreAndASoldierFireBack)
+{
+    const std::string script = (testsupport::AssetsDir() / "input/soldiers.json").string();
+    for (const char* seed : {"1", "2", "3"})
+    {
+        const fs::path data = Work() / (std::string("soldiers") + seed);
+        auto args = [&](std::vector<std::string> more)
+        {
+            std::vector<std::string> all = {"--scene", "Game",    "--data-dir",  data.string(), "--data-from",
+                                            DogData(), "--input", script,        "--seed",      seed,
+                                            "--log",   "warning", "--dump-world"};
+            all.insert(all.end(), more.begin(), more.end());
+            return all;
+        };
+        HostRun cut = Run(args({"--seconds", "9"}));
+        ASSERT_EQ(cut.status, 0) << seed << "\n" << Describe(cut);
+        EXPECT_EQ(DumpedField(cut.out, "Dog", "Dog", "state"), "\"Discover\"") << seed;
+        const auto dog = DumpedPosition(cut.out, "Dog"), sleeper = DumpedPosition(cut.out, "Zombie");
+        ASSERT_TRUE(dog && sleeper) << seed << "\n" << Describe(cut);
+        EXPECT_LT(engine::Vector3::Distance(*dog, *sleeper), 20) << seed << ": the sleeper within the dog's range";
+        EXPECT_NE(DumpedField(cut.out, "Zombie", "Zombie", "hp"), "0") << seed;
+
+        HostRun away = Run(args({"--seconds", "14"}));
+        ASSERT_EQ(away.status, 0) << seed << "\n" << Describe(away);
+        EXPECT_EQ(DumpedField(away.out, "Dog", "Dog", "state"), "\"Run\"") << seed;
+
+        fs::remove_all(data);
+        HostRun run = Run(args({}));
+        ASSERT_EQ(run.status, 0) << seed << "\n" << Describe(run);
+        EXPECT_EQ(run.err, "") << seed;
+        EXPECT_FALSE(Contains(run.out, "[error]")) << seed;
+        const auto player = DumpedPosition(run.out, "Player"), end = DumpedPosition(run.out, "Dog");
+        ASSERT_TRUE(player && end) << seed;
+        EXPECT_LT(engine::Vector3::Distance(*player, *end), 5) << seed << ": the dog by the player at the end";
+        EXPECT_GT(std::stoi(DumpedField(run.out, "Soldier0", "Robot", "advancePosIndex")), 0) << seed;
+        EXPECT_LT(std::stoi(DumpedField(run.out, "Soldier0", "Robot", "magazine")), 30) << seed << ": he fired";
+        EXPECT_LT(std::stoi(DumpedField(run.out, "Player", "Player", "hp")), 100) << seed;
+        EXPECT_EQ(DumpedField(run.out, "Player", "Player", "targetCharacter"), "<Soldier0 Robot>")
+            << seed << ": the soldier's shots hit the player";
+        // The same seed, script and data give the same run.
+        fs::remove_all(data);
+        HostRun again = Run(args({}));
+        EXPECT_TRUE(again.out == run.out) << seed << ": differs at " << FirstDifference(run.out, again.out);
+    }
 }
 
 // One bad entry of the services' settings stops only the network needing it, and without the file the game runs
@@ -618,22 +702,28 @@ TEST_F(HostTest, TheArenaScriptPlaysTheWholeRoundAndTheDumpsShowItsOutcome)
         << Describe(before);
 }
 
-// The prepared folder is what the tool makes of its readable description, to the byte.
-TEST_F(HostTest, TheArenaDataIsWhatSavemakeWritesFromItsDescription)
+// Each prepared folder is what the tool makes of its readable description, to the byte.
+TEST_F(HostTest, ThePreparedDataIsWhatSavemakeWritesFromItsDescription)
 {
-    const fs::path out = Work() / "made";
-    HostRun made =
-        Execute(BLIGHTGATE_SAVEMAKE, {(testsupport::AssetsDir() / "saves/arena.json").string(), out.string()});
-    ASSERT_EQ(made.status, 0) << Describe(made);
-    const std::string committed = ReadFile(fs::path(ArenaData()) / "Data/savaData.dat");
-    EXPECT_FALSE(committed.empty());
-    EXPECT_EQ(ReadFile(out / "Data/savaData.dat"), committed)
-        << "assets/input/arena.data is stale: build/savemake assets/saves/arena.json assets/input/arena.data";
-    std::vector<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(ArenaData()))
-        if (entry.is_regular_file())
-            files.push_back(fs::relative(entry.path(), ArenaData()).string());
-    EXPECT_EQ(files, std::vector<std::string>{"Data/savaData.dat"});
+    for (const char* name : {"arena", "dog"})
+    {
+        const fs::path prepared = testsupport::AssetsDir() / "input" / (std::string(name) + ".data");
+        const fs::path out = Work() / "made" / name;
+        HostRun made =
+            Execute(BLIGHTGATE_SAVEMAKE,
+                    {(testsupport::AssetsDir() / "saves" / (std::string(name) + ".json")).string(), out.string()});
+        ASSERT_EQ(made.status, 0) << Describe(made);
+        const std::string committed = ReadFile(prepared / "Data/savaData.dat");
+        EXPECT_FALSE(committed.empty()) << name;
+        EXPECT_EQ(ReadFile(out / "Data/savaData.dat"), committed)
+            << "assets/input/" << name << ".data is stale: build/savemake assets/saves/" << name
+            << ".json assets/input/" << name << ".data";
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(prepared))
+            if (entry.is_regular_file())
+                files.push_back(fs::relative(entry.path(), prepared).string());
+        EXPECT_EQ(files, std::vector<std::string>{"Data/savaData.dat"}) << name;
+    }
 }
 
 TEST_F(HostTest, SavemakeRefusesABadDescriptionNamingThePlace)
@@ -651,6 +741,10 @@ TEST_F(HostTest, SavemakeRefusesABadDescriptionNamingThePlace)
         {R"({"guns": [{"gun": "ump", "bullet": "Bullet9"}]})", ": guns[0]: names two kinds"},
         {R"({"guns": [1, 2, 3]})", ": guns: 3 items for 2 slots"},
         {R"({"coins": 5})", ": unknown member \"coins\""},
+        {R"({"dog": 18})", ": dog: must be a whole number -1..17"},
+        {R"({"dogAds": [1, 2]})", ": dogAds[1]: must be a whole number 0..1"},
+        {R"({"dogAds": 1})", ": dogAds: must be a list of at most 18 marks"},
+        {R"({"agreement": 1})", ": agreement: must be true or false"},
     };
     for (const auto& [text, message] : cases)
     {
@@ -683,6 +777,24 @@ SavaData ReadProgress(const fs::path& data)
     engine::Engine::Shutdown();
     engine::Log::SetConsole(true);
     return sava;
+}
+
+// The soldiers script's save, read back through the game's own loader.
+TEST_F(HostTest, TheDogSaveHoldsTheAgreementThePetAndALoadedGun)
+{
+    const fs::path data = Work() / "dogread";
+    fs::create_directories(data);
+    fs::copy(testsupport::AssetsDir() / "input/dog.data", data, fs::copy_options::recursive);
+    const SavaData sava = ReadProgress(data);
+    EXPECT_TRUE(sava.agreement);
+    EXPECT_EQ(sava.dog, 0);
+    ASSERT_EQ(sava.dogAds->size(), SavaData::PetTypes);
+    EXPECT_EQ(sava.dogAds->at(0), 1);
+    EXPECT_EQ(sava.dogAds->at(1), 0);
+    auto gun = std::dynamic_pointer_cast<GunItem>(sava.gunItems->at(0));
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->key, "ump");
+    EXPECT_EQ(gun->cartridgeBullet, 30);
 }
 
 int Filled(const BackpackItems& items)

@@ -151,6 +151,7 @@ void ReadDescription(std::span<const std::uint8_t> bytes)
     SavaData sava = *g_firstRun;
     for (BackpackItems* items : {&sava.backpackItems, &sava.gunItems, &sava.defenseItems})
         *items = std::make_shared<std::vector<std::shared_ptr<BackpackItem>>>(**items);
+    sava.dogAds = std::make_shared<std::vector<std::int32_t>>(*sava.dogAds);
     try
     {
         savemake::Apply(sava, d, *ResourceData::Instance());

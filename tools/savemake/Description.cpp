@@ -159,6 +159,13 @@ void Fill(BackpackItems& items, const json& list, const std::string& name, const
             (*items)[i] = ItemReader(tables, name + "[" + std::to_string(i) + "]").Read(list[i]);
 }
 
+/// A whole number within lowest..highest; `name` names it in the error.
+std::int32_t Whole(const json& value, const std::string& name, long long lowest, long long highest)
+{
+    if (!value.is_number_integer() || value.get<long long>() < lowest || value.get<long long>() > highest)
+        throw Failure(name + ": must be a whole number " + std::to_string(lowest) + ".." + std::to_string(highest));
+    return static_cast<std::int32_t>(value.get<long long>());
+}
 } // namespace
 
 void Apply(SavaData& sava, const json& d, const ResourceData& tables)
@@ -173,8 +180,23 @@ void Apply(SavaData& sava, const json& d, const ResourceData& tables)
             Fill(sava.gunItems, value, member, tables);
         else if (member == "defence")
             Fill(sava.defenseItems, value, member, tables);
+        else if (member == "agreement")
+        {
+            if (!value.is_boolean())
+                throw Failure("agreement: must be true or false");
+            sava.agreement = value.get<bool>();
+        }
+        else if (member == "dog")
+            sava.dog = Whole(value, member, -1, static_cast<long long>(SavaData::PetTypes) - 1);
+        else if (member == "dogAds")
+        {
+            if (!value.is_array() || value.size() > SavaData::PetTypes)
+                throw Failure("dogAds: must be a list of at most " + std::to_string(SavaData::PetTypes) + " marks");
+            for (std::size_t i = 0; i < value.size(); ++i)
+                (*sava.dogAds)[i] = Whole(value[i], "dogAds[" + std::to_string(i) + "]", 0, 1);
+        }
         else
-            throw Failure("unknown member \"" + member + "\" (about, backpack, guns, defence)");
+            throw Failure("unknown member \"" + member + "\" (about, backpack, guns, defence, agreement, dog, dogAds)");
     }
     for (std::size_t i = 0; i < sava.gunItems->size(); ++i)
         if ((*sava.gunItems)[i] && (*sava.gunItems)[i]->itemType != ItemType::Gun)

@@ -219,6 +219,42 @@ def landing(desc, top):
     return objects
 
 
+def renamed_refs(node, old, new):
+    # A template's references name its own root; a copy under another name must name its own.
+    if isinstance(node, dict):
+        out = {}
+        for k, v in node.items():
+            if k == "ref" and isinstance(v, str) and (v == old or v.startswith(old + "/")):
+                out[k] = new + v[len(old):]
+            else:
+                out[k] = renamed_refs(v, old, new)
+        return out
+    if isinstance(node, list):
+        return [renamed_refs(v, old, new) for v in node]
+    return node
+
+
+def companions(root, desc, top):
+    # The dog by its template (the map places it), and the soldiers written out from theirs, since a template entry
+    # cannot carry a route.
+    site = desc["playerSpawns"][0]
+    objects = [{"template": desc["dog"]["template"], "name": "Dog", "position": [site[0], top + 0.3, site[1]]}]
+    s = desc["soldiers"]
+    template = json.loads((root / "assets/resources" / (s["template"] + ".json")).read_text(encoding="utf-8"))
+    original = template["objects"][0]
+    for placed in s["placed"]:
+        soldier = renamed_refs(original, original["name"], placed["name"])
+        soldier["name"] = placed["name"]
+        soldier["position"] = [site[0] + placed["at"][0], top + 0.9, site[1] + placed["at"][1]]
+        soldier["rotation"] = [0, placed["yaw"], 0]
+        for c in soldier["components"]:
+            if c["type"] == "Robot":
+                c["hp"] = c["maxHP"] = placed["hp"]
+                c["advancePos"] = [[site[0] + p[0], top, site[1] + p[1]] for p in placed["route"]]
+        objects.append(soldier)
+    return objects
+
+
 def game_scene(root, desc):
     rng = random.Random(desc["seed"])
     g = desc["ground"]
@@ -267,7 +303,7 @@ def game_scene(root, desc):
              {"name": "Houses", "children": house_entries}]},
         {"name": "Evacuate", "position": point(ev["centre"]), "components": [{"type": "Evacuate"}],
          "children": [{"name": "Point%d" % i, "position": [p[0], 1, p[2]]} for i, p in enumerate(ring)]},
-    ] + landing(desc, top)
+    ] + landing(desc, top) + companions(root, desc, top)
     return {"format": 1, "settings": {"navigation": nav, "fog": True}, "objects": objects}
 
 

@@ -11,8 +11,9 @@ save), each at a random frame step; half of the scripts first replay a committed
 random time. The clicks go to the controls found by crawling the scene's UI once (--dump-ui after waiting and
 after clicks), the touches and drags to random points and to the centres of UI objects. A run comes from its seed
 alone (given the crawl), so a finding is repeated by the same seed: the legs and the output of failing runs are
-kept in --out as SCENE-SEED.json and .log. A click on a control that is not on screen is the script's doing and
-is not counted; any other logged error or exception, a sanitizer report, a crash or a hang (--timeout) is.
+kept in --out as SCENE-SEED.json and .log. A click on a control that no finger could reach then (gone, hidden, off
+screen or covered) is the script's doing and is not counted; any other logged error or exception, a sanitizer
+report, a crash or a hang (--timeout) is.
 
 --hour plays an hour of game time in one host process on one data folder, pinned to one core: the menu, a run, its
 settlement and the menu again, back to back (assets/input/play.json without its quit, the agreement only the first

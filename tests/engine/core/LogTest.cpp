@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,8 +117,18 @@ TEST(LogTest, a_stack_trace_names_its_frames_without_absolute_addresses)
     EXPECT_NE(trace.find("a_stack_trace_names_its_frames_without_absolute_addresses_Test::TestBody()\n"),
               std::string::npos)
         << trace;
-    EXPECT_EQ(trace.substr(0, trace.find("(+0x")), "engine_tests") << trace;
-    EXPECT_EQ(trace.find("[0x"), std::string::npos) << trace;
+    // A frame without a symbol (TraceHere's) reads as its module's file name and the offset in it.
+    const std::regex unnamed("[A-Za-z0-9_.+-]+\\(\\+0x[0-9a-f]+\\)");
+    int unnamedFrames = 0;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);)
+    {
+        EXPECT_EQ(line.find(" ["), std::string::npos) << line;
+        const bool isUnnamed = std::regex_match(line, unnamed);
+        EXPECT_TRUE(isUnnamed || line.find("0x") == std::string::npos) << line;
+        unnamedFrames += isUnnamed;
+    }
+    EXPECT_GE(unnamedFrames, 1) << trace;
     try
     {
         throw FormatError("bad");

@@ -49,6 +49,7 @@ TEST_F(ScriptedClick, a_click_on_an_object_no_finger_could_reach_fails_naming_th
     SceneObject* viewport = Box("Viewport", nullptr, {0, -300}, {200, 100});
     viewport->AddComponent<ClipRect>();
     Target("Scrolled", viewport, {0, -150});
+    Target("Flat", nullptr, {0, 400}, {200, 0});
 
     struct Case
     {
@@ -63,6 +64,7 @@ TEST_F(ScriptedClick, a_click_on_an_object_no_finger_could_reach_fails_naming_th
         {"Canvas/Viewport/Scrolled", "clicks.json: events[0]: cannot click \"Canvas/Viewport/Scrolled\": it is clipped "
                                      "away by \"Canvas/Viewport\"\n"},
         {"Canvas/Nothing", "clicks.json: events[0]: cannot click \"Canvas/Nothing\": no such UI object\n"},
+        {"Canvas/Flat", "clicks.json: events[0]: cannot click \"Canvas/Flat\": its rectangle has no area\n"},
     };
     for (const Case& c : cases)
     {
