@@ -97,7 +97,7 @@ void Robot::InjuredHP(int value, bool isPlayer, Character* character)
     (void)character;
     if (hp <= 0 || value <= 0)
         return;
-    hp -= value < hp ? value : hp;
+    hp = value < hp ? hp - value : 0;
     if (hp > 0)
         return;
     if (fsmComponent)
