@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -160,7 +162,7 @@ protected:
 
 // Each of the three files is rewritten by a run: the progress file by the save key pressed every other frame,
 // the settings by the menu's language list changed back and forth, the skills by the host's crash-test option. Kills
-// fall at random between the host's start and the end of its saving.
+// fall at random between the host's start and the end of its saving, 70 per file that stop a running host.
 TEST_F(CrashSafeSaves, AKillWhileSavingLeavesEachFileOldOrNewAndTheNextStartSetsNothingAside)
 {
     std::string keys = R"({"endTime": 6, "events": [)";
@@ -212,12 +214,13 @@ TEST_F(CrashSafeSaves, AKillWhileSavingLeavesEachFileOldOrNewAndTheNextStartSets
 
         std::mutex lock;
         std::vector<std::string> failures;
-        std::atomic<int> next{0}, killed{0};
+        std::atomic<int> next{0}, killed{0}, kept{0}, replaced{0};
         auto worker = [&](unsigned seed)
         {
             std::mt19937 rng(seed);
             std::uniform_real_distribution<double> delay(0.005, seconds);
-            for (int i; (i = next++) < KillsPerFile;)
+            // Until the kills that stopped a running host reach the count (a kill after the host ended tests nothing).
+            for (int i; killed < KillsPerFile && (i = next++) < 3 * KillsPerFile;)
             {
                 const fs::path data = Work() / (std::string(loop.file) + "-" + std::to_string(i));
                 Prepare(data);
@@ -234,8 +237,12 @@ TEST_F(CrashSafeSaves, AKillWhileSavingLeavesEachFileOldOrNewAndTheNextStartSets
                     const fs::path path = data / "Data" / file;
                     if (!fs::exists(path))
                         found.push_back(std::string(file) + " is missing");
-                    else if (std::string why = Judge(file, ReadBytes(path), old[file], path.string()); !why.empty())
+                    else if (const Bytes now = ReadBytes(path); now == old[file])
+                        ++kept;
+                    else if (std::string why = Judge(file, now, old[file], path.string()); !why.empty())
                         found.push_back(why);
+                    else
+                        ++replaced;
                 }
                 // The next start reads all three and sets none aside.
                 const pid_t again = Start({"--data-dir", data.string(), "--scene", "Menu", "--frames", "5"}, data);
@@ -260,8 +267,9 @@ TEST_F(CrashSafeSaves, AKillWhileSavingLeavesEachFileOldOrNewAndTheNextStartSets
             w.join();
         for (const std::string& f : failures)
             ADD_FAILURE() << f;
-        // Most kills land while the host is still running (the rest after it ended, which is no test).
-        EXPECT_GE(killed.load(), KillsPerFile * 3 / 4) << loop.file << ": a whole run takes " << seconds << " s";
+        EXPECT_GE(killed.load(), KillsPerFile) << loop.file << ": a whole run takes " << seconds << " s";
+        std::printf("%s: %d kills of a running host in %d starts; the files found old %d times, new %d times\n",
+                    loop.file, killed.load(), std::min(next.load(), 3 * KillsPerFile), kept.load(), replaced.load());
     }
 }
 } // namespace
