@@ -37,7 +37,10 @@ RunLength ChooseRunLength(const HostOptions& options, const engine::InputScript*
     else if (options.seconds)
         length.seconds = *options.seconds;
     else if (script && script->EndTime())
+    {
         length.seconds = *script->EndTime();
+        length.scriptClock = true;
+    }
     else if (script)
         throw HostError(script->SourceName() +
                         ": the script states no \"endTime\"; give it one, or run with --seconds or --frames");

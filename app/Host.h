@@ -27,6 +27,8 @@ struct RunLength
 {
     std::optional<long> frames;
     double seconds = DefaultRunSeconds;
+    /// The seconds are the script's end time: the run lasts as long again as the script's waits hold its clock.
+    bool scriptClock = false;
 };
 
 /// The options' length, else the script's end time, else the default. A script that states no end time needs

@@ -40,6 +40,7 @@ const char* Expected(const std::string& option)
         {"--dt", "a number of seconds in (0, 1]"},
         {"--seed", "a whole number from 0 to 18446744073709551615"},
         {"--log", "message, warning, error or exception"},
+        {"--date", "a date YYYY-MM-DD"},
         {"--save-each-frame", "set.dat, savaData.dat or skillData.dat"},
     };
     for (const auto& [name, what] : expected)
@@ -85,6 +86,13 @@ bool ReadValue(const std::string& option, const std::string& v, HostOptions& o)
         return ReadWhole(v, o.seed);
     else if (option == "--log")
         return ReadLogLevel(v, o.logLevel);
+    else if (option == "--date")
+    {
+        engine::DateTime date;
+        if (!ReadDate(v, date))
+            return false;
+        o.date = date;
+    }
     else if (option == "--save-each-frame")
     {
         if (v != "set.dat" && v != "savaData.dat" && v != "skillData.dat")
@@ -97,7 +105,7 @@ bool ReadValue(const std::string& option, const std::string& v, HostOptions& o)
 bool TakesValue(const std::string& option)
 {
     for (const char* name : {"--scene", "--seconds", "--frames", "--dt", "--input", "--data-dir", "--data-from",
-                             "--assets", "--seed", "--log", "--save-each-frame"})
+                             "--assets", "--seed", "--log", "--date", "--save-each-frame"})
         if (option == name)
             return true;
     return false;
@@ -108,10 +116,29 @@ const char* HostUsage()
 {
     return "usage: blightgate [--scene NAME] [--seconds S | --frames N] [--dt SECONDS] [--input SCRIPT]\n"
            "                  [--data-dir DIR] [--data-from DIR] [--assets DIR] [--seed N] [--log LEVEL]\n"
-           "                  [--real-time] [--dump-ui] [--dump-world] [--save-each-frame FILE]\n"
+           "                  [--date YYYY-MM-DD] [--real-time] [--dump-ui] [--dump-world]\n"
+           "                  [--save-each-frame FILE]\n"
            "  LEVEL: message, warning, error or exception\n"
            "  FILE: set.dat, savaData.dat or skillData.dat, rewritten after every frame (for crash tests)\n"
            "  exit status: 0 a clean run, 1 the run met an error, 2 a bad command line\n";
+}
+
+bool ReadDate(const std::string& text, engine::DateTime& date)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    int year = 0, month = 0, day = 0;
+    if (!ReadWhole(text.substr(0, 4), year) || !ReadWhole(text.substr(5, 2), month) ||
+        !ReadWhole(text.substr(8, 2), day))
+        return false;
+    if (year < 1 || month < 1 || month > 12 || day < 1)
+        return false;
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > days[month - 1] + (month == 2 && leap ? 1 : 0))
+        return false;
+    date = engine::DateTime{year, month, day};
+    return true;
 }
 
 std::string DefaultDataDir()

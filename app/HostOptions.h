@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 
 #include <cstdint>
@@ -23,6 +24,8 @@ struct HostOptions
     std::string assetsDir = BLIGHTGATE_ASSETS_DIR;
     std::uint64_t seed = 1;
     engine::LogKind logLevel = engine::LogKind::Message;
+    /// The local date the game sees (its clock starts at midnight of it); none: the system clock.
+    std::optional<engine::DateTime> date;
     bool realTime = false;
     bool dumpUi = false;
     bool dumpWorld = false;
@@ -34,6 +37,8 @@ struct HostOptions
 /// Reads the command line; false with `error` set when it is wrong (an unknown option, a missing or bad value).
 bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& error);
 const char* HostUsage();
+/// Reads a date "YYYY-MM-DD" (a real day of the calendar, years 1 to 9999); false when it is not one.
+bool ReadDate(const std::string& text, engine::DateTime& date);
 /// The default persistent folder: $XDG_DATA_HOME/blightgate or ~/.local/share/blightgate.
 std::string DefaultDataDir();
 } // namespace blightgate

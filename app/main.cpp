@@ -4,6 +4,7 @@
 #include "app/HostOptions.h"
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/App.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -38,7 +39,9 @@ void RunFrames(const blightgate::RunLength& length, float dt, const std::string&
 {
     for (long frame = 0; !engine::App::QuitRequested(); ++frame)
     {
-        if (length.frames ? frame >= *length.frames : engine::Time::UnscaledTime() >= length.seconds)
+        const engine::InputScript* script = engine::InputScript::Active();
+        const double waited = length.scriptClock && script ? script->Waited() : 0;
+        if (length.frames ? frame >= *length.frames : engine::Time::UnscaledTime() >= length.seconds + waited)
             break;
         engine::Engine::Frame(dt);
         if (!saveEachFrame.empty())
@@ -63,6 +66,8 @@ int Run(const blightgate::HostOptions& options)
     config.seed = options.seed;
     config.wallClock = options.realTime;
     engine::Engine::Boot(config);
+    if (options.date)
+        engine::Clock::Set(*options.date);
     blightgate::CheckFirstScene(options);
     blightgate::RunErrors errors;
     engine::Log::Message("blightgate: scene \"" + options.scene + "\", seed " + std::to_string(options.seed) +

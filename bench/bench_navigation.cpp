@@ -1,6 +1,7 @@
 // Baking a 3000 x 3000 map with 30 houses at cell size 0.5, path queries short (around a house, 10-40 units) and
 // long (200-500 units), and 40 agents re-planning every frame: through the engine and through raw Recast and
-// Detour on the same data, in the same run.
+// Detour on the same data, in the same run; and the bake of the run scene "Game" as its file describes it (terrain,
+// houses, scenery; target: 10 s on 8 threads).
 #include "bench/BenchSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,7 @@
 #include "engine/navigation/NavBake.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshFormat.h"
+#include "engine/navigation/NavSceneFile.h"
 
 #include <benchmark/benchmark.h>
 #include <recastnavigation/DetourNavMesh.h>
@@ -435,6 +437,25 @@ void BM_Bake_RawRecast(benchmark::State& state)
         benchmark::DoNotOptimize(RawBake(g, MapSettings(static_cast<int>(state.range(0)))));
 }
 
+void BM_Bake_GameScene(benchmark::State& state)
+{
+    const std::string assets = BLIGHTGATE_ASSETS_DIR;
+    NavBakeSettings settings;
+    NavBakeGeometry g;
+    if (!ReadSceneForBaking(assets + "/scenes/Game.json", assets + "/resources", settings, g))
+    {
+        state.SkipWithError("Game asks for no navigation mesh");
+        return;
+    }
+    settings.threads = static_cast<int>(state.range(0));
+    NavBakeStats stats;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BakeNavMesh(g, settings, &stats));
+    state.counters["triangles"] = static_cast<double>(g.TriangleCount());
+    state.counters["tiles"] = stats.tilesX * stats.tilesZ;
+    state.counters["polygons"] = stats.polygons;
+}
+
 BENCHMARK(BM_PathShort_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathShort_RawDetour)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathLong_Engine)->Unit(benchmark::kMillisecond);
@@ -444,4 +465,5 @@ BENCHMARK(BM_PathLong_Paired)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameOf40AgentsReplanning)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bake_Engine)->Arg(8)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_Bake_RawRecast)->Arg(8)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Bake_GameScene)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 } // namespace

@@ -1,8 +1,10 @@
 // The run scene: one full frame with 10, 40 and 160 active zombies chasing a player who stays alive, with the HUD
 // and the minimap open and the map's whole population as records (target: 40 zombies within 0.4 ms on one core);
 // the same frame with 40 chasing zombies beside the dog and 20 soldiers fighting in pairs (target: 0.5 ms, no
-// allocation per frame, path searches per frame reported); and the run scene loaded in the background up to its
-// activation, its baked mesh read (target: 300 ms).
+// allocation per frame, path searches per frame reported); the same frame with two crewed tanks driving their
+// routes and a manned emplaced gun firing besides (target: 0.6 ms, no allocation per frame); and the run scene loaded
+// in the background up to its activation, its baked mesh read (target: 300 ms). The player's corner is on the hills:
+// it stands on the ground wherever it is put.
 #include "bench/BenchSupport.h"
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/Assets.h"
@@ -11,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/physics/Physics.h"
 #include "framework/managers/ScenesManager.h"
 #include "framework/world/World.h"
 #include "game/RegisterGameTypes.h"
@@ -18,9 +21,12 @@
 #include "gameplay/actors/Player.h"
 #include "gameplay/actors/Robot.h"
 #include "gameplay/actors/RobotFsmComponent.h"
+#include "gameplay/actors/RobotPointWeaponUtilityAIComponent.h"
 #include "gameplay/actors/Zombie.h"
 #include "gameplay/actors/ZombieFsmComponent.h"
+#include "gameplay/combat/A7V.h"
 #include "gameplay/combat/Gun.h"
+#include "gameplay/combat/Vickers.h"
 #include "gameplay/data/GameData.h"
 #include "gameplay/data/ResourceData.h"
 #include "gameplay/world/Map.h"
@@ -54,6 +60,21 @@ void Boot()
     GameData::Init();
 }
 
+/// The ground's height at (x, z): the map is hilly.
+float GroundAt(float x, float z)
+{
+    engine::RayHit hit;
+    engine::Physics::Raycast({x, 2000, z}, engine::Vector3::Down(), hit, engine::Scalar::Infinity,
+                             1u << Map::GroundLayer);
+    return hit.point.y;
+}
+
+/// Where the player stands: its capsule's centre 1 above the ground, as at a spawn point.
+engine::Vector3 Stand(float x, float z)
+{
+    return {x, GroundAt(x, z) + 1, z};
+}
+
 void Shutdown()
 {
     ResourceData::Reset();
@@ -72,14 +93,15 @@ void Prepare(int count, bool dog = false)
     Player& player = *Player::instance.Get();
     for (float t = 0; t < 6; t += 0.05f)
         engine::Engine::Frame(0.05f);
-    player.GetTransform()->SetPosition({600, 16, -1200});
+    player.GetTransform()->SetPosition(Stand(600, -1200));
     UIMinMap::Instance()->EntityEnable();
     Map& map = *Map::Instance();
     for (int i = 0; i < count; ++i)
     {
         const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
         const float r = 6 + static_cast<float>(i % 5) * 6;
-        map.SetMapZombiePos(map._zombies, {600 + r * std::cos(a), 15, -1200 + r * std::sin(a)}, "Tour", i % 49);
+        const float x = 600 + r * std::cos(a), z = -1200 + r * std::sin(a);
+        map.SetMapZombiePos(map._zombies, {x, GroundAt(x, z), z}, "Tour", i % 49);
     }
     engine::Engine::Frame(Step);
     for (Map::ZombieInfo& info : map._zombies)
@@ -107,7 +129,7 @@ void BM_RunFrame(benchmark::State& state)
         if (moving)
         {
             angle += Step; // 1 radian a second on radius 8
-            player.GetTransform()->SetPosition({600 + 8 * std::cos(angle), 16, -1200 + 8 * std::sin(angle)});
+            player.GetTransform()->SetPosition(Stand(600 + 8 * std::cos(angle), -1200 + 8 * std::sin(angle)));
         }
         engine::Engine::Frame(Step);
     }
@@ -140,16 +162,33 @@ std::vector<Robot*> Squad()
     for (int i = 0; i < 20; ++i)
     {
         auto* r = dynamic_cast<Robot*>(WorldEntity::EntityInstantiate(original));
-        const engine::Vector3 at{640 + static_cast<float>(i % 2) * 15, 16, -1230 + static_cast<float>(i / 2) * 6};
+        const float x = 640 + static_cast<float>(i % 2) * 15, z = -1230 + static_cast<float>(i / 2) * 6;
+        const engine::Vector3 at{x, GroundAt(x, z), z};
         r->GetSceneObject()->GetComponent<engine::NavAgent>()->Teleport(at);
         r->GetTransform()->SetRotation(engine::Quaternion::FromEuler(0, i % 2 ? 270.0f : 90.0f, 0));
         r->hp = r->maxHP = 1000000000;
         r->reserveBullet = 1000000;
         r->Init();
-        r->advancePos = {at + engine::Vector3{0, -1, 3}, at + engine::Vector3{0, -1, -3}};
+        r->advancePos = {engine::Vector3{x, GroundAt(x, z + 3), z + 3}, engine::Vector3{x, GroundAt(x, z - 3), z - 3}};
         squad.push_back(r);
     }
     return squad;
+}
+
+/// Each soldier of the squad takes his partner as his target.
+void Pair(const std::vector<Robot*>& squad)
+{
+    for (std::size_t i = 0; i < squad.size(); ++i)
+        squad[i]->targetCharacter = squad[i ^ 1];
+}
+
+/// One frame with the player alive and one step further on his circle of radius 8 (1 radian a second).
+void CircleFrame(Player& player, float& angle)
+{
+    player.hp = player.maxHP;
+    angle += Step;
+    player.GetTransform()->SetPosition(Stand(600 + 8 * std::cos(angle), -1200 + 8 * std::sin(angle)));
+    engine::Engine::Frame(Step);
 }
 
 /// The 40 zombies' frame with the dog and the squad: the player keeps moving on his circle, so the zombies chase and
@@ -159,22 +198,11 @@ void BM_RunFrameDogAndSoldiers(benchmark::State& state)
     Prepare(40, true);
     Player& player = *Player::instance.Get();
     std::vector<Robot*> squad = Squad();
-    auto pair = [&]
-    {
-        for (std::size_t i = 0; i < squad.size(); ++i)
-            squad[i]->targetCharacter = squad[i ^ 1];
-    };
     float angle = 0;
-    auto frame = [&]
-    {
-        player.hp = player.maxHP;
-        angle += Step;
-        player.GetTransform()->SetPosition({600 + 8 * std::cos(angle), 16, -1200 + 8 * std::sin(angle)});
-        engine::Engine::Frame(Step);
-    };
+    auto frame = [&] { CircleFrame(player, angle); };
     for (int i = 0; i < 60; ++i) // the squad placed and its colliders where the soldiers stand
         frame();
-    pair();
+    Pair(squad);
     for (int i = 0; i < 600; ++i) // five seconds: every soldier armed, fighting and through a reload
         frame();
     const std::uint64_t searchesBefore = engine::NavMesh::SearchCount();
@@ -212,6 +240,92 @@ void BM_RunFrameDogAndSoldiers(benchmark::State& state)
     Shutdown();
 }
 BENCHMARK(BM_RunFrameDogAndSoldiers)->Unit(benchmark::kMillisecond);
+
+/// The dog-and-soldiers frame with two tanks driven by soldiers along routes of their own and a Vickers whose
+/// gunner fires bursts at a soldier of the squad.
+void BM_RunFrameVehicles(benchmark::State& state)
+{
+    Prepare(40, true);
+    Player& player = *Player::instance.Get();
+    std::vector<Robot*> squad = Squad();
+    auto place = [](const char* path, engine::Vector3 at, float yaw)
+    {
+        WorldEntity* made = WorldEntity::EntityInstantiate(engine::Assets::Load<engine::SceneObject>(path));
+        made->GetTransform()->SetPosition(at);
+        made->GetTransform()->SetRotation(engine::Quaternion::FromEuler(0, yaw, 0));
+        return made;
+    };
+    std::vector<A7V*> tanks;
+    std::vector<Robot*> crews;
+    for (int i = 0; i < 2; ++i)
+    {
+        const float z = -1240 + 20.0f * static_cast<float>(i);
+        tanks.push_back(dynamic_cast<A7V*>(place("Armor/A7V", {560, GroundAt(560, z) + 0.4f, z}, 0)));
+        tanks.back()->Init();
+        tanks.back()->GetSceneObject()->GetComponent<engine::NavAgent>()->Teleport({560, GroundAt(560, z), z});
+        crews.push_back(dynamic_cast<Robot*>(place("Robot/Robot", {556, GroundAt(556, z) + 1, z}, 0)));
+    }
+    auto* gun = dynamic_cast<Vickers*>(place("Armor/Vickers", {630, GroundAt(630, -1220), -1220}, 90));
+    Robot* gunner = dynamic_cast<Robot*>(place("Robot/Robot", {628, GroundAt(628, -1220) + 1, -1220}, 90));
+    float angle = 0;
+    auto frame = [&]
+    {
+        gunner->hp = gunner->maxHP;
+        CircleFrame(player, angle);
+    };
+    for (int i = 0; i < 60; ++i)
+        frame();
+    for (std::size_t i = 0; i < tanks.size(); ++i)
+    {
+        crews[i]->advancePos.clear();
+        const float z = -1240 + 20.0f * static_cast<float>(i);
+        for (int k = 0; k < 40; ++k) // back and forth along the tank's lane
+        {
+            const float x = k % 2 ? 560.0f : 520.0f;
+            crews[i]->advancePos.push_back({x, GroundAt(x, z), z});
+        }
+        crews[i]->advancePosIndex = 0;
+        tanks[i]->RobotUse(crews[i]);
+    }
+    gun->RobotUse(gunner);
+    Pair(squad);
+    gunner->targetCharacter = squad[0];
+    // Twenty seconds: the gun's pooled bullets (up to 5 s in flight) and their effects reach the most a burst needs.
+    for (int i = 0; i < 2400; ++i)
+        frame();
+    std::vector<engine::Vector3> last;
+    for (A7V* t : tanks)
+        last.push_back(t->GetTransform()->Position());
+    std::uint64_t allocations = 0, frames = 0;
+    float heat = 0, driven = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const std::uint64_t before = benchsupport::AllocationCount();
+        state.ResumeTiming();
+        frame();
+        state.PauseTiming();
+        allocations += benchsupport::AllocationCount() - before;
+        ++frames;
+        heat = std::max(heat, gun->curOverheating);
+        for (std::size_t i = 0; i < tanks.size(); ++i)
+        {
+            driven += engine::Vector3::Distance(last[i], tanks[i]->GetTransform()->Position());
+            last[i] = tanks[i]->GetTransform()->Position();
+        }
+        state.ResumeTiming();
+    }
+    int crewed = 0;
+    for (std::size_t i = 0; i < tanks.size(); ++i)
+        crewed += tanks[i]->armorWeapons[0].character.Get() == crews[i];
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["tanks_crewed"] = crewed;
+    state.counters["tanks_metres_per_second"] = driven / (static_cast<float>(frames) * Step) / 2;
+    state.counters["gun_manned"] = gun->_character.Get() == gunner;
+    state.counters["gun_peak_heat"] = heat;
+    Shutdown();
+}
+BENCHMARK(BM_RunFrameVehicles)->Unit(benchmark::kMillisecond);
 
 void BM_RunSceneBackgroundLoad(benchmark::State& state)
 {

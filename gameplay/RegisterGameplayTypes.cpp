@@ -16,13 +16,23 @@
 #include "gameplay/actors/PlayerFsmComponent.h"
 #include "gameplay/actors/PlayerInteractionComponent.h"
 #include "gameplay/actors/PlayerMoveComponent.h"
+#include "gameplay/actors/PlayerPointWeaponControlComponent.h"
+#include "gameplay/actors/PlayerPointWeaponRotaComponent.h"
 #include "gameplay/actors/PlayerRotaComponent.h"
 #include "gameplay/actors/PlayerStateComponent.h"
+#include "gameplay/actors/PlayerTankControlComponent.h"
+#include "gameplay/actors/PlayerTankMoveComponent.h"
+#include "gameplay/actors/PlayerTankRotaComponent.h"
 #include "gameplay/actors/Robot.h"
 #include "gameplay/actors/RobotBtComponent.h"
 #include "gameplay/actors/RobotFsmComponent.h"
 #include "gameplay/actors/RobotMoveComponent.h"
+#include "gameplay/actors/RobotPointWeaponRotaComponent.h"
+#include "gameplay/actors/RobotPointWeaponUtilityAIComponent.h"
 #include "gameplay/actors/RobotRotaComponent.h"
+#include "gameplay/actors/RobotTankMoveComponent.h"
+#include "gameplay/actors/RobotTankRotaComponent.h"
+#include "gameplay/actors/RobotTankUtilityAIComponent.h"
 #include "gameplay/actors/RobotUtilityAIComponent.h"
 #include "gameplay/actors/RotaComponent.h"
 #include "gameplay/actors/Zombie.h"
@@ -32,11 +42,19 @@
 #include "gameplay/actors/ZombieFsmComponent.h"
 #include "gameplay/actors/ZombieMoveComponent.h"
 #include "gameplay/actors/ZombieUtilityAIComponent.h"
+#include "gameplay/combat/A7V.h"
+#include "gameplay/combat/Antitank.h"
 #include "gameplay/combat/Armor.h"
 #include "gameplay/combat/Bullet.h"
+#include "gameplay/combat/FT17.h"
 #include "gameplay/combat/Gun.h"
 #include "gameplay/combat/InteractionItem.h"
+#include "gameplay/combat/KF96.h"
+#include "gameplay/combat/MarkV.h"
 #include "gameplay/combat/OverrideAnimaEvent.h"
+#include "gameplay/combat/PointWeapon.h"
+#include "gameplay/combat/Tank.h"
+#include "gameplay/combat/Vickers.h"
 #include "gameplay/combat/Weapon.h"
 #include "gameplay/data/GameData.h"
 #include "gameplay/data/InitData.h"
@@ -94,6 +112,24 @@ void RegisterGameplayTypes()
     TypeRegistry::Register<Bullet>();
     TypeRegistry::Register<InteractionItem>();
     TypeRegistry::Register<Armor>();
+    TypeRegistry::Register<Tank>();
+    TypeRegistry::Register<A7V>();
+    TypeRegistry::Register<FT17>();
+    TypeRegistry::Register<MarkV>();
+    TypeRegistry::Register<PointWeapon>();
+    TypeRegistry::Register<Vickers>();
+    TypeRegistry::Register<KF96>();
+    TypeRegistry::Register<Antitank>();
+    TypeRegistry::Register<RobotTankMoveComponent>();
+    TypeRegistry::Register<RobotTankRotaComponent>();
+    TypeRegistry::Register<RobotTankUtilityAIComponent>();
+    TypeRegistry::Register<RobotPointWeaponRotaComponent>();
+    TypeRegistry::Register<RobotPointWeaponUtilityAIComponent>();
+    TypeRegistry::Register<PlayerTankMoveComponent>();
+    TypeRegistry::Register<PlayerTankRotaComponent>();
+    TypeRegistry::Register<PlayerTankControlComponent>();
+    TypeRegistry::Register<PlayerPointWeaponRotaComponent>();
+    TypeRegistry::Register<PlayerPointWeaponControlComponent>();
     TypeRegistry::Register<CapturedItem>();
     TypeRegistry::Register<WorldItem>();
     TypeRegistry::Register<MapStore>();

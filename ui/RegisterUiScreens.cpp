@@ -2,6 +2,7 @@
 
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/InputScript.h"
 #include "framework/RegisterFrameworkTypes.h"
 #include "ui/hud/UIArmor.h"
 #include "ui/hud/UIFalling.h"
@@ -16,6 +17,7 @@
 #include "ui/hud/UIStatistics.h"
 #include "ui/hud/UIUser.h"
 #include "ui/hud/UIWeapon.h"
+#include "ui/hud/WalkDriver.h"
 #include "ui/inventory/UIBackpack.h"
 #include "ui/inventory/UIStore.h"
 #include "ui/menus/RegisterMenuScreens.h"
@@ -51,4 +53,5 @@ void RegisterUiScreens()
     TypeRegistry::Register<UIBackpack>();
     TypeRegistry::Register<UIStore>();
     RegisterMenuScreens();
+    engine::InputScript::SetDriver(&DriveScriptStep);
 }

@@ -31,21 +31,27 @@ enum class Action
     Mouse,
     Scroll,
     Axis,
+    WaitFor,
+    WalkTo,
+    TurnTo,
 };
 
-// Each action: its member, which holds its main value, and the one other member it may have beside "time".
+// Each action: its member, which holds its main value, and the other members it may have beside "time".
 struct ActionSpec
 {
     const char* name;
     Action action;
     const char* extra;
+    const char* other = nullptr;
 };
 constexpr ActionSpec Actions[] = {
-    {"key", Action::Key, nullptr},         {"keyDown", Action::KeyDown, nullptr},
-    {"keyUp", Action::KeyUp, nullptr},     {"touch", Action::Touch, nullptr},
-    {"click", Action::Click, "finger"},    {"mouseDown", Action::MouseDown, nullptr},
-    {"mouseUp", Action::MouseUp, nullptr}, {"mouse", Action::Mouse, nullptr},
-    {"scroll", Action::Scroll, nullptr},   {"axis", Action::Axis, "value"},
+    {"key", Action::Key, nullptr},           {"keyDown", Action::KeyDown, nullptr},
+    {"keyUp", Action::KeyUp, nullptr},       {"touch", Action::Touch, nullptr},
+    {"click", Action::Click, "finger"},      {"mouseDown", Action::MouseDown, nullptr},
+    {"mouseUp", Action::MouseUp, nullptr},   {"mouse", Action::Mouse, nullptr},
+    {"scroll", Action::Scroll, nullptr},     {"axis", Action::Axis, "value"},
+    {"waitFor", Action::WaitFor, "timeout"}, {"walkTo", Action::WalkTo, "timeout", "within"},
+    {"turnTo", Action::TurnTo, "timeout"},
 };
 
 struct ScriptEvent
@@ -63,6 +69,10 @@ struct ScriptEvent
     std::string fromPath; // a touch that starts on a UI object
     bool toGiven = false;
     float value = 0;
+    // waitFor: a UI path ("shown") or a text ("text") on the screen, within `timeout` seconds.
+    bool waitForText = false;
+    double timeout = 0;
+    float within = 1; // walkTo
 };
 
 struct Drag
@@ -196,7 +206,8 @@ ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t ind
     e.action = spec.action;
     const char* actionName = spec.name;
     for (const auto& [name, value] : ev.items())
-        if (name != "time" && name != spec.name && !(spec.extra && name == spec.extra))
+        if (name != "time" && name != spec.name && !(spec.extra && name == spec.extra) &&
+            !(spec.other && name == spec.other))
             r.Fail("unknown member \"" + name + "\"");
     const json& v = ev[actionName];
     switch (e.action)
@@ -226,6 +237,28 @@ ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t ind
         if (!ev.contains("value") || !ev["value"].is_number())
             r.Fail("\"value\" must be a number");
         e.value = r.Float(ev["value"].get<double>(), "value");
+        break;
+    case Action::WaitFor:
+        if (!v.is_object() || v.size() != 1 || !(v.contains("shown") || v.contains("text")))
+            r.Fail("\"waitFor\" must be an object with one member, \"shown\" (a UI path) or \"text\"");
+        e.waitForText = v.contains("text");
+        e.text = r.String(e.waitForText ? v["text"] : v["shown"], e.waitForText ? "text" : "shown");
+        if (!ev.contains("timeout"))
+            r.Fail("\"timeout\" is missing: a wait must give up some time");
+        e.timeout = r.Number(ev["timeout"], "timeout");
+        if (!(e.timeout > 0))
+            r.Fail("\"timeout\" must be above 0");
+        break;
+    case Action::WalkTo:
+    case Action::TurnTo:
+        e.text = r.String(v, actionName);
+        if (!ev.contains("timeout"))
+            r.Fail("\"timeout\" is missing: a step must give up some time");
+        e.timeout = r.Number(ev["timeout"], "timeout");
+        if (!(e.timeout > 0))
+            r.Fail("\"timeout\" must be above 0");
+        if (ev.contains("within"))
+            e.within = r.Float(r.Number(ev["within"], "within"), "within");
         break;
     }
     return e;
@@ -260,6 +293,8 @@ struct Playback
 {
     std::unique_ptr<InputScript> active;
     InputScript::UiAim aim;
+    InputScript::UiShown shown;
+    InputScript::Driver driver;
 };
 
 Playback& P()
@@ -277,6 +312,11 @@ struct InputScript::Impl
     std::size_t next = 0;
     double clock = 0;
     std::vector<Drag> drags;
+    // The wait holding the clock, and how long it and the earlier waits have held it.
+    const ScriptEvent* waiting = nullptr;
+    double waitedNow = 0;
+    double waited = 0;
+    bool begun = false; // the driven step has had its first frame
 
     std::string Where(const ScriptEvent& e) const { return source + ": events[" + std::to_string(e.index) + "]"; }
 
@@ -364,7 +404,77 @@ struct InputScript::Impl
         case Action::Axis:
             Input::SetAxis(e.text, e.value);
             break;
+        case Action::WaitFor:
+        case Action::WalkTo:
+        case Action::TurnTo:
+            waiting = &e;
+            waitedNow = 0;
+            begun = false;
+            break;
         }
+    }
+
+    std::string Goal(const ScriptEvent& e) const
+    {
+        if (e.action != Action::WaitFor)
+            return std::string(e.action == Action::WalkTo ? "walkTo" : "turnTo") + " \"" + e.text + "\"";
+        return std::string(e.waitForText ? "the text \"" : "\"") + e.text + "\" to show";
+    }
+
+    /// A step's frame: whether it is done; a refusal ends it as failed.
+    bool Step(const ScriptEvent& e, std::string& refusal)
+    {
+        if (e.action == Action::WaitFor)
+            return Met(e);
+        if (!P().driver)
+        {
+            refusal = "no driver of goal-directed steps is installed";
+            return false;
+        }
+        const char* step = e.action == Action::WalkTo ? "walkTo" : "turnTo";
+        InputScript::Drive d = P().driver(step, e.text, e.within, !begun, false);
+        begun = true;
+        refusal = d.refusal;
+        if (d.done || !refusal.empty())
+            P().driver(step, e.text, e.within, false, true);
+        return d.done;
+    }
+
+    bool Met(const ScriptEvent& e) const { return P().shown && P().shown(e.waitForText, e.text); }
+
+    /// Goes on with the wait that holds the clock: done when its condition holds; past its timeout the run fails
+    /// naming it, and the rest of the script is dropped (its fingers lift). True while it still holds.
+    bool Wait(float realDelta)
+    {
+        std::string refusal;
+        if (Step(*waiting, refusal))
+        {
+            waiting = nullptr;
+            return false;
+        }
+        waitedNow += std::max(realDelta, 0.0f);
+        waited += std::max(realDelta, 0.0f);
+        if (refusal.empty() && waitedNow < waiting->timeout)
+            return true;
+        if (!refusal.empty())
+            Log::Error(Where(*waiting) + ": " + Goal(*waiting) + ": " + refusal);
+        else if (waiting->action == Action::WaitFor)
+            Log::Error(Where(*waiting) + ": waited " + Seconds(waiting->timeout) + " for " + Goal(*waiting) +
+                       "; it never did");
+        else
+        {
+            Log::Error(Where(*waiting) + ": " + Goal(*waiting) + ": not " +
+                       (waiting->action == Action::WalkTo ? "there" : "on it") + " within " +
+                       Seconds(waiting->timeout));
+            P().driver(waiting->action == Action::WalkTo ? "walkTo" : "turnTo", waiting->text, waiting->within, false,
+                       true);
+        }
+        waiting = nullptr;
+        next = events.size();
+        for (const Drag& d : drags)
+            Input::EndTouch(d.finger, d.last);
+        drags.clear();
+        return true;
     }
 
     // Moves each drag along its line; once at its end it lifts in the next frame.
@@ -455,17 +565,29 @@ double InputScript::Clock() const
 
 bool InputScript::Finished() const
 {
-    return m_impl->next == m_impl->events.size() && m_impl->drags.empty();
+    return m_impl->next == m_impl->events.size() && m_impl->drags.empty() && !m_impl->waiting;
+}
+
+double InputScript::Waited() const
+{
+    return m_impl->waited;
 }
 
 void InputScript::Advance(float realDelta)
 {
     auto& s = *m_impl;
-    if (realDelta > 0)
+    // A wait holds the clock: drags in progress stand still and later events wait.
+    if (s.waiting && s.Wait(realDelta))
+        return;
+    if (realDelta > 0 && !s.waiting)
         s.clock += realDelta;
     s.ProgressDrags();
-    while (s.next < s.events.size() && s.events[s.next].time <= s.clock)
+    while (!s.waiting && s.next < s.events.size() && s.events[s.next].time <= s.clock)
+    {
         s.Fire(s.events[s.next++]);
+        if (s.waiting && s.Wait(0))
+            return;
+    }
 }
 
 void InputScript::Play(std::unique_ptr<InputScript> script)
@@ -491,6 +613,16 @@ InputScript* InputScript::Active()
 void InputScript::SetUiAim(UiAim aim)
 {
     P().aim = std::move(aim);
+}
+
+void InputScript::SetUiShown(UiShown shown)
+{
+    P().shown = std::move(shown);
+}
+
+void InputScript::SetDriver(Driver driver)
+{
+    P().driver = std::move(driver);
 }
 
 void InputScript::AdvanceActive(float realDelta)

@@ -11,8 +11,8 @@
 namespace engine
 {
 /// A timed list of input events read from a JSON file, fed into Input as its clock passes their times. The clock is
-/// real (unscaled) time in seconds since the script started; an event fires in the first frame whose clock has
-/// reached its time, events of one time in file order.
+/// real (unscaled) time in seconds since the script started, less the time its waits held it; an event fires in the
+/// first frame whose clock has reached its time, events of one time in file order.
 ///
 /// ```
 /// { "endTime": 6, "events": [
@@ -22,7 +22,9 @@ namespace engine
 ///   {"time": 2, "touch": {"from": "Canvas/Operation/Move", "to": [300, 200], "duration": 0.5}},
 ///   {"time": 3, "click": "Canvas/Menu/Start"},       a tap on that UI object ("finger" optional)
 ///   {"time": 4, "mouseDown": 0}, {"time": 4.5, "mouseUp": 0}, {"time": 4, "mouse": [10, 20]},
-///   {"time": 5, "scroll": [0, 1]}, {"time": 5, "axis": "Horizontal", "value": 1}
+///   {"time": 5, "scroll": [0, 1]}, {"time": 5, "axis": "Horizontal", "value": 1},
+///   {"time": 5.5, "waitFor": {"shown": "Canvas/GameOver/Quit"}, "timeout": 30},
+///   {"time": 5.5, "waitFor": {"text": "Victory"}, "timeout": 10}
 /// ] }
 /// ```
 /// A touch without "to" or "duration" is a tap at "from". A drag touches down at "from", moves in a straight line
@@ -31,6 +33,18 @@ namespace engine
 /// rectangle that is on screen and not clipped away, and only when the UI's hit test there finds that object (or one
 /// below it). An object that is missing, inactive, off screen or covered by another there logs an error naming the
 /// path and what is in the way, and the event is skipped.
+/// A wait holds the clock from its time until its condition holds: the UI object at a path is on the screen
+/// ("shown": active, not faded out, not off screen or clipped away), or a text on the screen holds the given text
+/// ("text"). Meanwhile drags in progress stand
+/// still and later events wait. A wait still unmet after "timeout" seconds logs an error naming the event and what it
+/// waited for, and the rest of the script is dropped (its fingers lift).
+/// A goal-directed step holds the clock the same way while it plays with the game's controls as a finger would:
+/// `{"time": 2, "walkTo": "Merchant", "within": 2, "timeout": 30}` walks the player along the navigation mesh to
+/// the scene object of that name (or path) by dragging the movement joystick, until the player is within "within"
+/// (1 by default); `{"time": 3, "turnTo": "Merchant", "timeout": 10}` swipes the screen's right half, as a thumb
+/// turns the view, until the reticle (the middle of the main camera's view) rests on that object. Past its timeout,
+/// or when no finger could do it (no such object, no way there, the object covered), it fails the run naming the
+/// step and why, like a wait.
 /// "endTime" (optional) is how long the run the script drives lasts, in seconds of the same clock. No event may come
 /// after it, and a touch must end before it: the lift comes in the frame after the touch's end.
 class InputScript
@@ -44,6 +58,20 @@ public:
     };
     /// Aims at the UI object at a path like "Canvas/Menu/Start".
     using UiAim = std::function<Aim(const std::string& path)>;
+    /// Whether the UI object at a path (`text` false) or a text holding `what` (`text` true) is on the screen.
+    using UiShown = std::function<bool(bool text, const std::string& what)>;
+    /// What a goal-directed step did this frame.
+    struct Drive
+    {
+        bool done = false;
+        /// Set when no finger could go on (the reason, e.g. "no way to \"Merchant\" on the navigation mesh").
+        std::string refusal;
+    };
+    /// Plays one frame of a goal-directed step with the game's own controls: `step` is its kind ("walkTo", "turnTo"),
+    /// `target` the scene object it goes for, `within` how near counts as there. `first` is true in the step's first
+    /// frame, and `stop` in a last call that only lifts its fingers (after its end or its timeout).
+    using Driver =
+        std::function<Drive(const std::string& step, const std::string& target, float within, bool first, bool stop)>;
 
     /// Reads a script file. FileNotFoundError when it cannot be read; FormatError naming the file (and the event
     /// index, "events[3]") when it is malformed.
@@ -77,6 +105,12 @@ public:
     /// Installs the UI's aim for events on a UI object (replacing any earlier one; an empty function removes it).
     /// Without one, or when it refuses, the event logs an error naming the path and is skipped.
     static void SetUiAim(UiAim aim);
+    /// Installs the UI's search for what "waitFor" waits for (without one a wait never ends before its timeout).
+    static void SetUiShown(UiShown shown);
+    /// Installs the game's driver of goal-directed steps (without one such a step fails at once).
+    static void SetDriver(Driver driver);
+    /// Seconds the script's waits have held its clock (the run it drives lasts its end time plus these).
+    double Waited() const;
     /// Engine internals: advances the active script.
     static void AdvanceActive(float realDelta);
 

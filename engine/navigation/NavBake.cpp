@@ -197,6 +197,12 @@ public:
         solid.reset();
         if (chf->spanCount == 0)
             return result;
+        if (m_s.waterLevel > chf->bmin[1])
+        {
+            const float low[3] = {chf->bmin[0], chf->bmin[1] - 1, chf->bmin[2]};
+            const float high[3] = {chf->bmax[0], m_s.waterLevel, chf->bmax[2]};
+            rcMarkBoxArea(&ctx, low, high, RC_NULL_AREA, *chf);
+        }
         if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
             !rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
             return Fail(result, "regions");

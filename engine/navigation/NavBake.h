@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ struct NavBakeSettings
     std::vector<int> layers;
     /// Layers whose static colliders only block: nothing on them is walkable, not even their tops (roofs).
     std::vector<int> obstacleLayers;
+    /// Ground whose surface lies below this height is under water: not walkable, and kept the agent radius away
+    /// from (the lowest float: no water).
+    float waterLevel = std::numeric_limits<float>::lowest();
     /// Whether colliders on inactive objects count.
     bool includeInactive = false;
     /// Worker threads for the tiles (0: one per hardware thread).

@@ -1,5 +1,6 @@
 #include "engine/navigation/NavBake.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/HeightFieldCollider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +59,37 @@ void AddCapsule(NavBakeGeometry& g, Vector3 center, Vector3 axis, float radius, 
         }
 }
 void AddShapeTriangles(NavBakeGeometry& g, const ColliderShape& shape, const Matrix4x4& world);
+
+/// A height field's squares as two up-facing triangles each, split as the physics grid splits them; an unusable
+/// grid adds nothing (the physics side reports it).
+void AddHeightField(NavBakeGeometry& g, const ColliderShape& shape, const Matrix4x4& world)
+{
+    if (!shape.heights ||
+        !HeightFieldCollider::Problem(shape.columns, shape.rows, shape.cellSize, *shape.heights).empty())
+        return;
+    const std::vector<float>& h = *shape.heights;
+    int base = static_cast<int>(g.vertices.size() / 3);
+    for (int r = 0; r < shape.rows; ++r)
+        for (int c = 0; c < shape.columns; ++c)
+            g.AddVertex(world.TransformAffine(shape.center + Vector3{c * shape.cellSize,
+                                                                     h[static_cast<std::size_t>(r) * shape.columns + c],
+                                                                     r * shape.cellSize}));
+    // Clockwise seen from above, whichever way a mirroring transform turns the grid.
+    bool mirrored = world.Determinant() < 0;
+    auto corner = [&](int c, int r) { return base + r * shape.columns + c; };
+    auto add = [&](int a, int b, int c)
+    {
+        g.triangles.push_back(a);
+        g.triangles.push_back(mirrored ? c : b);
+        g.triangles.push_back(mirrored ? b : c);
+    };
+    for (int r = 0; r + 1 < shape.rows; ++r)
+        for (int c = 0; c + 1 < shape.columns; ++c)
+        {
+            add(corner(c, r), corner(c, r + 1), corner(c + 1, r));
+            add(corner(c + 1, r), corner(c, r + 1), corner(c + 1, r + 1));
+        }
+}
 
 NavBakeGeometry::Solid MakeSolid(const ColliderShape& shape, const Matrix4x4& world, const NavBakeGeometry& g,
                                  std::size_t firstTriangle)
@@ -118,7 +150,8 @@ void NavBakeGeometry::AddShape(const ColliderShape& shape, const Matrix4x4& worl
 {
     std::size_t first = TriangleCount();
     AddShapeTriangles(*this, shape, world);
-    if (shape.kind != ColliderShapeKind::Mesh && TriangleCount() > first)
+    if (shape.kind != ColliderShapeKind::Mesh && shape.kind != ColliderShapeKind::HeightField &&
+        TriangleCount() > first)
         solids.push_back(MakeSolid(shape, world, *this, first));
     if (isObstacle || !obstacle.empty())
         obstacle.resize(TriangleCount(), 0);
@@ -168,6 +201,9 @@ void AddShapeTriangles(NavBakeGeometry& g, const ColliderShape& shape, const Mat
         }
         break;
     }
+    case ColliderShapeKind::HeightField:
+        AddHeightField(g, shape, world);
+        break;
     }
 }
 } // namespace

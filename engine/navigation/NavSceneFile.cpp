@@ -4,6 +4,7 @@
 #include "engine/core/JsonCheck.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/HeightFieldCollider.h"
 
 #include <nlohmann/json.hpp>
 
@@ -173,6 +174,8 @@ private:
         }
         else if (type == "MeshCollider")
             shape.kind = ColliderShapeKind::Mesh;
+        else if (type == "HeightFieldCollider")
+            shape.kind = ColliderShapeKind::HeightField;
         else
             return;
         if (c.value("isTrigger", false) || !c.value("enabled", true))
@@ -186,7 +189,38 @@ private:
             shape.vertices = &vertices;
             shape.triangles = &triangles;
         }
+        std::vector<float> heights;
+        if (shape.kind == ColliderShapeKind::HeightField)
+        {
+            ReadGrid(c, at, shape, heights);
+            shape.heights = &heights;
+        }
         m_out.AddShape(shape, world, obstacle);
+    }
+
+    static void ReadGrid(const Json& c, const std::string& at, ColliderShape& shape, std::vector<float>& heights)
+    {
+        auto whole = [&](const char* key)
+        {
+            if (!c.contains(key) || !c[key].is_number_integer())
+                throw FormatError(at + ": \"" + key + "\" must be a whole number");
+            return c[key].get<int>();
+        };
+        shape.columns = whole("columns");
+        shape.rows = whole("rows");
+        shape.cellSize = Number(c, "cellSize", 1, at);
+        if (!c.contains("heights") || !c["heights"].is_array())
+            throw FormatError(at + ": \"heights\" must be an array of numbers");
+        heights.reserve(c["heights"].size());
+        for (const Json& h : c["heights"])
+        {
+            if (!h.is_number())
+                throw FormatError(at + ": \"heights\" must be an array of numbers");
+            heights.push_back(h.get<float>());
+        }
+        if (std::string problem = HeightFieldCollider::Problem(shape.columns, shape.rows, shape.cellSize, heights);
+            !problem.empty())
+            throw FormatError(at + ": " + problem);
     }
 
     static void ReadMesh(const Json& c, const std::string& at, std::vector<Vector3>& vertices,
@@ -256,6 +290,7 @@ bool ParseNavBakeSettings(const std::string& navigationJson, const std::string& 
     number("maxSimplificationError", s.maxSimplificationError);
     number("detailSampleDistance", s.detailSampleDistance);
     number("detailSampleMaxError", s.detailSampleMaxError);
+    number("waterLevel", s.waterLevel);
     integer("tileSize", s.tileSize);
     integer("minRegionSize", s.minRegionSize);
     integer("mergeRegionSize", s.mergeRegionSize);

@@ -25,6 +25,7 @@ enum class ColliderShapeKind
     Sphere,
     Capsule,
     Mesh,
+    HeightField,
 };
 
 /// The geometry of a collider in its object's local space, before the object's scale.
@@ -43,6 +44,12 @@ struct ColliderShape
     /// Mesh vertices and triangle corner indices (three per triangle); owned by the collider.
     const std::vector<Vector3>* vertices = nullptr;
     const std::vector<int>* triangles = nullptr;
+    /// Height-field grid: samples along x and z, their spacing, and the heights row after row (owned by the
+    /// collider).
+    int columns = 0;
+    int rows = 0;
+    float cellSize = 1;
+    const std::vector<float>* heights = nullptr;
 };
 
 /// Base of every collider: a shape in its object's space that follows the object's Transform and activity, and

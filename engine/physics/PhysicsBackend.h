@@ -110,6 +110,13 @@ RigidBody* FindEnabledBody(const SceneObject* object);
 btTransform ColliderPose(const Collider& collider);
 /// A Bullet shape for the collider at the given world scale (meshes fill `backend`'s vertex arrays).
 std::unique_ptr<btCollisionShape> BuildShape(const Collider& collider, Vector3 scale, ColliderBackend& backend);
+/// The height-field part of BuildShape.
+std::unique_ptr<btCollisionShape> BuildHeightField(const Collider& collider, const ColliderShape& shape, Vector3 scale);
+/// Whether a shape of this kind may join a rigid body's compound (meshes and height fields stay static).
+inline bool IsCompoundable(ColliderShapeKind kind)
+{
+    return kind != ColliderShapeKind::Mesh && kind != ColliderShapeKind::HeightField;
+}
 } // namespace engine::detail
 
 namespace engine::detail

@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -175,6 +176,16 @@ public:
     {
         if (!TestAabbAgainstAabb2(m_lo, m_hi, proxy->m_aabbMin, proxy->m_aabbMax))
             return;
+        // A sweep in pieces meets a large collider in several of them. The few candidates at a sweep's start are
+        // kept without an allocation.
+        const btBroadphaseProxy** seenEnd = m_seen.data() + std::min(m_seenCount, m_seen.size());
+        if (std::find(m_seen.data(), seenEnd, proxy) != seenEnd ||
+            std::find(m_moreSeen.begin(), m_moreSeen.end(), proxy) != m_moreSeen.end())
+            return;
+        if (m_seenCount < m_seen.size())
+            m_seen[m_seenCount++] = proxy;
+        else
+            m_moreSeen.push_back(proxy);
         // Made on first need: most sweeps start clear of everything.
         if (!m_query)
         {
@@ -203,6 +214,9 @@ private:
     btVector3 m_lo, m_hi;
     std::optional<btCollisionObject> m_query;
     std::optional<Overlaps> m_overlaps;
+    std::array<const btBroadphaseProxy*, 8> m_seen{};
+    std::size_t m_seenCount = 0;
+    std::vector<const btBroadphaseProxy*> m_moreSeen;
     std::vector<Overlaps::Found> m_none;
 };
 
@@ -241,8 +255,9 @@ struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback
 
 struct AllSweeps final : btCollisionWorld::ConvexResultCallback
 {
-    AllSweeps(float length, std::uint32_t mask, bool triggers, std::vector<RayHit>& out, StartOverlaps& start)
-        : length(length), mask(mask), triggers(triggers), out(out), start(start)
+    AllSweeps(float offset, float length, std::uint32_t mask, bool triggers, std::vector<RayHit>& out,
+              StartOverlaps& start)
+        : offset(offset), length(length), mask(mask), triggers(triggers), out(out), start(start)
     {
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return SweepMayMatch(proxy, mask, triggers, start); }
@@ -253,9 +268,11 @@ struct AllSweeps final : btCollisionWorld::ConvexResultCallback
         if (!c || !detail::QueryAccepts(*c, mask, triggers))
             return m_closestHitFraction;
         btVector3 normal = WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace);
-        out.push_back(MakeHit(c, FromBullet(r.m_hitPointLocal), FromBullet(normal), r.m_hitFraction * length, part));
+        out.push_back(
+            MakeHit(c, FromBullet(r.m_hitPointLocal), FromBullet(normal), offset + r.m_hitFraction * length, part));
         return m_closestHitFraction;
     }
+    float offset;
     float length;
     std::uint32_t mask;
     bool triggers;
@@ -301,16 +318,33 @@ void FindOverlaps(PhysicsWorldImpl& world, btSphereShape& sphere, Vector3 center
 /// Puts the closest hit of `callback` (ClosestRay or ClosestSweep, over a query of `length`) in `hit` when there
 /// is one and it is nearer than the one `hit` holds already (when `found`). True when it did.
 template <class Closest>
-bool KeepNearer(const Closest& callback, float length, bool found, RayHit& hit)
+bool KeepNearer(const Closest& callback, float length, bool found, RayHit& hit, float offset = 0)
 {
     if (!callback.collider || !callback.hasHit())
         return false;
-    float distance = callback.m_closestHitFraction * length;
+    float distance = offset + callback.m_closestHitFraction * length;
     if (found && distance >= hit.distance)
         return false;
     hit = MakeHit(callback.collider, FromBullet(callback.m_hitPointWorld), FromBullet(callback.m_hitNormalWorld),
                   distance, callback.triangle);
     return true;
+}
+
+/// Sweeps go in pieces of this length: Bullet tests a concave shape (a height field, a mesh) triangle by triangle
+/// over the whole bounding box of a sweep, so one piece across the map would test every triangle of the terrain.
+constexpr float kSweepPiece = 32.0f;
+
+/// Calls piece(offset, length) for the pieces of a sweep of `length`, in order, until it returns true.
+template <class Piece>
+void InPieces(float length, Piece piece)
+{
+    for (float done = 0;;)
+    {
+        float step = std::min(kSweepPiece, length - done);
+        if (piece(done, step) || done + step >= length)
+            return;
+        done += step;
+    }
 }
 
 bool Normalize(Vector3& direction)
@@ -377,19 +411,26 @@ bool Physics::SweepSphere(Vector3 origin, float radius, Vector3 direction, RayHi
     PhysicsWorldImpl* worlds[2];
     int count = detail::QueryWorlds(worlds);
     btSphereShape sphere(radius);
-    btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
     bool found = false;
     const Overlaps::Found* inside = nullptr;
     std::vector<Overlaps::Found> starts;
     for (int w = 0; w < count; ++w)
     {
         float length = QueryLength(*worlds[w], origin, maxDistance);
-        btTransform to(btQuaternion::getIdentity(), ToBullet(origin + direction * length));
         StartOverlaps start(worlds[w]->World(), sphere, origin, layerMask, hitTriggers);
-        ClosestSweep callback(from.getOrigin(), to.getOrigin(), layerMask, hitTriggers, start);
-        worlds[w]->World().convexSweepTest(&sphere, from, to, callback);
+        // The first piece meets every collider the sphere starts in; the first piece with a hit holds the nearest.
+        InPieces(length,
+                 [&](float offset, float piece)
+                 {
+                     btTransform a(btQuaternion::getIdentity(), ToBullet(origin + direction * offset));
+                     btTransform b(btQuaternion::getIdentity(), ToBullet(origin + direction * (offset + piece)));
+                     ClosestSweep callback(a.getOrigin(), b.getOrigin(), layerMask, hitTriggers, start);
+                     worlds[w]->World().convexSweepTest(&sphere, a, b, callback);
+                     bool hitHere = callback.collider && callback.hasHit();
+                     found |= KeepNearer(callback, piece, found, hit, offset);
+                     return hitHere;
+                 });
         starts.insert(starts.end(), start.Found().begin(), start.Found().end());
-        found |= KeepNearer(callback, length, found, hit);
     }
     // Colliders the sphere starts in come first, at distance 0, the earliest made first.
     for (const Overlaps::Found& f : starts)
@@ -410,15 +451,20 @@ std::vector<RayHit> Physics::SweepSphereEvery(Vector3 origin, float radius, Vect
     PhysicsWorldImpl* worlds[2];
     int count = detail::QueryWorlds(worlds);
     btSphereShape sphere(radius);
-    btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
     for (int w = 0; w < count; ++w)
     {
         float length = QueryLength(*worlds[w], origin, maxDistance);
-        btTransform to(btQuaternion::getIdentity(), ToBullet(origin + direction * length));
         StartOverlaps start(worlds[w]->World(), sphere, origin, layerMask, hitTriggers);
         std::size_t first = hits.size();
-        AllSweeps callback(length, layerMask, hitTriggers, hits, start);
-        worlds[w]->World().convexSweepTest(&sphere, from, to, callback);
+        InPieces(length,
+                 [&](float offset, float piece)
+                 {
+                     btTransform a(btQuaternion::getIdentity(), ToBullet(origin + direction * offset));
+                     btTransform b(btQuaternion::getIdentity(), ToBullet(origin + direction * (offset + piece)));
+                     AllSweeps callback(offset, piece, layerMask, hitTriggers, hits, start);
+                     worlds[w]->World().convexSweepTest(&sphere, a, b, callback);
+                     return false;
+                 });
         // A collider the sphere starts in is reported once, at distance 0.
         hits.erase(std::remove_if(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end(),
                                   [&](const RayHit& h) { return start.Inside(h.collider); }),

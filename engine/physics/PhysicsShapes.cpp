@@ -146,6 +146,8 @@ std::unique_ptr<btCollisionShape> BuildShape(const Collider& collider, Vector3 s
         if (shape.vertices && shape.triangles)
             return BuildMesh(collider, shape, scale, backend);
         break;
+    case ColliderShapeKind::HeightField:
+        return BuildHeightField(collider, shape, scale);
     }
     return std::make_unique<btEmptyShape>();
 }

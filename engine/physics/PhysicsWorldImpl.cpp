@@ -150,7 +150,7 @@ void PhysicsWorldImpl::AddCollider(Collider& collider)
     RigidBody* rb = FindEnabledBody(object);
     BodyBackend* body = rb && rb->Backend() && rb->Backend()->world == this ? rb->Backend() : nullptr;
     bool compoundable = !collider.IsTrigger() && !dynamic_cast<CharacterController*>(&collider) &&
-                        collider.Shape().kind != ColliderShapeKind::Mesh;
+                        IsCompoundable(collider.Shape().kind);
     if (body && compoundable)
         AttachToBody(collider, *backend, *body);
     else
@@ -229,7 +229,7 @@ void PhysicsWorldImpl::RebuildShape(Collider& collider)
     bool wasTrigger = backend->tag.kind == ObjectTag::Kind::Trigger;
     bool wasStandalone = backend->body == nullptr;
     bool compoundable = !collider.IsTrigger() && !dynamic_cast<CharacterController*>(&collider) &&
-                        collider.Shape().kind != ColliderShapeKind::Mesh;
+                        IsCompoundable(collider.Shape().kind);
     bool rehome = wasTrigger != collider.IsTrigger() || (!wasStandalone && !compoundable) ||
                   (wasStandalone && compoundable && backend->tag.body);
     if (rehome)

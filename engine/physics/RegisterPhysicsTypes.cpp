@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/HeightFieldCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -74,6 +75,7 @@ void RegisterPhysicsTypes()
     TypeRegistry::Register<SphereCollider>();
     TypeRegistry::Register<CapsuleCollider>();
     TypeRegistry::Register<MeshCollider>();
+    TypeRegistry::Register<HeightFieldCollider>();
     TypeRegistry::Register<CharacterController>();
     TypeRegistry::Register<RigidBody>();
     TypeRegistry::Register<VehicleWheel>();

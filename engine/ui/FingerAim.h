@@ -11,4 +11,7 @@ namespace engine
 /// the object itself or one below it. Otherwise it refuses, saying why: the object is missing, inactive, off screen
 /// or clipped away, or the hit lands on another object (named by its path) or on nothing.
 InputScript::Aim AimFinger(const std::string& path);
+/// Whether the UI object at a path (`text` false), or an enabled text holding `what` (`text` true), is active, not
+/// faded out and at least partly on the screen and inside its clipping masks (whether or not a tap would reach it).
+bool ShownOnScreen(bool text, const std::string& what);
 } // namespace engine

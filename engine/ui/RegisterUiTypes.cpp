@@ -56,6 +56,7 @@ void InstallHooks()
 {
     SceneFile::SetRectHandler(&ApplySceneRect);
     InputScript::SetUiAim(&AimFinger);
+    InputScript::SetUiShown(&ShownOnScreen);
 }
 
 void ResetUiState()

@@ -345,6 +345,12 @@ void Human::CreateItem(int index, std::shared_ptr<Item> item, bool isPlayer)
     items[static_cast<std::size_t>(index)] = std::move(item);
 }
 
+void Human::SetThrow()
+{
+    if (!items.empty())
+        UseItem(items[0].get());
+}
+
 void Human::UseItem(Item* item)
 {
     if (item && item->CanUse())

@@ -100,7 +100,8 @@ public:
     void SetGun1();
     void SetGun2();
     void SetNotGun();
-    void SetThrow() {}
+    /// Throws from the first item slot when it can be used.
+    void SetThrow();
 
     /// The animated weapon switch; a null `weapon`, or the gun in hand without an item record, puts the gun in
     /// hand away, and the gun in hand with its record is drawn again. A request before 0.7 of "Up" replaces the

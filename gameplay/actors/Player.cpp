@@ -14,8 +14,10 @@
 #include "gameplay/actors/PlayerInteractionComponent.h"
 #include "gameplay/actors/PlayerMoveComponent.h"
 #include "gameplay/actors/PlayerRotaComponent.h"
+#include "gameplay/combat/AntitankItem.h"
 #include "gameplay/combat/Gun.h"
 #include "gameplay/combat/InteractionItem.h"
+#include "gameplay/combat/MountedPlayer.h"
 #include "gameplay/data/GameData.h"
 #include "gameplay/data/ResourceData.h"
 #include "gameplay/world/Explore.h"
@@ -56,6 +58,7 @@ void Player::EntityOnAwake()
     fsmComponent = EntityAddComponent<PlayerFsmComponent>();
     controlComponent = EntityAddComponent<PlayerControlComponent>();
     interactionComponent = EntityAddComponent<PlayerInteractionComponent>();
+    MountedPlayer::Attach(this);
 }
 
 void Player::EntityOnStart()
@@ -164,6 +167,8 @@ void Player::Init()
     interactionItem = nullptr;
     targetInteractionItem = nullptr;
     targetCharacter = nullptr;
+    // Each run starts with the grenades of the throwable button.
+    CreateItem(0, std::make_shared<AntitankItem>(), true);
     for (ComponentBase* c :
          {static_cast<ComponentBase*>(controlComponent), static_cast<ComponentBase*>(playerRotaComponent),
           static_cast<ComponentBase*>(moveComponent), static_cast<ComponentBase*>(interactionComponent)})

@@ -46,6 +46,8 @@ public:
     /// none of the run's components, is not the scene's player and runs no needs, status pushes, drowning or
     /// opening fade; its own camera stays off and its screen loads its equipment. Run time only.
     bool showcase = false;
+    /// Where the virtual camera sat under the player before a mounted weapon took it over. Run time only.
+    engine::Vector3 mountedCameraPos;
 
     /// The layer of the player's hit zones ("Head", "Spine_01".."Spine_03", "Leg"): the default queries see it,
     /// so shells and other shooters' shots reach the player; the player's own aim rays skip it.

@@ -108,8 +108,13 @@ void PlayerInteractionComponent::Use()
     {
         _ticket = 0;
         InteractionItem* target = opening.Get();
-        if (!target || !_player)
+        // Someone else may have taken the object during the bar (a soldier the last seat): refuse cleanly.
+        if (!target || !_player || !target->CanUse())
+        {
+            _interactionItem2 = nullptr;
+            _using = false;
             return;
+        }
         _player->interactionItem = target;
         target->isOpen = true;
         target->PlayerUse(_player);

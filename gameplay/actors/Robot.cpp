@@ -5,10 +5,16 @@
 #include "engine/physics/Collider.h"
 #include "gameplay/actors/RobotFsmComponent.h"
 #include "gameplay/actors/RobotMoveComponent.h"
+#include "gameplay/actors/RobotPointWeaponRotaComponent.h"
+#include "gameplay/actors/RobotPointWeaponUtilityAIComponent.h"
 #include "gameplay/actors/RobotRotaComponent.h"
+#include "gameplay/actors/RobotTankMoveComponent.h"
+#include "gameplay/actors/RobotTankRotaComponent.h"
+#include "gameplay/actors/RobotTankUtilityAIComponent.h"
 #include "gameplay/actors/RobotUtilityAIComponent.h"
 #include "gameplay/combat/Gun.h"
 #include "gameplay/combat/InteractionItem.h"
+#include "gameplay/combat/Tank.h"
 #include "gameplay/data/ResourceData.h"
 #include "gameplay/world/Map.h"
 #include "ui/inventory/UIBackpack.h"
@@ -32,6 +38,17 @@ void Robot::EntityOnAwake()
     rotaComponent = EntityAddComponent<RobotRotaComponent>();
     fsmComponent = EntityAddComponent<RobotFsmComponent>();
     utilityAIComponent = EntityAddComponent<RobotUtilityAIComponent>();
+    robotTankMoveComponent = EntityAddComponent<RobotTankMoveComponent>();
+    robotTankRotaComponent = EntityAddComponent<RobotTankRotaComponent>();
+    robotTankUtilityAIComponent = EntityAddComponent<RobotTankUtilityAIComponent>();
+    robotPointWeaponRotaComponent = EntityAddComponent<RobotPointWeaponRotaComponent>();
+    robotPointWeaponUtilityAIComponent = EntityAddComponent<RobotPointWeaponUtilityAIComponent>();
+    for (ComponentBase* c :
+         {static_cast<ComponentBase*>(robotTankMoveComponent), static_cast<ComponentBase*>(robotTankRotaComponent),
+          static_cast<ComponentBase*>(robotTankUtilityAIComponent),
+          static_cast<ComponentBase*>(robotPointWeaponRotaComponent),
+          static_cast<ComponentBase*>(robotPointWeaponUtilityAIComponent)})
+        c->active = false;
     ArmGun();
 }
 
@@ -100,6 +117,9 @@ void Robot::InjuredHP(int value, bool isPlayer, Character* character)
     hp = value < hp ? hp - value : 0;
     if (hp > 0)
         return;
+    // A dead soldier leaves his seat or gun: he revives on foot, and a gun or tank is not worked by the dead.
+    if (InteractionItem* item = interactionItem.Get())
+        item->RobotOut(this);
     if (fsmComponent)
         fsmComponent->ForceChange("Die");
     StartDie(reviveTime);
@@ -148,6 +168,9 @@ void Robot::Advance()
     advancePosIndex = 0;
     if (moveComponent && moveComponent->active && !advancePos.empty())
         moveComponent->Move(advancePos[0]);
+    // In a tank the new route is the tank's.
+    if (robotTankMoveComponent && robotTankMoveComponent->_tank && !advancePos.empty())
+        robotTankMoveComponent->SetPath(advancePos[0]);
 }
 
 void Robot::SetAdvancePos(engine::Vector3 pos)

@@ -13,6 +13,11 @@ class RobotMoveComponent;
 class RobotRotaComponent;
 class RobotFsmComponent;
 class RobotUtilityAIComponent;
+class RobotTankMoveComponent;
+class RobotTankRotaComponent;
+class RobotTankUtilityAIComponent;
+class RobotPointWeaponRotaComponent;
+class RobotPointWeaponUtilityAIComponent;
 
 /// A friendly soldier controlled by the program, placed in a scene with its route and settings. It makes its gun
 /// from the gun's template and its item row at awake (a magazine module, a full magazine, a reserve stack in its
@@ -33,6 +38,12 @@ public:
     RobotRotaComponent* rotaComponent = nullptr;
     RobotFsmComponent* fsmComponent = nullptr;
     RobotUtilityAIComponent* utilityAIComponent = nullptr;
+    /// The mounted components, attached switched off; a seat or a gun switches its pair on.
+    RobotTankMoveComponent* robotTankMoveComponent = nullptr;
+    RobotTankRotaComponent* robotTankRotaComponent = nullptr;
+    RobotTankUtilityAIComponent* robotTankUtilityAIComponent = nullptr;
+    RobotPointWeaponRotaComponent* robotPointWeaponRotaComponent = nullptr;
+    RobotPointWeaponUtilityAIComponent* robotPointWeaponUtilityAIComponent = nullptr;
     /// The route, walked in order by the Advance state.
     std::vector<engine::Vector3> advancePos;
     /// The route point now aimed at.

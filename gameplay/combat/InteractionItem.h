@@ -23,4 +23,7 @@ public:
     virtual void RobotUse(Robot* robot) { (void)robot; }
     virtual void RobotOut(Robot* robot) { (void)robot; }
     virtual bool CanUse() { return true; }
+    /// A soldier works the object now: the map keeps it switched on at any distance, so the crew never acts on
+    /// an object that gets no per-frame step.
+    virtual bool HasCrew() const { return false; }
 };

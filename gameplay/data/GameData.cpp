@@ -1,6 +1,10 @@
 #include "gameplay/data/GameData.h"
 
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Find.h"
 #include "engine/core/Log.h"
+#include "engine/render/Light.h"
+#include "engine/render/Quality.h"
 
 #include <exception>
 #include <functional>
@@ -49,9 +53,23 @@ void GameData::Init()
         savaData->Loaded(), "savaData.dat", [] { savaData->Init(); }, first);
     Attempt(
         skillData->Loaded(), "skillData.dat", [] { skillData->Init(); }, first);
+    if (setData->Loaded())
+        ApplySettings();
     if (first)
         std::rethrow_exception(first);
     _isInit = true;
+}
+
+void GameData::ApplySettings()
+{
+    if (!setData)
+        return;
+    engine::AudioListener::SetVolume(setData->volume);
+    engine::Quality::SetCurrent(setData->quality);
+    const engine::ShadowMode shadows = setData->shadow == 1 ? engine::ShadowMode::Smooth : engine::ShadowMode::Off;
+    for (engine::Light* light : engine::FindAll<engine::Light>(true))
+        if (light->Kind() == engine::LightKind::Directional)
+            light->SetShadows(shadows);
 }
 
 void GameData::Reset()

@@ -37,6 +37,11 @@ public:
     /// logged as an error, the first reaches the caller, and the next call loads again the records that failed.
     static void Init();
 
+    /// Puts the settings record's volume, quality level and shadows into effect: the volume on the listener, the
+    /// quality on the engine, the shadows on every directional light of the loaded scenes. Init does it when the
+    /// record loads, and each scene's first screen again at its start, so a saved setting holds everywhere.
+    static void ApplySettings();
+
     /// Back to the state at process start (tests).
     static void Reset();
 

@@ -380,7 +380,7 @@ void Map::UpdateInteractionItem()
         InteractionItem* item = ref.Get();
         if (!item)
             continue;
-        const bool near = SqrDistanceToPlayer(item->GetTransform()->Position()) <= range2;
+        const bool near = SqrDistanceToPlayer(item->GetTransform()->Position()) <= range2 || item->HasCrew();
         if (near && !item->active)
             item->EntityEnable();
         else if (!near && item->active)

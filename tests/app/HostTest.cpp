@@ -1,6 +1,7 @@
 // The host as a user meets it: the built program run with options and scripts, judged by its output and exit status.
 #include "support/TestSupport.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +105,7 @@ protected:
 
     fs::path Work() const { return m_work.Path(); }
     static std::string ArenaData() { return (testsupport::AssetsDir() / "input/arena.data").string(); }
+    static std::string MenuData() { return (testsupport::AssetsDir() / "input/menu.data").string(); }
     static std::string DogData() { return (testsupport::AssetsDir() / "input/dog.data").string(); }
     static std::string Fixtures() { return (testsupport::AssetsDir().parent_path() / "tests/app/fixtures").string(); }
 
@@ -134,6 +138,88 @@ TEST_F(HostTest, AClickInTheScriptChangesTheUiTheDumpShows)
     EXPECT_TRUE(Contains(after.out, "    Canvas/Sound/Check [720, 444, 480, 192] text=\"on\"\n")) << Describe(after);
     EXPECT_TRUE(Contains(after.out, "  Toggle enabled=true interactable=true visual=null checked=true"))
         << Describe(after);
+}
+
+// A wait holds the script until what it waits for shows, and the run lasts that much longer; one that never shows
+// fails the run naming it.
+TEST_F(HostTest, AScriptWaitsForWhatShowsAndFailsNamingAWaitThatTimesOut)
+{
+    const std::string script = Write("wait.json", R"({"endTime": 1, "events": [
+        {"time": 0.25, "click": "Canvas/Sound"},
+        {"time": 0.3, "waitFor": {"text": "on"}, "timeout": 1},
+        {"time": 0.3, "waitFor": {"shown": "Canvas/Sound/Check"}, "timeout": 1},
+        {"time": 0.4, "waitFor": {"shown": "Canvas/Nowhere"}, "timeout": 0.5},
+        {"time": 0.5, "click": "Canvas/Sound"}]})");
+    HostRun run = Run({"--assets", Fixtures(), "--scene", "Switch", "--input", script, "--dump-ui"});
+    EXPECT_EQ(run.status, 1) << Describe(run);
+    EXPECT_TRUE(Contains(run.err, script + ": events[3]: waited 0.5 s for \"Canvas/Nowhere\" to show; it never did"))
+        << Describe(run);
+    EXPECT_TRUE(Contains(run.err, "blightgate: the run met 1 error(s)")) << "the waits met are no errors\n"
+                                                                         << Describe(run);
+    EXPECT_TRUE(Contains(run.err + run.out, "ran 90 frames")) << "1 s of script and 0.5 s of waiting\n"
+                                                              << Describe(run);
+    EXPECT_TRUE(Contains(run.out, "Canvas/Sound/Check [720, 444, 480, 192] text=\"on\"\n"))
+        << "the click after the failed wait never came\n"
+        << Describe(run);
+}
+
+/// The world position (or, with `field` "rotation", the rotation) of the root object `name` in a --dump-world output.
+std::optional<engine::Vector3> DumpedPosition(const std::string& out, const std::string& name,
+                                              const std::string& field = "position")
+{
+    std::smatch m;
+    if (!std::regex_search(out, m,
+                           std::regex("\n" + name + " active=[a-z]+ inTree=[a-z]+ (?:position=\\[[^\\]]*\\] )?" +
+                                      field + "=\\[([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\\]")))
+        return std::nullopt;
+    return engine::Vector3{std::stof(m[1]), std::stof(m[2]), std::stof(m[3])};
+}
+
+// A turn step swipes the view round until the reticle rests on the object, whichever way the spawn faces.
+TEST_F(HostTest, ATurnStepSwipesTheViewUntilTheReticleIsOnTheObject)
+{
+    const std::string turn = Write("turn.json", R"({"endTime": 1, "events": [
+        {"time": 0.5, "turnTo": "Merchant", "timeout": 10}]})");
+    for (const char* seed : {"1", "2", "3"})
+    {
+        HostRun run = Run({"--scene", "Game", "--seed", seed, "--input", turn, "--dump-world", "--log", "warning"});
+        ASSERT_EQ(run.status, 0) << seed << "\n" << Describe(run);
+        // The merchant stands 14 units east of the spawn: a yaw of 90 degrees.
+        const auto yaw = DumpedPosition(run.out, "Player", "rotation");
+        ASSERT_TRUE(yaw) << Describe(run);
+        EXPECT_NEAR(yaw->y, 90, 8) << seed << "\n" << Describe(run);
+        fs::remove_all(Work() / "data");
+    }
+    const std::string hidden = Write("hidden.json", R"({"endTime": 1, "events": [
+        {"time": 0.5, "turnTo": "Map/Houses/House1", "timeout": 10}]})");
+    HostRun run = Run({"--scene", "Game", "--input", hidden, "--log", "warning"});
+    EXPECT_EQ(run.status, 1) << Describe(run);
+    EXPECT_TRUE(Contains(run.err, "events[0]: turnTo \"Map/Houses/House1\": no shown scene object")) << Describe(run);
+}
+
+// A walk step brings the player to a place along the navigation mesh by the joystick, whichever way the spawn
+// faces (the yaw is drawn from the seed); one that no finger could make fails the run naming it.
+TEST_F(HostTest, AWalkStepTakesThePlayerToAPlaceByTheJoystickAndFailsNamingAnImpossibleOne)
+{
+    const std::string walk = Write("walk.json", R"({"endTime": 3, "events": [
+        {"time": 1, "walkTo": "Merchant", "within": 1.5, "timeout": 40},
+        {"time": 2, "walkTo": "MapStore4", "within": 1, "timeout": 40}]})");
+    for (const char* seed : {"1", "2", "3"})
+    {
+        HostRun run = Run({"--scene", "Game", "--seed", seed, "--input", walk, "--dump-world", "--log", "warning"});
+        ASSERT_EQ(run.status, 0) << seed << "\n" << Describe(run);
+        const auto player = DumpedPosition(run.out, "Player"), store = DumpedPosition(run.out, "MapStore4");
+        ASSERT_TRUE(player && store) << Describe(run);
+        EXPECT_LE(std::hypot(player->x - store->x, player->z - store->z), 1.0) << seed << "\n" << Describe(run);
+        EXPECT_FALSE(Contains(run.out, "ran 180 frames")) << "the walks held the script's clock";
+        fs::remove_all(Work() / "data");
+    }
+    const std::string nowhere = Write("nowhere.json", R"({"endTime": 2, "events": [
+        {"time": 0.5, "walkTo": "Nowhere", "timeout": 30}, {"time": 1, "walkTo": "Merchant", "timeout": 0.5}]})");
+    HostRun run = Run({"--scene", "Game", "--input", nowhere, "--log", "warning"});
+    EXPECT_EQ(run.status, 1) << Describe(run);
+    EXPECT_TRUE(Contains(run.err, nowhere + ": events[0]: walkTo \"Nowhere\": no scene object of that name or path"))
+        << Describe(run);
 }
 
 // The menu's error panel opens on an error (a click on nothing) and its Back button closes it; the error fails the run.
@@ -234,19 +320,12 @@ TEST_F(HostTest, BadOrMissingScriptsAreRefusedNamingTheFile)
 TEST_F(HostTest, BadOptionValuesAreRefused)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"--dt", "nan"},
-        {"--dt", "inf"},
-        {"--dt", "0"},
-        {"--seconds", "nan"},
-        {"--seconds", "inf"},
-        {"--seconds", "-1"},
-        {"--frames", "10x"},
-        {"--frames", "-5"},
-        {"--frames", ""},
-        {"--seed", "-1"},
-        {"--seed", "1.5"},
-        {"--log", "nonsense"},
-        {"--save-each-frame", "../set.dat"},
+        {"--dt", "nan"},          {"--dt", "inf"},          {"--dt", "0"},
+        {"--seconds", "nan"},     {"--seconds", "inf"},     {"--seconds", "-1"},
+        {"--frames", "10x"},      {"--frames", "-5"},       {"--frames", ""},
+        {"--seed", "-1"},         {"--seed", "1.5"},        {"--log", "nonsense"},
+        {"--date", "2027-02-29"}, {"--date", "2027-1-4"},   {"--date", "2027-13-01"},
+        {"--date", "today"},      {"--date", "0000-01-01"}, {"--save-each-frame", "../set.dat"},
     };
     for (const auto& [option, value] : cases)
     {
@@ -489,13 +568,14 @@ TEST_F(HostTest, ThePlayScriptGoesFromTheMenuThroughARunAndBackAndQuits)
     const std::string script = (testsupport::AssetsDir() / "input/play.json").string();
     HostRun run = Run({"--input", script, "--log", "message", "--dump-world"});
     ASSERT_EQ(run.status, 0) << Describe(run);
-    const char* order[] = {"[message] store ad network: started\n",
-                           "[message] Unloaded\n[message] Loaded\n",
-                           "[message] Unloaded\n[message] Loaded\n",
-                           "--- world ---\nscene Menu\n",
-                           "Canvas/Gift active=false", // closed by the script: a click on a hidden one fails the run
-                           "Canvas/Agreement active=false",
-                           "[message] blightgate: ran "};
+    const char* order[] = {
+        "[message] store ad network: started\n",
+        "[message] Unloaded\n[message] Loaded\n",
+        "[message] Unloaded\n[message] Loaded\n",
+        "--- world ---\nscene Menu\n",
+        "Canvas/Gift active=false", // closed by the ad's reward: a click on a hidden one fails the run
+        "Canvas/Agreement active=false",
+        "[message] blightgate: ran "};
     std::size_t at = 0;
     for (const char* part : order)
     {
@@ -503,7 +583,7 @@ TEST_F(HostTest, ThePlayScriptGoesFromTheMenuThroughARunAndBackAndQuits)
         ASSERT_NE(found, std::string::npos) << part << "\n" << Describe(run);
         at = found + std::string(part).size();
     }
-    EXPECT_LT(std::stol(run.out.substr(at)), 18 * 60) << "the quit button ended the run before the script's end";
+    EXPECT_LT(std::stol(run.out.substr(at)), 23 * 60) << "the quit button ended the run before the script's end";
 }
 
 TEST_F(HostTest, EveryShippedScriptRunsClean)
@@ -516,8 +596,10 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
         ++scripts;
         std::vector<std::string> args = {"--input", entry.path().string(), "--log", "warning"};
         // A script made for a scene of its own names it (and its prepared data folder) here.
-        if (entry.path().filename() == "arena.json")
+        if (entry.path().filename() == "arena.json" || entry.path().filename() == "tank.json")
             args.insert(args.end(), {"--scene", "Arena", "--data-from", ArenaData()});
+        if (entry.path().filename() == "menu.json")
+            args.insert(args.end(), {"--data-from", MenuData(), "--date", "2027-01-04"});
         if (entry.path().filename() == "soldiers.json")
             args.insert(args.end(), {"--scene", "Game", "--data-from", DogData()});
         if (RunSceneScript(entry.path().filename().string()))
@@ -527,18 +609,6 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
         EXPECT_EQ(run.err, "") << entry.path();
     }
     EXPECT_GT(scripts, 0) << "assets/input/ holds the shipped scripts";
-}
-
-/// The world position of the root object `name` in a --dump-world output.
-std::optional<engine::Vector3> DumpedPosition(const std::string& out, const std::string& name)
-{
-    std::smatch m;
-    if (!std::regex_search(
-            out, m,
-            std::regex("\n" + name +
-                       " active=[a-z]+ inTree=[a-z]+ position=\\[([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\\]")))
-        return std::nullopt;
-    return engine::Vector3{std::stof(m[1]), std::stof(m[2]), std::stof(m[3])};
 }
 
 /// The value of `field` on the line of component `component` of the root object `name`.
@@ -702,10 +772,54 @@ TEST_F(HostTest, TheArenaScriptPlaysTheWholeRoundAndTheDumpsShowItsOutcome)
         << Describe(before);
 }
 
+// The tank script through the binary, at three seeds: the player boards the first tank with E, drives it over the
+// low step to the wall, turns the turret and fires the cannon at the second tank, leaves, throws a grenade at it,
+// and its blast gives the soldier at the emplaced gun the player as his target.
+TEST_F(HostTest, TheTankScriptDrivesFiresThrowsAndAnEmplacedGunAnswers)
+{
+    auto number = [](const std::string& out, const std::string& pattern)
+    {
+        std::smatch m;
+        EXPECT_TRUE(std::regex_search(out, m, std::regex(pattern))) << pattern;
+        return m.size() > 1 ? std::stof(m[1]) : -1e9f;
+    };
+    const std::string num = R"(([-0-9.e]+))";
+    const std::string skip = R"([-0-9.e]+, )";
+    for (const char* seed : {"1", "2", "3"})
+    {
+        SCOPED_TRACE(seed);
+        HostRun run = Run({"--scene", "Arena", "--data-from", ArenaData(), "--input",
+                           (testsupport::AssetsDir() / "input/tank.json").string(), "--dump-world", "--log", "warning",
+                           "--seed", seed});
+        ASSERT_EQ(run.status, 0) << Describe(run);
+        EXPECT_EQ(run.err, "") << Describe(run);
+        EXPECT_FALSE(Contains(run.out, "[error]")) << Describe(run);
+        // From z = -10 to the wall (its near face at 24.5; the hull reaches 3 ahead of the tank's origin).
+        EXPECT_NEAR(number(run.out, R"(\nTank1 active=true inTree=true position=\[)" + skip + skip + num), 21.5f, 0.3f);
+        // The cannon held 2 shells and fired one, which the reload (10 s a shell) has not yet replaced.
+        EXPECT_EQ(number(run.out, R"(\n  A7V enabled=true [^\n]*armorWeapons=\[\{character=null, index=0, damage=60, )"
+                                  R"(curFireTime=[-0-9.e]+, fireInterval=3, curBullet=([0-9]+))"),
+                  1);
+        // The second tank: 300 less the shell's 60 and the grenade's 100.
+        EXPECT_EQ(
+            number(run.out, R"(\n  FT17 enabled=true active=true components=\[\] isOpen=false openTime=1 hp=([0-9]+))"),
+            140);
+        // The player left at the seat's exit point.
+        const std::string out = R"(\nTank1/Out0 active=true inTree=true position=\[)";
+        const std::string player = R"(\nPlayer active=true inTree=true position=\[)";
+        EXPECT_NEAR(number(run.out, player + num), number(run.out, out + num), 0.1f);
+        EXPECT_NEAR(number(run.out, player + skip + skip + num), number(run.out, out + skip + skip + num), 0.1f);
+        // The soldier still mans the gun, which has fired at the player.
+        EXPECT_GT(
+            number(run.out, R"(\n  Vickers enabled=true [^\n]*_character=<Gunner Robot> [^\n]*curOverheating=)" + num),
+            0);
+    }
+}
+
 // Each prepared folder is what the tool makes of its readable description, to the byte.
 TEST_F(HostTest, ThePreparedDataIsWhatSavemakeWritesFromItsDescription)
 {
-    for (const char* name : {"arena", "dog"})
+    for (const char* name : {"arena", "dog", "menu"})
     {
         const fs::path prepared = testsupport::AssetsDir() / "input" / (std::string(name) + ".data");
         const fs::path out = Work() / "made" / name;
@@ -745,6 +859,8 @@ TEST_F(HostTest, SavemakeRefusesABadDescriptionNamingThePlace)
         {R"({"dogAds": [1, 2]})", ": dogAds[1]: must be a whole number 0..1"},
         {R"({"dogAds": 1})", ": dogAds: must be a list of at most 18 marks"},
         {R"({"agreement": 1})", ": agreement: must be true or false"},
+        {R"({"exp": -1})", ": exp: must be a whole number 0..2147483647"},
+        {R"({"exp": 1.5})", ": exp: must be a whole number 0..2147483647"},
     };
     for (const auto& [text, message] : cases)
     {
@@ -757,8 +873,14 @@ TEST_F(HostTest, SavemakeRefusesABadDescriptionNamingThePlace)
     }
 }
 
-/// The progress record the host left in `data`, read back through the game's own loader.
-SavaData ReadProgress(const fs::path& data)
+/// The three records the host left in `data`, read back through the game's own loaders.
+struct Records
+{
+    SetData set;
+    SavaData sava;
+    SkillData skill;
+};
+Records ReadRecords(const fs::path& data)
 {
     engine::EngineConfig config;
     config.assetsPath = testsupport::AssetsDir().string();
@@ -771,12 +893,17 @@ SavaData ReadProgress(const fs::path& data)
     ResourceData::Reset();
     ResourceData::Instance()->Init();
     GameData::Init();
-    SavaData sava = *GameData::savaData;
+    Records records{*GameData::setData, *GameData::savaData, *GameData::skillData};
     ResourceData::Reset();
     GameData::Reset();
     engine::Engine::Shutdown();
     engine::Log::SetConsole(true);
-    return sava;
+    return records;
+}
+
+SavaData ReadProgress(const fs::path& data)
+{
+    return ReadRecords(data).sava;
 }
 
 // The soldiers script's save, read back through the game's own loader.
@@ -864,5 +991,99 @@ TEST_F(HostTest, TheLootScriptTradesAtTheLandingSiteAndTheProgressFileHoldsItsIt
     EXPECT_NE(after.backpackCoin, fresh.backpackCoin);
     EXPECT_GT(after.backpackCoin, 0);
     EXPECT_EQ(after.stachCoin, fresh.stachCoin);
+}
+
+std::vector<std::string> Keys(const BackpackItems& items)
+{
+    std::vector<std::string> keys;
+    for (const auto& slot : *items)
+        if (slot)
+            keys.push_back(slot->key);
+    return keys;
+}
+
+// The default script's settings and gift on a first start: in the run the volume slider is dragged to half, "Aim"
+// is dragged to a new place and enlarged once in the layout editor and the settings saved; back in the menu after
+// the death the gift's ad puts its kit into the emptied backpack.
+TEST_F(HostTest, ThePlayScriptSavesTheSettingsItChangedAndTheGiftsKit)
+{
+    const fs::path data = Work() / "play";
+    HostRun run = Run({"--data-dir", data.string(), "--input", (testsupport::AssetsDir() / "input/play.json").string(),
+                       "--log", "warning"});
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    EXPECT_EQ(run.err, "") << Describe(run);
+    const Records records = ReadRecords(data);
+    EXPECT_FLOAT_EQ(records.set.volume, 0.5f);
+    // The finger left "Aim" at (1300, 450) of the 1920 x 1080 screen: its centre there, anchored at the bottom
+    // centre, one step of 10 larger.
+    EXPECT_NEAR(records.set.aimPos.x, 1300 - 960, 0.01f);
+    EXPECT_NEAR(records.set.aimPos.y, 450, 0.01f);
+    EXPECT_EQ(records.set.aimSize.ToV2(), (engine::Vector2{110, 110}));
+    const SetData defaults;
+    EXPECT_EQ(records.set.movePos.ToV2(), defaults.movePos.ToV2()) << "the other controls stay";
+    EXPECT_EQ(Keys(records.sava.backpackItems),
+              (std::vector<std::string>{"ak", "Muzzle17", "Magazine30", "RedPoint", "Bullet762", "Bullet762", "Food2",
+                                        "Water3"}));
+    for (std::size_t i : {4u, 5u})
+    {
+        auto stack = std::dynamic_pointer_cast<BulletItem>(records.sava.backpackItems->at(i));
+        ASSERT_NE(stack, nullptr);
+        EXPECT_EQ(stack->curNum, stack->maxNum);
+    }
+}
+
+/// The date of `ticks` (100 ns since the start of year 1), as the game saves a day.
+std::int64_t Day(int year, int month, int day)
+{
+    return engine::Clock::ToTicks({year, month, day});
+}
+
+// From a prepared save (the agreement accepted, 5200 experience: level 5) on 4 January 2027: three points on the
+// first skill and two on the fourth (a sixth is refused), the dress unlocked by its ad and the next hair chosen, the
+// first pet by its ad, and a locked pet refused the same day. A run on the next day unlocks that pet; every change is
+// read back from the files, and the chosen hair is the one the menu's player shows on a later start.
+TEST_F(HostTest, TheMenuScriptBuysSkillsUnlocksADressAndAPetAndTheDayLockHoldsUntilMidnight)
+{
+    const fs::path data = Work() / "menu";
+    const std::string script = (testsupport::AssetsDir() / "input/menu.json").string();
+    HostRun run = Run({"--data-dir", data.string(), "--data-from", MenuData(), "--date", "2027-01-04", "--input",
+                       script, "--log", "warning", "--dump-ui"});
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    EXPECT_EQ(run.err, "") << Describe(run);
+    EXPECT_TRUE(Contains(run.out, "Popups/UIHint/Show2/Content [660, 500, 600, 80] text=\"24点后才能再解锁宠物"))
+        << "the refusal is on screen at the end\n"
+        << Describe(run);
+    Records first = ReadRecords(data);
+    EXPECT_EQ(first.skill.shenQiangShouLv, 3);
+    EXPECT_EQ(first.skill.tiYuShengLv, 2);
+    EXPECT_EQ(first.skill.quanWangLv + first.skill.kuaiQiangShouLv, 0);
+    EXPECT_EQ(first.sava.dress, 1);
+    EXPECT_EQ(first.sava.hairType, 1);
+    EXPECT_EQ(first.sava.dog, 0);
+    EXPECT_EQ(first.sava.dogAds->at(0), 1);
+    EXPECT_EQ(first.sava.dogAds->at(2), 0) << "refused on the day of the first pet";
+    EXPECT_EQ(first.sava.petTicks, Day(2027, 1, 4));
+    EXPECT_EQ(first.sava.exp, 5200);
+
+    const std::string next = Write("next.json", R"({"endTime": 5, "events": [
+        {"time": 1.5, "click": "Canvas/StoreNotice/Close"},
+        {"time": 2.0, "click": "Canvas/PageButtons/Pet"},
+        {"time": 2.6, "click": "Canvas/OptionPage/Pet/PetType/Types/Type2"},
+        {"time": 3.0, "click": "Canvas/OptionPage/Pet/Ads"}]})");
+    // The same day again: still refused.
+    run = Run({"--data-dir", data.string(), "--date", "2027-01-04", "--input", next, "--log", "warning"});
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    EXPECT_EQ(ReadRecords(data).sava.dogAds->at(2), 0);
+    // The next day: unlocked.
+    run =
+        Run({"--data-dir", data.string(), "--date", "2027-01-05", "--input", next, "--log", "warning", "--dump-world"});
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    const Records second = ReadRecords(data);
+    EXPECT_EQ(second.sava.dogAds->at(2), 1);
+    EXPECT_EQ(second.sava.dog, 2);
+    EXPECT_EQ(second.sava.petTicks, Day(2027, 1, 5));
+    EXPECT_FLOAT_EQ(second.sava.dogRange, 22);
+    EXPECT_TRUE(Contains(run.out, "Player/Model/Hair/Hair1 active=true inTree=true")) << Describe(run);
+    EXPECT_TRUE(Contains(run.out, "Player/Model/Hair/Hair0 active=false")) << Describe(run);
 }
 } // namespace

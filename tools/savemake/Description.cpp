@@ -186,6 +186,8 @@ void Apply(SavaData& sava, const json& d, const ResourceData& tables)
                 throw Failure("agreement: must be true or false");
             sava.agreement = value.get<bool>();
         }
+        else if (member == "exp")
+            sava.exp = Whole(value, member, 0, 2147483647);
         else if (member == "dog")
             sava.dog = Whole(value, member, -1, static_cast<long long>(SavaData::PetTypes) - 1);
         else if (member == "dogAds")
@@ -196,7 +198,8 @@ void Apply(SavaData& sava, const json& d, const ResourceData& tables)
                 (*sava.dogAds)[i] = Whole(value[i], "dogAds[" + std::to_string(i) + "]", 0, 1);
         }
         else
-            throw Failure("unknown member \"" + member + "\" (about, backpack, guns, defence, agreement, dog, dogAds)");
+            throw Failure("unknown member \"" + member +
+                          "\" (about, backpack, guns, defence, agreement, exp, dog, dogAds)");
     }
     for (std::size_t i = 0; i < sava.gunItems->size(); ++i)
         if ((*sava.gunItems)[i] && (*sava.gunItems)[i]->itemType != ItemType::Gun)

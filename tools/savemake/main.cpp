@@ -8,12 +8,12 @@
 //    "backpack": [{"bullet": "Bullet9", "count": 60}, null, {"gun": "m4", "rounds": 0}],
 //    "guns": [{"gun": "ump", "rounds": 30, "modules": ["Magazine30", "RedPoint"]}, null],
 //    "defence": [{"defence": "Helmet1"}, null],
-//    "agreement": true, "dog": 0, "dogAds": [1]}
+//    "agreement": true, "exp": 5200, "dog": 0, "dogAds": [1]}
 //
 // "backpack" replaces every backpack slot (null leaves one empty), "guns" the two gun slots and "defence" the
-// helmet and body-armour slots; "agreement" marks the user agreement accepted, "dog" is the owned pet (-1 none) and
-// "dogAds" the first entries of the pets' unlock marks (0 or 1; the rest stay 0); what the description leaves out
-// keeps its first-start contents. An item names its
+// helmet and body-armour slots; "agreement" marks the user agreement accepted, "exp" is the saved experience, "dog"
+// the owned pet (-1 none) and "dogAds" the first entries of the pets' unlock marks (0 or 1; the rest stay 0); what
+// the description leaves out keeps its first-start contents. An item names its
 // table row by its kind: "gun" (with "rounds" in the magazine and "modules", each fitted in its module's slot),
 // "module", "bullet" and "consumable" (with "count", 1 up to the row's stack size), "defence", "sell".
 // The same description always gives the same bytes.

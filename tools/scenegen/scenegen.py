@@ -1,11 +1,12 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Builds the run scene "Game" and the zombie templates from tools/scenegen/game.json.
 
     scenegen.py ROOT            writes the files under ROOT/assets
     scenegen.py --check ROOT    exits 1 naming every file that differs from what it would write
 
 The output is a pure function of the description, the Arena scene's HUD and the six population centres below, so the
-files are reproducible; the build checks them (ctest: scenegen_up_to_date).
+files are reproducible; the build checks them (ctest: scenegen_up_to_date). Besides the scene it writes the house
+template and a top view of the map, assets/scenes/Game.png (drawn with Pillow).
 """
 import json
 import math
@@ -76,6 +77,221 @@ def zombie_template(cls, models):
         "children": children,
     }
     return {"format": 1, "objects": [root]}
+
+
+# ---- the terrain -------------------------------------------------------------------------------------------------
+
+def smooth(t):
+    t = min(max(t, 0.0), 1.0)
+    return t * t * (3 - 2 * t)
+
+
+class Terrain:
+    """The height field of the map: samples `cell` apart from the corner (x0, z0), row after row along z."""
+
+    def __init__(self, desc, rng, sites):
+        g, t = desc["ground"], desc["terrain"]
+        (cx, cz), (sx, sz) = g["centre"], g["size"]
+        self.cell = t["cellSize"]
+        self.x0, self.z0 = cx - sx / 2, cz - sz / 2
+        self.x1, self.z1 = cx + sx / 2, cz + sz / 2
+        self.columns = int(round(sx / self.cell)) + 1
+        self.rows = int(round(sz / self.cell)) + 1
+        self.water = t["waterLevel"]
+        self.base = t["base"]
+        self.octaves = []
+        for wavelength, amplitude in t["octaves"]:
+            nx, nz = int(sx / wavelength) + 2, int(sz / wavelength) + 2
+            self.octaves.append((wavelength, amplitude, nx, [rng.uniform(-1, 1) for _ in range(nx * nz)]))
+        self.coast = t["coast"]
+        self.sea_floor = t["seaFloor"]
+        self.lakes = self.place_lakes(t["lakes"], rng, sites)
+        # Levelled plains: the towns of the population centres, then the landing site.
+        self.plains = []
+        for (px, pz), key in sites["plains"]:
+            p = t[key]
+            level = round(min(max(self.noise(px, pz), p["lowest"]), p["highest"]), 2)
+            self.plains.append((px, pz, p["flat"], p["blend"], level))
+        self.heights = [round(self.shape(self.x0 + c * self.cell, self.z0 + r * self.cell), 2)
+                        for r in range(self.rows) for c in range(self.columns)]
+
+    def noise(self, x, z):
+        h = self.base
+        for wavelength, amplitude, nx, lattice in self.octaves:
+            u, v = (x - self.x0) / wavelength, (z - self.z0) / wavelength
+            i, j = int(u), int(v)
+            fu, fv = smooth(u - i), smooth(v - j)
+            at = lambda a, b: lattice[(j + b) * nx + i + a]
+            top = at(0, 0) + (at(1, 0) - at(0, 0)) * fu
+            bottom = at(0, 1) + (at(1, 1) - at(0, 1)) * fu
+            h += amplitude * (top + (bottom - top) * fv)
+        return h
+
+    def place_lakes(self, lakes, rng, sites):
+        out = []
+        keep_clear = sites["dry"]
+        for _ in range(400):
+            if len(out) == lakes["count"]:
+                break
+            r = rng.uniform(*lakes["radius"])
+            x = rng.uniform(self.x0 + 200, self.x1 - 200)
+            z = rng.uniform(self.z0 + 200, self.z1 - 200 - self.coast["sea"] - self.coast["shore"])
+            if any(math.hypot(x - px, z - pz) < lakes["clearance"] + r for px, pz in keep_clear):
+                continue
+            if any(math.hypot(x - lx, z - lz) < lr + r + 2 * lakes["bank"] for lx, lz, lr, _, _ in out):
+                continue
+            out.append((round(x), round(z), round(r), lakes["bottom"], lakes["bank"]))
+        return out
+
+    def shape(self, x, z):
+        h = self.noise(x, z)
+        for lx, lz, r, bottom, bank in self.lakes:
+            d = math.hypot(x - lx, z - lz)
+            h = min(h, bottom + (h - bottom) * smooth((d - r) / bank))
+        for px, pz, flat, blend, level in self.plains:
+            w = 1 - smooth((math.hypot(x - px, z - pz) - flat) / blend)
+            h += (level - h) * w
+        d = self.z1 - z  # the coast runs along the north edge
+        h = self.sea_floor + (h - self.sea_floor) * smooth((d - self.coast["sea"]) / self.coast["shore"])
+        return h
+
+    def at(self, x, z):
+        """The ground's height at (x, z), on the two triangles of its grid square as the engine splits them."""
+        u = min(max((x - self.x0) / self.cell, 0), self.columns - 1)
+        v = min(max((z - self.z0) / self.cell, 0), self.rows - 1)
+        c, r = min(int(u), self.columns - 2), min(int(v), self.rows - 2)
+        fu, fv = u - c, v - r
+        h = lambda dc, dr: self.heights[(r + dr) * self.columns + c + dc]
+        if fu + fv <= 1:
+            return h(0, 0) + (h(1, 0) - h(0, 0)) * fu + (h(0, 1) - h(0, 0)) * fv
+        return h(1, 1) + (h(0, 1) - h(1, 1)) * (1 - fu) + (h(1, 0) - h(1, 1)) * (1 - fv)
+
+    def inside(self, x, z, margin=0):
+        return self.x0 + margin <= x <= self.x1 - margin and self.z0 + margin <= z <= self.z1 - margin
+
+    def flat(self, x, z, half, tolerance=0.02):
+        """Whether the ground is level (and dry) over the square of `half` around (x, z)."""
+        h = self.at(x, z)
+        if h < self.water + 1.5:
+            return False
+        return all(abs(self.at(x + dx * half, z + dz * half) - h) <= tolerance
+                   for dx in (-1, 0, 1) for dz in (-1, 0, 1))
+
+    def component(self):
+        return {"type": "HeightFieldCollider", "columns": self.columns, "rows": self.rows, "cellSize": self.cell,
+                "heights": HEIGHTS}
+
+
+# The height list is written on one line (a placeholder while the rest of the scene is laid out).
+HEIGHTS = "@heights@"
+
+
+# ---- buildings and scenery --------------------------------------------------------------------------------------
+
+def box(name, layer, at, size, yaw=None):
+    o = {"name": name, "layer": layer, "position": [round(v, 3) for v in at],
+         "components": [{"type": "BoxCollider", "size": [round(v, 3) for v in size]}]}
+    if yaw:
+        o["rotation"] = [0, yaw, 0]
+    return o
+
+
+def house_template(b, layer):
+    # Local space: the ground at y 0 under the house's middle; the front door faces +z, the back door -z.
+    (w, d), f, foot, h, t = b["size"], b["floor"], b["foundation"], b["wallHeight"], b["wall"]
+    door_w, door_h = b["door"]
+    walls = []
+    segment = (w - door_w) / 2
+    for side, z in (("Front", d / 2 - t / 2), ("Back", -d / 2 + t / 2)):
+        for part, x in (("Left", -(door_w + segment) / 2), ("Right", (door_w + segment) / 2)):
+            walls.append(box(side + part, layer, [x, f + h / 2, z], [segment, h, t]))
+        walls.append(box(side + "Lintel", layer, [0, f + door_h + (h - door_h) / 2, z], [door_w, h - door_h, t]))
+    for side, x in (("Left", -w / 2 + t / 2), ("Right", w / 2 - t / 2)):
+        walls.append(box(side, layer, [x, f + h / 2, 0], [t, h, d - 2 * t]))
+    children = [
+        box("Floor", 19, [0, (f - foot) / 2, 0], [w, f + foot, d]),
+        {"name": "Walls", "children": walls},
+        box("Roof", layer, [0, f + h + 0.15, 0], [w + 0.6, 0.3, d + 0.6]),
+        {"name": "ZombiePos", "children": [{"name": "Z%d" % i, "position": [x, f + 1, z]}
+                                           for i, (x, z) in enumerate(b["zombies"])]},
+        {"name": "ItemPos", "children": [{"name": "I%d" % i, "position": [x, f + 0.1, z]}
+                                         for i, (x, z) in enumerate(b["items"])]},
+    ]
+    root = {"name": "House", "active": False,
+            "components": [{"type": "House", "itemInfos": b["itemInfos"]}], "children": children}
+    return {"format": 1, "objects": [root]}
+
+
+def turn(yaw, lx, lz):
+    """A point of an object's space (lx, lz) turned by the object's yaw (degrees; +z turns towards +x)."""
+    a = math.radians(yaw)
+    return lx * math.cos(a) + lz * math.sin(a), -lx * math.sin(a) + lz * math.cos(a)
+
+
+def scenery(desc, rng, terrain, house_sites, landing_at):
+    sc, layer = desc["scenery"], desc["buildingLayer"]
+    towns = [(x, z) for x, z in CENTRES]
+    town_reach = desc["terrain"]["towns"]["flat"] + desc["terrain"]["towns"]["blend"]
+
+    def clear(x, z, near_house):
+        return (terrain.inside(x, z, 30) and terrain.at(x, z) > terrain.water + 0.6 and
+                math.hypot(x - landing_at[0], z - landing_at[1]) > sc["clearance"] and
+                all(math.hypot(x - hx, z - hz) > near_house for hx, hz, _ in house_sites))
+
+    trees = []
+    f = sc["forests"]
+    radius, height = f["trunk"]
+    for _ in range(f["count"]):
+        for _ in range(200):
+            fx, fz = rng.uniform(terrain.x0, terrain.x1), rng.uniform(terrain.z0, terrain.z1)
+            if clear(fx, fz, 60) and all(math.hypot(fx - x, fz - z) > town_reach for x, z in towns):
+                break
+        for _ in range(f["trees"]):
+            a, r = rng.uniform(0, 2 * math.pi), f["radius"] * math.sqrt(rng.random())
+            x, z = round(fx + r * math.cos(a), 1), round(fz + r * math.sin(a), 1)
+            if not clear(x, z, 12):
+                continue
+            trees.append({"name": "Tree%d" % len(trees), "layer": layer,
+                          "position": [x, round(terrain.at(x, z), 2), z],
+                          "components": [{"type": "CapsuleCollider", "radius": radius, "height": height,
+                                          "center": [0, height / 2, 0]}]})
+    rocks = []
+    lo, hi = sc["rocks"]["size"]
+    for _ in range(sc["rocks"]["count"]):
+        x, z = round(rng.uniform(terrain.x0, terrain.x1), 1), round(rng.uniform(terrain.z0, terrain.z1), 1)
+        size = [round(rng.uniform(lo, hi), 2), round(rng.uniform(lo, hi) * 0.6, 2), round(rng.uniform(lo, hi), 2)]
+        yaw = rng.randrange(0, 360)
+        if clear(x, z, 14):
+            rocks.append(box("Rock%d" % len(rocks), layer, [x, terrain.at(x, z) + size[1] * 0.3, z], size, yaw))
+    fences = []
+    fc = sc["fences"]
+    w = desc["houses"]["building"]["size"][0]
+    for i, (hx, hz, yaw) in enumerate(house_sites):
+        if i % fc["every"]:
+            continue
+        side = 1 if rng.random() < 0.5 else -1
+        dx, dz = turn(yaw, side * (w / 2 + fc["gap"]), 0)
+        x, z = hx + dx, hz + dz
+        fences.append(box("Fence%d" % len(fences), layer, [x, terrain.at(x, z) + fc["height"] / 2, z],
+                          [0.15, fc["height"], fc["length"]], yaw))
+    wrecks = []
+    wr = sc["wrecks"]
+    for cx, cz in towns:
+        made = 0
+        for _ in range(100):
+            if made == wr["perTown"]:
+                break
+            a, r = rng.uniform(0, 2 * math.pi), rng.uniform(*wr["ring"])
+            x, z = round(cx + r * math.cos(a), 1), round(cz + r * math.sin(a), 1)
+            if not clear(x, z, 14) or not terrain.flat(x, z, 3, 0.3):
+                continue
+            size = wr["size"]
+            wrecks.append(box("Wreck%d" % len(wrecks), layer, [x, terrain.at(x, z) + size[1] / 2, z], size,
+                              rng.randrange(0, 360)))
+            made += 1
+    return {"name": "Scenery", "children": [{"name": "Trees", "children": trees}, {"name": "Rocks", "children": rocks},
+                                            {"name": "Fences", "children": fences},
+                                            {"name": "Wrecks", "children": wrecks}]}
 
 
 # ---- the run scene ----------------------------------------------------------------------------------------------
@@ -162,19 +378,26 @@ def hud(root):
     return canvas, built
 
 
-def houses(desc, rng):
+def houses(desc, rng, terrain):
+    # Each house stands on level ground (its floor a step above it at every door) with room around it.
     h = desc["houses"]
+    half = math.hypot(*h["building"]["size"]) / 2 + 2
     placed = []
     out = []
     for fixed in h["fixed"]:
         placed.append(tuple(fixed["at"]))
         out.append((fixed["template"], fixed["at"], 0))
     for cx, cz in CENTRES:
-        made = 0
+        made = tries = 0
         while made < h["perCentre"]:
+            tries += 1
+            if tries > 5000:
+                raise SystemExit("scenegen: no level ground for the houses of the centre (%d, %d)" % (cx, cz))
             x = round(cx + rng.uniform(-h["spread"], h["spread"]))
             z = round(cz + rng.uniform(-h["spread"], h["spread"]))
             if any(math.hypot(x - px, z - pz) < h["minimumGap"] for px, pz in placed):
+                continue
+            if not terrain.flat(x, z, half):
                 continue
             placed.append((x, z))
             out.append((h["template"], [x, z], rng.randrange(0, 360, 90)))
@@ -219,6 +442,14 @@ def landing(desc, top):
     return objects
 
 
+def map_sites(desc):
+    """Where the terrain must be dry land, and which places it levels."""
+    spawn = desc["playerSpawns"][0]
+    dry = list(CENTRES) + [tuple(p) for p in desc["extraCentres"]] + [tuple(p) for p in desc["playerSpawns"]]
+    plains = [(c, "towns") for c in CENTRES] + [(tuple(spawn), "landingSite")]
+    return {"dry": dry, "plains": plains}
+
+
 def renamed_refs(node, old, new):
     # A template's references name its own root; a copy under another name must name its own.
     if isinstance(node, dict):
@@ -251,14 +482,29 @@ def companions(root, desc, top):
             if c["type"] == "Robot":
                 c["hp"] = c["maxHP"] = placed["hp"]
                 c["advancePos"] = [[site[0] + p[0], top, site[1] + p[1]] for p in placed["route"]]
+                if "uses" in placed:
+                    c["targetInteractionItem"] = ref(placed["uses"])
         objects.append(soldier)
     return objects
+
+
+def vehicles(desc, terrain):
+    site = desc["playerSpawns"][0]
+
+    def ground(v):
+        x, z = site[0] + v["at"][0], site[1] + v["at"][1]
+        return [x, round(terrain.at(x, z) + v.get("lift", 0), 3), z]
+
+    return [{"template": v["template"], "name": v["name"], "position": ground(v),
+             "rotation": [0, v["yaw"], 0]} for v in desc["vehicles"]["placed"]]
 
 
 def game_scene(root, desc):
     rng = random.Random(desc["seed"])
     g = desc["ground"]
-    top = g["top"]
+    terrain = Terrain(desc, rng, map_sites(desc))
+    spawn = desc["playerSpawns"][0]
+    top = terrain.at(*spawn)
     (cx, cz), (sx, sz) = g["centre"], g["size"]
     canvas, built = hud(root)
     children = []
@@ -268,25 +514,27 @@ def game_scene(root, desc):
     children.insert(len(children) - 1, kill_feed())
     canvas = dict(canvas, children=children)
 
-    def point(p, y=top):
-        return [p[0], y, p[1]]
+    def point(p, lift=0.0):
+        return [p[0], round(terrain.at(*p) + lift, 3), p[1]]
 
+    placed = houses(desc, rng, terrain)
     house_entries = [{"template": t, "name": "House%d" % i, "position": point(at),
-                      "rotation": [0, yaw, 0]} for i, (t, at, yaw) in enumerate(houses(desc, rng))]
+                      "rotation": [0, yaw, 0]} for i, (t, at, yaw) in enumerate(placed)]
+    house_sites = [(at[0], at[1], yaw) for t, at, yaw in placed if t == desc["houses"]["template"]]
     ev = desc["evacuation"]
-    ring = [[round(ev["radius"] * math.cos(2 * math.pi * i / ev["points"]), 3), top + 1,
+    ring = [[round(ev["radius"] * math.cos(2 * math.pi * i / ev["points"]), 3), 1,
              round(ev["radius"] * math.sin(2 * math.pi * i / ev["points"]), 3)] for i in range(ev["points"])]
-    spawn = desc["playerSpawns"][0]
-    nav = dict(desc["navigation"], bake=True, layers=[g["layer"]])
+    nav = dict(desc["navigation"], bake=True, layers=[g["layer"]], obstacleLayers=[desc["buildingLayer"]],
+               waterLevel=terrain.water, includeInactive=True)
     objects = [
         {"name": "UICamera", "tag": "UICamera", "components": [{"type": "Camera", "depth": 10}]},
         # The HUD comes first, so that the run screen wakes before the player and the map.
         canvas,
-        {"name": "Ground", "layer": g["layer"], "position": [cx, top - 0.5, cz],
-         "components": [{"type": "BoxCollider", "size": [sx, 1, sz]}]},
+        {"name": "Terrain", "layer": g["layer"], "position": [terrain.x0, 0, terrain.z0],
+         "components": [terrain.component()]},
         {"name": "Sun", "rotation": [90, 0, 0],
          "components": [{"type": "Light", "kind": "Directional", "intensity": desc["sun"]["intensity"]}]},
-        {"template": "Player/Player", "name": "Player", "position": point(spawn, top + 1)},
+        {"template": "Player/Player", "name": "Player", "position": point(spawn, 1)},
         {"name": "Map", "components": [{
             "type": "Map",
             "directionalLight": ref("Sun", "Light"), "playClip": {"asset": "Audio/Map/play"},
@@ -296,15 +544,81 @@ def game_scene(root, desc):
             "zombieRangePos": ref("Map/RangePos"),
             "rangeItems": [{"asset": a} for a in desc["rangeItems"]]}],
          "children": [
-             {"name": "PlayerPos", "children": [{"name": "P%d" % i, "position": point(p, top + 1)}
+             {"name": "PlayerPos", "children": [{"name": "P%d" % i, "position": point(p, 1)}
                                                 for i, p in enumerate(desc["playerSpawns"])]},
              {"name": "RangePos", "children": [{"name": "R%d" % i, "position": point(p)}
                                                for i, p in enumerate(desc["extraCentres"])]},
              {"name": "Houses", "children": house_entries}]},
         {"name": "Evacuate", "position": point(ev["centre"]), "components": [{"type": "Evacuate"}],
-         "children": [{"name": "Point%d" % i, "position": [p[0], 1, p[2]]} for i, p in enumerate(ring)]},
-    ] + landing(desc, top) + companions(root, desc, top)
-    return {"format": 1, "settings": {"navigation": nav, "fog": True}, "objects": objects}
+         "children": [{"name": "Point%d" % i, "position": p} for i, p in enumerate(ring)]},
+        scenery(desc, rng, terrain, house_sites, spawn),
+    ] + landing(desc, top) + vehicles(desc, terrain) + companions(root, desc, top)
+    scene = {"format": 1, "settings": {"navigation": nav, "fog": True}, "objects": objects}
+    return scene, terrain, placed
+
+
+# ---- the top view ------------------------------------------------------------------------------------------------
+
+def top_view(desc, scene, terrain, placed):
+    """The map seen from above as a PNG, north (+z) up, 5 units a pixel: ground shaded by height, water by depth,
+    trees, rocks, fences and wrecks, houses, the population centres (red rings), the extra centres (orange), the
+    spawns (yellow), the evacuation points (cyan) and the trade post (magenta)."""
+    import io
+    try:
+        from PIL import Image, ImageDraw
+    except ImportError:
+        raise SystemExit("scenegen: the top view needs Pillow (the Debian package python3-pil)")
+
+    scale = 5
+    w, h = int((terrain.x1 - terrain.x0) / scale), int((terrain.z1 - terrain.z0) / scale)
+    image = Image.new("RGB", (w, h))
+    pixels = image.load()
+    for py in range(h):
+        z = terrain.z1 - (py + 0.5) * scale
+        for px in range(w):
+            height = terrain.at(terrain.x0 + (px + 0.5) * scale, z)
+            if height <= terrain.water:
+                d = min((terrain.water - height) / 8, 1)
+                pixels[px, py] = (int(70 - 40 * d), int(130 - 50 * d), int(200 - 60 * d))
+            else:
+                t = min((height - terrain.water) / 40, 1)
+                pixels[px, py] = (int(90 + 110 * t), int(150 + 20 * t - 30 * t * t), int(70 + 60 * t))
+    draw = ImageDraw.Draw(image)
+
+    def at(x, z):
+        return (x - terrain.x0) / scale, (terrain.z1 - z) / scale
+
+    def dot(x, z, r, fill=None, outline=None, width=1):
+        cx, cy = at(x, z)
+        draw.ellipse([cx - r, cy - r, cx + r, cy + r], fill=fill, outline=outline, width=width)
+
+    groups = {c["name"]: c["children"] for c in next(o for o in scene["objects"] if o["name"] == "Scenery")["children"]}
+    for tree in groups["Trees"]:
+        dot(tree["position"][0], tree["position"][2], 1, fill=(30, 80, 30))
+    for kind, colour in (("Rocks", (120, 120, 120)), ("Fences", (140, 100, 60)), ("Wrecks", (60, 60, 70))):
+        for o in groups[kind]:
+            dot(o["position"][0], o["position"][2], 1, fill=colour)
+    bw, bd = desc["houses"]["building"]["size"]
+    for template, (x, z), yaw in placed:
+        corners = [at(x + dx, z + dz) for dx, dz in (turn(yaw, sx * bw / 2, sz * bd / 2)
+                                                    for sx, sz in ((-1, -1), (1, -1), (1, 1), (-1, 1)))]
+        draw.polygon(corners, fill=(150, 40, 30), outline=(60, 10, 10))
+    for x, z in CENTRES:
+        dot(x, z, 300 / scale, outline=(200, 30, 30), width=2)
+    for x, z in desc["extraCentres"]:
+        dot(x, z, 100 / scale, outline=(230, 140, 20), width=2)
+    ev = desc["evacuation"]
+    for i in range(ev["points"]):
+        a = 2 * math.pi * i / ev["points"]
+        dot(ev["centre"][0] + ev["radius"] * math.cos(a), ev["centre"][1] + ev["radius"] * math.sin(a), 2,
+            fill=(0, 230, 230))
+    for x, z in desc["playerSpawns"]:
+        dot(x, z, 5, outline=(255, 230, 0), width=2)
+    spawn = desc["playerSpawns"][0]
+    dot(spawn[0] + desc["landing"]["merchant"][0], spawn[1] + desc["landing"]["merchant"][1], 3, fill=(230, 0, 200))
+    out = io.BytesIO()
+    image.save(out, format="PNG")
+    return out.getvalue()
 
 
 def outputs(root):
@@ -312,8 +626,15 @@ def outputs(root):
     files = {}
     for path, z in desc["zombies"].items():
         files["assets/resources/%s.json" % path] = zombie_template(z["class"], z["models"])
-    files["assets/scenes/Game.json"] = game_scene(root, desc)
-    return {p: json.dumps(v, indent=1, ensure_ascii=False) + "\n" for p, v in files.items()}
+    files["assets/resources/House/House.json"] = house_template(desc["houses"]["building"], desc["buildingLayer"])
+    scene, terrain, placed = game_scene(root, desc)
+    out = {p: json.dumps(v, indent=1, ensure_ascii=False) + "\n" for p, v in files.items()}
+    heights = json.dumps([h if h != int(h) else int(h) for h in terrain.heights], separators=(",", ":"))
+    out["assets/scenes/Game.json"] = (json.dumps(scene, indent=1, ensure_ascii=False) + "\n").replace(
+        json.dumps(HEIGHTS), heights)
+    out = {p: v.encode("utf-8") for p, v in out.items()}
+    out["assets/scenes/Game.png"] = top_view(desc, scene, terrain, placed)
+    return out
 
 
 def main(argv):
@@ -327,11 +648,11 @@ def main(argv):
     for rel, content in outputs(root).items():
         target = root / rel
         if check:
-            if not target.exists() or target.read_text(encoding="utf-8") != content:
+            if not target.exists() or target.read_bytes() != content:
                 stale.append(rel)
         else:
             target.parent.mkdir(parents=True, exist_ok=True)
-            target.write_text(content, encoding="utf-8")
+            target.write_bytes(content)
     for rel in stale:
         print("scenegen: %s is not what tools/scenegen/game.json builds; run tools/scenegen/scenegen.py ." % rel,
               file=sys.stderr)

@@ -37,18 +37,19 @@ void UIArmor::SetArmor(Player* player, Armor* armor)
         return;
     engine::Ref<Player> who = player;
     engine::Ref<Armor> vehicle = armor;
-    for (const auto& seat : armor->armorWeapons)
+    for (std::size_t i = 0; i < armor->armorWeapons.size(); ++i)
     {
+        const ArmorWeapon& seat = armor->armorWeapons[i];
         engine::SceneObject* button = _pool->Pop(transPos->GetSceneObject());
         button->SetActive(true);
         if (auto* rect = button->GetComponent<engine::UIRect>())
-            rect->SetAnchorOffset(seat->iconPos);
-        std::weak_ptr<ArmorWeapon> weakSeat = seat;
+            rect->SetAnchorOffset(seat.iconPos);
         if (auto* b = button->GetComponent<engine::Button>())
-            b->onClick = GetBtnEvent({[this, who, vehicle, weakSeat]
+            b->onClick = GetBtnEvent({[this, who, vehicle, i]
                                       {
-                                          if (auto s = weakSeat.lock())
-                                              PlayerChangeWeapon(who.Get(), vehicle.Get(), s.get());
+                                          Armor* a = vehicle.Get();
+                                          if (a && i < a->armorWeapons.size())
+                                              PlayerChangeWeapon(who.Get(), a, &a->armorWeapons[i]);
                                       }});
     }
 }

@@ -20,6 +20,7 @@ void UIGame::EntityOnAwake()
     LanguageManager::Instance()->SetPath("chinese");
     ResourceData::Instance()->Init();
     GameData::Init();
+    GameData::ApplySettings();
     if (UIBackpack* backpack = UIBackpack::Instance())
     {
         backpack->SetBackpackSize();

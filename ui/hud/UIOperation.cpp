@@ -88,8 +88,44 @@ void UIOperation::ShowKnob(bool shown)
     Shown(transMoveChild.Get(), shown);
 }
 
+MoveComponent* UIOperation::Mover() const
+{
+    if (!_player)
+        return nullptr;
+    return _mounted ? _mountedMove : _player->moveComponent;
+}
+
+RotaComponent* UIOperation::Look() const
+{
+    if (!_player)
+        return nullptr;
+    return _mounted ? _mountedLook : _player->rotaComponent;
+}
+
+void UIOperation::EnableMounted(MoveComponent* move, RotaComponent* look, OnVoid<> aim, OnVoid<> fire1, OnVoid<> fire2,
+                                OnVoid<> fire3)
+{
+    if (RotaComponent* old = Look())
+        old->dragFire = false;
+    _mounted = true;
+    _mountedMove = move;
+    _mountedLook = look;
+    Shown(transMove.Get(), move != nullptr);
+    Shown(btnFilling.Get(), false);
+    Shown(btnJump.Get(), false);
+    if (engine::Button* b = btnAim.Get())
+        b->onClick = GetBtnEvent({std::move(aim)});
+    SetFire(std::move(fire1), std::move(fire2), std::move(fire3));
+}
+
 void UIOperation::EnableInfantry()
 {
+    if (_mounted)
+        if (RotaComponent* old = Look())
+            old->dragFire = false;
+    _mounted = false;
+    _mountedMove = nullptr;
+    _mountedLook = nullptr;
     Shown(transMove.Get(), true);
     Shown(btnAim.Get(), true);
     Shown(btnFilling.Get(), true);
@@ -125,7 +161,6 @@ void UIOperation::EnableInfantry()
 
 void UIOperation::SetFire(OnVoid<> fire1, OnVoid<> fire2, OnVoid<> fire3)
 {
-    engine::Ref<Player> player = _player;
     for (MonoButton* button : {btnLeftFire.Get(), btnRightFire.Get()})
     {
         if (!button)
@@ -133,25 +168,33 @@ void UIOperation::SetFire(OnVoid<> fire1, OnVoid<> fire2, OnVoid<> fire3)
         button->SetDownListen(
             [this, fire1](const engine::PointerEvent* event)
             {
+                // Locked (the layout editor moves the buttons): a touch neither fires nor turns the view.
+                if (!_canDrag)
+                    return;
                 if (fire1)
                     fire1();
                 DownFire(event);
             });
         button->SetHoldListen(
-            [fire2](const engine::PointerEvent*)
+            [this, fire2](const engine::PointerEvent*)
             {
-                if (fire2)
+                if (fire2 && _canDrag)
                     fire2();
             });
         button->SetUpListen(
-            [player, fire3](const engine::PointerEvent*)
+            [this, fire3](const engine::PointerEvent*)
             {
                 if (fire3)
                     fire3();
-                if (player && player->rotaComponent)
-                    player->rotaComponent->dragFire = false;
+                if (RotaComponent* look = Look())
+                    look->dragFire = false;
             });
-        button->SetDragListen([this](const engine::PointerEvent* event) { DragFire(event); });
+        button->SetDragListen(
+            [this](const engine::PointerEvent* event)
+            {
+                if (_canDrag)
+                    DragFire(event);
+            });
     }
 }
 
@@ -174,7 +217,7 @@ void UIOperation::DragFire(const engine::PointerEvent* event)
             delta = touch.delta / 5.0f;
             break;
         }
-    RotaComponent* look = _player ? _player->rotaComponent : nullptr;
+    RotaComponent* look = Look();
     if (!look)
         return;
     look->dragFire = true;
@@ -215,7 +258,7 @@ engine::Vector2 UIOperation::KnobPosition(engine::Vector2 local)
 
 void UIOperation::DragMove()
 {
-    PlayerMoveComponent* move = _player ? _player->moveComponent : nullptr;
+    MoveComponent* move = Mover();
     if (!_drag)
     {
         if (move)
@@ -243,7 +286,9 @@ void UIOperation::DragMove()
 void UIOperation::SetOperatopnState(bool state)
 {
     _canDrag = state;
-    for (engine::Button* b : {btnAim.Get(), btnFilling.Get(), btnJump.Get(), btnRun.Get(), btnDetection.Get()})
+    // The dog button too: while the settings screen's layout editor moves it, a touch must not send the dog.
+    for (engine::Button* b :
+         {btnAim.Get(), btnFilling.Get(), btnJump.Get(), btnRun.Get(), btnDog.Get(), btnDetection.Get()})
         if (b)
             b->SetInteractable(state);
 }

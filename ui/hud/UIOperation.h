@@ -15,6 +15,9 @@
 
 #include <span>
 
+class MoveComponent;
+class RotaComponent;
+
 /// The run's on-screen controls for the player on foot: a virtual joystick, two fire buttons whose drag turns the
 /// view, and the aim, reload, jump, run, dog and interact buttons. It turns touches into calls on the player's
 /// control, move and look components.
@@ -53,6 +56,11 @@ public:
 
     /// Shows the joystick and the aim, reload and jump buttons and binds every button.
     void EnableInfantry();
+    /// Aboard a vehicle or at an emplaced gun: the joystick drives `move` (none: nothing), the fire buttons' drag
+    /// and the touch look turn `look`, the aim button runs `aim`, the fire buttons run the three trigger actions;
+    /// the reload and jump buttons are hidden. EnableInfantry gives the controls back to the player on foot.
+    void EnableMounted(MoveComponent* move, RotaComponent* look, OnVoid<> aim, OnVoid<> fire1, OnVoid<> fire2,
+                       OnVoid<> fire3);
     /// The fire buttons' press, hold and release actions.
     void SetFire(OnVoid<> fire1, OnVoid<> fire2, OnVoid<> fire3);
     void DownFire(const engine::PointerEvent* event);
@@ -83,4 +91,10 @@ public:
 
 private:
     void ShowKnob(bool shown);
+    /// What the joystick and the look drags act on: the player's own components, or a mounted weapon's.
+    MoveComponent* Mover() const;
+    RotaComponent* Look() const;
+    bool _mounted = false;
+    MoveComponent* _mountedMove = nullptr;
+    RotaComponent* _mountedLook = nullptr;
 };

@@ -9,8 +9,10 @@
 #include "ui/menus/UILoad.h"
 #include "ui/menus/UIMenu.h"
 #include "ui/menus/UIOptionPage.h"
+#include "ui/menus/UIPet.h"
 #include "ui/menus/UIPlay.h"
 #include "ui/menus/UIPrivacy.h"
+#include "ui/menus/UISkill.h"
 
 void RegisterMenuScreens()
 {
@@ -28,6 +30,8 @@ void RegisterMenuScreens()
     TypeRegistry::Register<UIAgreement>();
     TypeRegistry::Register<UIPrivacy>();
     TypeRegistry::Register<UIGift>();
+    TypeRegistry::Register<UISkill>();
+    TypeRegistry::Register<UIPet>();
     // Each boot is a process of its own: the notice and the agreement's start-up come once per boot.
     engine::Engine::AddResetHandler(
         []

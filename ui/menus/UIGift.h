@@ -5,8 +5,8 @@
 #include "engine/ui/Text.h"
 #include "framework/managers/UIBase.h"
 
-/// The consolation offer "Gift" that the menu opens after a death whose penalty was not paid by an ad: its title,
-/// its close button and its opening scale. (The ad and its kit come with the gift itself.)
+/// The consolation offer "Gift" that the menu opens after a death whose penalty was not paid by an ad: one rewarded
+/// ad puts a starter kit into the backpack.
 class UIGift : public UIBase
 {
     ENGINE_COMPONENT(UIGift, UIBase)
@@ -20,8 +20,12 @@ public:
 
     static void DeclareFields(engine::FieldList<UIGift>& f);
 
-    /// Binds the title to "giftTitle" and the close button.
+    /// Binds the title to "giftTitle", the ad button and the close button.
     void EntityOnStart() override;
     /// Scales the screen to (1, 1, 1) from the scale the scene gives it.
     void EntityOnEnable() override;
+    /// Asks for the "gift" ad.
+    void Ads();
+    /// The ad's reward: the kit into the backpack (what does not fit is lost), saved; the screen closes.
+    void Reward();
 };

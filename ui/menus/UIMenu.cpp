@@ -43,6 +43,7 @@ void UIMenu::EntityOnAwake()
     UIManager::Instance()->SetUICamera();
     ResourceData::Instance()->Init();
     GameData::Init();
+    GameData::ApplySettings();
     if (UIBackpack* backpack = UIBackpack::Instance())
     {
         backpack->SetBackpackSize();

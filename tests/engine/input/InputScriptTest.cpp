@@ -22,12 +22,15 @@ protected:
         Input::Reset();
         InputScript::Stop();
         InputScript::SetUiAim({});
+        InputScript::SetUiShown({});
+        InputScript::SetDriver({});
         Log::ClearRecent();
     }
     void TearDown() override
     {
         InputScript::Stop();
         InputScript::SetUiAim({});
+        InputScript::SetUiShown({});
         Input::Reset();
     }
 
@@ -85,6 +88,17 @@ TEST_F(InputScriptTest, MalformedScriptsNameTheFileAndTheEvent)
         {R"({"endTime": 2, "events": [{"time": 1, "touch": {"from": [1, 2], "to": [3, 4], "duration": 1}}]})",
          "events[0]: the touch ends at 2 s and lifts in the frame after; the end time 2 s must come later"},
         {R"({"endTime": 2, "events": [{"time": 2, "touch": {"from": [1, 2]}}]})", "events[0]: the touch ends at 2 s"},
+        {R"({"events": [{"time": 0, "waitFor": {"text": "Go"}}]})", "events[0]: \"timeout\" is missing"},
+        {R"({"events": [{"time": 0, "waitFor": {"text": "Go"}, "timeout": 0}]})", "\"timeout\" must be above 0"},
+        {R"({"events": [{"time": 0, "waitFor": {"seen": "Go"}, "timeout": 1}]})", "\"shown\" (a UI path) or"},
+        {R"({"events": [{"time": 0, "waitFor": {"text": "A", "shown": "B"}, "timeout": 1}]})", "with one member"},
+        {R"({"events": [{"time": 0, "waitFor": {"shown": ""}, "timeout": 1}]})", "\"shown\" must be a non-empty"},
+        {R"({"events": [{"time": 0, "key": "A", "timeout": 1}]})", "events[0]: unknown member \"timeout\""},
+        {R"({"events": [{"time": 0, "walkTo": "Merchant"}]})", "events[0]: \"timeout\" is missing"},
+        {R"({"events": [{"time": 0, "walkTo": "Merchant", "within": -1, "timeout": 1}]})", "\"within\" must be"},
+        {R"({"events": [{"time": 0, "walkTo": "", "timeout": 1}]})", "\"walkTo\" must be a non-empty string"},
+        {R"({"events": [{"time": 0, "waitFor": {"text": "A"}, "within": 1, "timeout": 1}]})",
+         "unknown member \"within\""},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_ERROR_TEXT(InputScript::Parse(text, "test.json"), expected);
@@ -207,6 +221,108 @@ TEST_F(InputScriptTest, ClicksTapTheResolvedCentreAndLogUnknownPaths)
     EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Ended);
     Frame(*script); // 1.5: the script went on past the failed clicks
     EXPECT_TRUE(Input::KeyPressed(Key::E));
+}
+
+TEST_F(InputScriptTest, AWaitHoldsTheClockUntilItsTextShowsThenTheScriptGoesOn)
+{
+    bool ready = false;
+    InputScript::SetUiShown([&](bool text, const std::string& what) { return ready && text && what == "Ready"; });
+    auto script = Script(R"({"time": 0, "touch": {"from": [0, 0], "to": [100, 0], "duration": 2}},
+                            {"time": 1, "waitFor": {"text": "Ready"}, "timeout": 5}, {"time": 1.5, "key": "B"})");
+    for (int i = 0; i < 4; ++i)
+        Frame(*script); // 1.0: the wait begins, the drag halfway
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::TouchAt(0).position, (Vector2{50, 0}));
+    for (int i = 0; i < 12; ++i) // 3 s of waiting: the drag stands still, the key waits
+    {
+        Frame(*script);
+        EXPECT_FALSE(Input::KeyPressed(Key::B));
+        EXPECT_EQ(Input::TouchAt(0).position, (Vector2{50, 0}));
+    }
+    EXPECT_DOUBLE_EQ(script->Clock(), 1.0);
+    EXPECT_DOUBLE_EQ(script->Waited(), 3.0);
+    ready = true;
+    Frame(*script); // met: the clock goes on with this frame
+    EXPECT_DOUBLE_EQ(script->Clock(), 1.25);
+    EXPECT_FALSE(Input::KeyPressed(Key::B));
+    Frame(*script); // 1.5
+    EXPECT_TRUE(Input::KeyPressed(Key::B));
+    EXPECT_EQ(Input::TouchAt(0).position, (Vector2{75, 0}));
+    EXPECT_FALSE(LoggedError("waited"));
+    // A wait already met at its time holds nothing.
+    auto met = Script(R"({"time": 0, "waitFor": {"text": "Ready"}, "timeout": 1}, {"time": 0, "key": "C"})");
+    Frame(*met);
+    EXPECT_TRUE(Input::KeyPressed(Key::C));
+    EXPECT_TRUE(met->Finished());
+}
+
+TEST_F(InputScriptTest, AWaitThatTimesOutFailsNamingItselfAndDropsTheRest)
+{
+    bool shown = false;
+    InputScript::SetUiShown([&](bool text, const std::string& what)
+                            { return shown && !text && what == "Canvas/GameOver/Quit"; });
+    auto script = Script(R"({"time": 0, "touch": {"from": [0, 0], "to": [100, 0], "duration": 4}},
+                            {"time": 1, "waitFor": {"shown": "Canvas/GameOver/Quit"}, "timeout": 2},
+                            {"time": 1.5, "key": "B"})");
+    for (int i = 0; i < 12 && !LoggedError("waited"); ++i)
+        Frame(*script);
+    EXPECT_TRUE(LoggedError("test.json: events[1]: waited 2 s for \"Canvas/GameOver/Quit\" to show; it never did"));
+    EXPECT_DOUBLE_EQ(script->Waited(), 2.0);
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Ended) << "the finger lifts";
+    shown = true;
+    for (int i = 0; i < 8; ++i)
+    {
+        Frame(*script);
+        EXPECT_FALSE(Input::KeyPressed(Key::B));
+    }
+    EXPECT_TRUE(script->Finished());
+    // Without a text search installed a text never shows.
+    InputScript::SetUiShown({});
+    auto unseen = Script(R"({"time": 0, "waitFor": {"text": "Ready"}, "timeout": 0.5})");
+    for (int i = 0; i < 3; ++i)
+        Frame(*unseen);
+    EXPECT_TRUE(LoggedError("waited 0.5 s for the text \"Ready\" to show"));
+}
+
+TEST_F(InputScriptTest, AStepHoldsTheClockWhileTheDriverPlaysItAndFailsNamingItWhenRefused)
+{
+    std::vector<std::string> calls;
+    int framesToGo = 3;
+    InputScript::SetDriver(
+        [&](const std::string& step, const std::string& target, float within, bool first, bool stop)
+        {
+            calls.push_back(step + " " + target + " " + std::to_string(within).substr(0, 3) + (first ? " first" : "") +
+                            (stop ? " stop" : ""));
+            InputScript::Drive d;
+            if (target == "Pit")
+                d.refusal = "no way there on the navigation mesh";
+            else
+                d.done = !stop && --framesToGo == 0;
+            return d;
+        });
+    auto script = Script(R"({"time": 0, "walkTo": "Merchant", "within": 2.5, "timeout": 9}, {"time": 0, "key": "B"},
+                            {"time": 0.25, "walkTo": "Pit", "timeout": 9}, {"time": 0.5, "key": "C"})");
+    Frame(*script);
+    EXPECT_FALSE(Input::KeyPressed(Key::B));
+    Frame(*script);
+    Frame(*script); // done: the key of the same time follows
+    EXPECT_TRUE(Input::KeyPressed(Key::B));
+    EXPECT_DOUBLE_EQ(script->Clock(), 0.5) << "held at 0.25 through the walk";
+    const std::vector<std::string> walk = {"walkTo Merchant 2.5 first", "walkTo Merchant 2.5", "walkTo Merchant 2.5",
+                                           "walkTo Merchant 2.5 stop"};
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 4), walk);
+    EXPECT_TRUE(LoggedError("test.json: events[2]: walkTo \"Pit\": no way there on the navigation mesh"));
+    for (int i = 0; i < 4; ++i)
+    {
+        Frame(*script);
+        EXPECT_FALSE(Input::KeyPressed(Key::C)) << "the rest of the script is dropped";
+    }
+    InputScript::SetDriver({});
+    Log::ClearRecent();
+    auto alone = Script(R"({"time": 0, "walkTo": "Merchant", "timeout": 9})");
+    Frame(*alone);
+    EXPECT_TRUE(LoggedError("walkTo \"Merchant\": no driver of goal-directed steps is installed"));
 }
 
 TEST_F(InputScriptTest, MouseScrollAndAxisEventsFeedTheirState)

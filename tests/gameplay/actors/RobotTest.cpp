@@ -400,10 +400,12 @@ TEST(Robot, the_missing_magazine_toast_is_the_players_alone)
 TEST(Robot, walks_his_route_to_its_last_point_on_the_run_scenes_navigation_mesh)
 {
     RunHarness run;
-    const engine::Vector3 start = RunHarness::Quiet + engine::Vector3{6, 0, 0};
-    Robot& r = Spawn(start, 0);
-    r.advancePos = {start + engine::Vector3{0, -1, 8}, start + engine::Vector3{8, -1, 8},
-                    start + engine::Vector3{8, -1, 20}};
+    // The map is hilly: he stands 1 above the ground, his route on it.
+    const engine::Vector3 start = RunHarness::Ground(RunHarness::Quiet + engine::Vector3{6, 0, 0});
+    Robot& r = Spawn(start + engine::Vector3{0, 1, 0}, 0);
+    r.advancePos = {RunHarness::Ground(start + engine::Vector3{0, 0, 8}),
+                    RunHarness::Ground(start + engine::Vector3{8, 0, 8}),
+                    RunHarness::Ground(start + engine::Vector3{8, 0, 20})};
     r.advancePosIndex = 0;
     bool advanced = false, stance = false;
     const bool done = run.Until(
@@ -428,9 +430,9 @@ TEST(Robot, walks_his_route_to_its_last_point_on_the_run_scenes_navigation_mesh)
 TEST(Robot, the_advancing_stance_comes_at_the_first_half_second_since_searches_finish_at_once)
 {
     RunHarness run;
-    const engine::Vector3 start = RunHarness::Quiet + engine::Vector3{6, 0, 0};
-    Robot& r = Spawn(start, 0);
-    r.advancePos = {start + engine::Vector3{0, -1, 30}};
+    const engine::Vector3 start = RunHarness::Ground(RunHarness::Quiet + engine::Vector3{6, 0, 0});
+    Robot& r = Spawn(start + engine::Vector3{0, 1, 0}, 0);
+    r.advancePos = {RunHarness::Ground(start + engine::Vector3{0, 0, 30})};
     ASSERT_TRUE(run.Until([&] { return State(r) == "Advance"; }, 2));
     EXPECT_FALSE(r.moveComponent->GetAstatAI()->PathPending());
     run.Seconds(0.4f);
@@ -444,11 +446,12 @@ TEST(Robot, a_route_point_takes_the_ground_below_and_keeps_its_own_place_where_t
 {
     {
         RunHarness run;
-        Robot& r = Spawn(RunHarness::Quiet + engine::Vector3{6, 0, 0}, 0);
+        Robot& r =
+            Spawn(RunHarness::Ground(RunHarness::Quiet + engine::Vector3{6, 0, 0}) + engine::Vector3{0, 1, 0}, 0);
         r.moveComponent->active = false;
         r.SetAdvancePos({610, 40, -1190});
         ASSERT_EQ(r.advancePos.size(), 1u);
-        EXPECT_NEAR(r.advancePos[0].y, 15, 0.01f) << "the ground";
+        EXPECT_NEAR(r.advancePos[0].y, RunHarness::Ground({610, 0, -1190}).y, 0.01f) << "the ground";
         r.SetAdvanceArrPos({610, 40, -1190});
         ASSERT_EQ(r.advancePos.size(), 2u);
         EXPECT_EQ(r.advancePos[1], (engine::Vector3{610, 40, -1190}));

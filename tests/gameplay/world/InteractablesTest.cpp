@@ -17,6 +17,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -223,6 +226,19 @@ TEST_F(Interactables, every_interactable_template_is_offered_under_the_crosshair
         engine::Transform* eye = p.virtualCamera->GetTransform();
         const float along = engine::Vector3::Dot(p.transBody->Position() - eye->Position(), eye->Forward());
         made->GetTransform()->SetPosition(eye->Position() + eye->Forward() * along);
+        // A vehicle's hull stands above its origin and is longer than the reach: its near face goes where a small
+        // object's centre would, held still for the look.
+        if (auto* hull = made->GetSceneObject()
+                             ->FindBelow<InteractionItem>(true)
+                             ->GetSceneObject()
+                             ->GetComponent<engine::BoxCollider>();
+            hull && hull->Size().z > 2)
+        {
+            made->GetTransform()->SetPosition(eye->Position() + eye->Forward() * (along + hull->Size().z / 2) -
+                                              hull->Center());
+            if (auto* body = made->GetSceneObject()->GetComponent<engine::RigidBody>())
+                body->SetKinematic(true);
+        }
         engine::Physics::SyncTransforms();
         h.Frames(2);
         EXPECT_TRUE(UIOperation::Instance()->btnDetection->GetSceneObject()->OwnActive());

@@ -2,13 +2,17 @@
 // clock and the evacuation.
 #include "gameplay/RunHarness.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/Find.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/RenderEnvironment.h"
 #include "framework/managers/LanguageManager.h"
 #include "framework/managers/UIManager.h"
 #include "gameplay/actors/PlayerMoveComponent.h"
 #include "gameplay/actors/PlayerRotaComponent.h"
+#include "gameplay/actors/Robot.h"
 #include "gameplay/combat/InteractionItem.h"
+#include "gameplay/combat/Tank.h"
 #include "gameplay/world/Evacuate.h"
 #include "gameplay/world/House.h"
 #include "gameplay/world/InitMap.h"
@@ -48,7 +52,7 @@ TEST(Map, five_seconds_after_the_start_the_population_stands_by_kind_and_state)
         ++states[info.stateKey];
         EXPECT_GE(info.type, 0);
         EXPECT_LE(info.type, 48);
-        EXPECT_NEAR(info.pos.y, 15, 0.02f); // on the ground
+        EXPECT_NEAR(info.pos.y, RunHarness::Ground(info.pos).y, 0.02f); // on the ground
     }
     // 570 touring and 150 sleeping at the six centres, 20 and 5 at each of the two extra centres.
     EXPECT_EQ(states["Tour"], 570 + 2 * 20);
@@ -82,7 +86,8 @@ TEST(Map, zombies_come_within_40_and_go_beyond_it_keeping_where_they_stood_and_t
     run.Frame();
     EXPECT_FALSE(z->active);
     EXPECT_FALSE(RunHarness::Record(sleeper).zombie);
-    RunHarness::MovePlayer(RunHarness::Quiet);
+    // Back, 2 nearer the zombie that stood at 40 (its agent stood it on the hillside, a little off its point).
+    RunHarness::MovePlayer(RunHarness::Quiet + engine::Vector3{2, 0, 0});
     run.Frame();
     Zombie* again = RunHarness::Record(sleeper).zombie.Get();
     ASSERT_TRUE(again);
@@ -138,8 +143,8 @@ TEST(Map, the_ground_search_gives_up_where_there_is_no_ground_with_a_warning)
         warnings += e.kind == engine::LogKind::Warning && e.text.find("no ground") != std::string::npos;
     EXPECT_EQ(warnings, 1);
     EXPECT_EQ(RunHarness::Errors(), 0);
-    // Over ground it finds the top of the ground collider.
-    EXPECT_NEAR(RunHarness::map().RayPos({100, 3, 100}).y, 15, 0.02f);
+    // Over ground it finds the ground's surface.
+    EXPECT_NEAR(RunHarness::map().RayPos({100, 60, 100}).y, RunHarness::Ground({100, 0, 100}).y, 0.02f);
 }
 
 TEST(Map, houses_come_within_100_are_initialised_once_and_roll_their_items_twice)
@@ -217,6 +222,34 @@ TEST(Map, interactables_are_on_within_50_and_off_beyond)
     EXPECT_FALSE(item->active);
 }
 
+// A crewed tank far from the player stays on, so its crew never works a tank that gets no per-frame step; an
+// empty one beside it goes off.
+TEST(Map, a_crewed_tank_60_from_the_player_stays_on)
+{
+    RunHarness run;
+    auto spawn = [](const std::string& path, engine::Vector3 at)
+    {
+        WorldEntity* made = WorldEntity::EntityInstantiate(engine::Assets::LoadTemplate(path));
+        made->GetTransform()->SetPosition(at);
+        if (auto* body = made->GetSceneObject()->GetComponent<engine::RigidBody>())
+            body->SetKinematic(true);
+        return made;
+    };
+    const engine::Vector3 at = RunHarness::Quiet + engine::Vector3{0, 0, 60};
+    auto* crewed = dynamic_cast<Tank*>(spawn("Armor/A7V", at));
+    auto* empty = dynamic_cast<Tank*>(spawn("Armor/A7V", at + engine::Vector3{10, 0, 0}));
+    auto* soldier = dynamic_cast<Robot*>(spawn("Robot/Robot", at + engine::Vector3{-4, 0, 0}));
+    run.Seconds(5.1f);
+    crewed->RobotUse(soldier);
+    run.Frames(2);
+    EXPECT_TRUE(crewed->active);
+    EXPECT_FALSE(empty->active);
+    const float before = crewed->armorWeapons[0].curFireTime;
+    run.Seconds(0.5f);
+    EXPECT_GT(crewed->armorWeapons[0].curFireTime, before);
+    EXPECT_EQ(RunHarness::Errors(), 0);
+}
+
 TEST(Map, the_day_clock_reads_hours_and_minutes_and_drives_the_sun)
 {
     struct Case
@@ -254,7 +287,7 @@ TEST(Map, standing_at_an_evacuation_point_through_six_quiet_checks_opens_the_gam
     RunHarness run;
     Evacuate* evacuate = engine::FindFirst<Evacuate>();
     ASSERT_TRUE(evacuate);
-    evacuate->GetTransform()->SetPosition(RunHarness::Quiet); // away from the landing site's hut
+    evacuate->GetTransform()->SetPosition(RunHarness::Ground(RunHarness::Quiet)); // away from the landing site's hut
     engine::Transform* point = evacuate->GetTransform()->Child(0);
     UIBase* gameOver = UIManager::Instance()->Get("GameOver");
     UIHint* hint = UIHint::Instance();
@@ -299,7 +332,7 @@ TEST(Map, a_player_who_dies_at_an_evacuation_point_is_not_evacuated)
     RunHarness run;
     Evacuate* evacuate = engine::FindFirst<Evacuate>();
     ASSERT_TRUE(evacuate);
-    evacuate->GetTransform()->SetPosition(RunHarness::Quiet);
+    evacuate->GetTransform()->SetPosition(RunHarness::Ground(RunHarness::Quiet));
     engine::Transform* point = evacuate->GetTransform()->Child(0);
     UIHint* hint = UIHint::Instance();
     run.Seconds(3);

@@ -1,0 +1,249 @@
+#include "ui/hud/WalkDriver.h"
+
+#include "engine/core/Find.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/FingerAim.h"
+#include "engine/ui/RectUtility.h"
+#include "engine/ui/UILayout.h"
+#include "engine/ui/UIRect.h"
+#include "gameplay/actors/Player.h"
+#include "gameplay/actors/PlayerRotaComponent.h"
+#include "gameplay/data/GameData.h"
+#include "ui/hud/UIOperation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// A finger of its own, apart from the ones a script's events use.
+constexpr int kWalkFinger = 9;
+// How far from the joystick's centre the finger pushes (the knob stops at 100).
+constexpr float kPush = 80;
+// UIOperation reads the finger 100 pixels above where it touches.
+constexpr float kFingerLift = 100;
+
+// The finger that turns the view, on the screen's right half.
+constexpr int kLookFinger = 8;
+// The most a finger moves in one frame, pixels.
+constexpr float kMostSwipe = 60;
+
+struct WalkFinger
+{
+    bool down = false;
+    engine::Vector2 at;
+};
+
+WalkFinger& Finger()
+{
+    static WalkFinger f;
+    return f;
+}
+
+WalkFinger& LookFinger()
+{
+    static WalkFinger f;
+    return f;
+}
+
+float Wrap(float degrees)
+{
+    degrees = std::fmod(degrees + 540.0f, 360.0f) - 180.0f;
+    return degrees;
+}
+
+engine::InputScript::Drive Refuse(std::string why)
+{
+    engine::InputScript::Drive d;
+    d.refusal = std::move(why);
+    return d;
+}
+
+engine::SceneObject* FindTarget(const std::string& target)
+{
+    // A place streamed out of sight (a far house) is still a place to walk to.
+    if (engine::SceneObject* byPath = engine::FindByPath(target, true))
+        return byPath;
+    engine::SceneObject* found = nullptr;
+    engine::VisitLoadedObjects(true,
+                               [&](engine::SceneObject& o)
+                               {
+                                   if (o.Name() != target)
+                                       return true;
+                                   found = &o;
+                                   return false;
+                               });
+    return found;
+}
+
+float Flat(engine::Vector3 v)
+{
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
+bool Under(const engine::SceneObject* object, const engine::SceneObject* root)
+{
+    for (; object; object = object->Parent())
+        if (object == root)
+            return true;
+    return false;
+}
+
+/// The first solid collider of an object or of the objects under it, the one the reticle looks for.
+const engine::Collider* SolidCollider(const engine::SceneObject& object)
+{
+    for (const engine::Collider* c : object.GetComponents<engine::Collider>())
+        if (c->Enabled() && !c->IsTrigger())
+            return c;
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+        if (object.Child(i)->ActiveInTree())
+            if (const engine::Collider* c = SolidCollider(*object.Child(i)))
+                return c;
+    return nullptr;
+}
+
+/// Swipes the right half of the screen, as a thumb turns the view, until the reticle (the middle of the main
+/// camera's view) rests on the target.
+engine::InputScript::Drive TurnTo(const std::string& target)
+{
+    Player* player = Player::instance.Get();
+    engine::Camera* camera = engine::Camera::Main();
+    if (!player || !camera)
+        return Refuse("there is no player or camera");
+    engine::SceneObject* goal = FindTarget(target);
+    if (!goal || !goal->ActiveInTree())
+        return Refuse("no shown scene object of that name or path");
+    engine::Vector3 aim = goal->GetTransform()->Position();
+    if (const engine::Collider* c = SolidCollider(*goal))
+        aim = c->GetBounds().center;
+    const engine::Transform* eye = camera->GetTransform();
+    const engine::Vector3 from = eye->Position(), forward = eye->Forward();
+    engine::RayHit hit;
+    const bool seen = engine::Physics::Raycast(from, forward, hit, engine::Scalar::Infinity, player->AimMask());
+    if (seen && hit.collider && Under(hit.collider->GetSceneObject(), goal))
+    {
+        engine::InputScript::Drive done;
+        done.done = true;
+        return done;
+    }
+    const engine::Vector3 to = aim - from;
+    const float yaw = Wrap(std::atan2(to.x, to.z) * engine::Scalar::RadToDeg -
+                           std::atan2(forward.x, forward.z) * engine::Scalar::RadToDeg);
+    const float pitch = std::atan2(to.y, Flat(to)) * engine::Scalar::RadToDeg -
+                        std::asin(std::clamp(forward.y, -1.0f, 1.0f)) * engine::Scalar::RadToDeg;
+    if (std::fabs(yaw) < 0.2f && std::fabs(pitch) < 0.2f && seen && hit.collider)
+        return Refuse("it is covered by \"" + hit.collider->GetSceneObject()->Path() + "\"");
+    // The view turns by a fifth of the swipe times the set's turning speed.
+    const SetData* set = GameData::setData.get();
+    const bool aiming = player->playerRotaComponent && player->playerRotaComponent->isAim;
+    const float speed = std::max(set ? (aiming ? set->aimSpeed : set->viveSpeed) : 1.0f, 0.05f);
+    engine::Vector2 swipe{yaw * 5 / speed * 0.5f, pitch * 5 / speed * 0.5f};
+    if (swipe.Length() > kMostSwipe)
+        swipe = swipe.Normalized() * kMostSwipe;
+    WalkFinger& finger = LookFinger();
+    const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+    const engine::Vector2 next = finger.at + swipe;
+    if (finger.down && next.x > w * 0.5f + 10 && next.x < w - 10 && next.y > 10 && next.y < h - 10)
+    {
+        finger.at = next;
+        engine::Input::MoveTouch(kLookFinger, finger.at);
+        return {};
+    }
+    if (finger.down)
+    {
+        // At the screen's edge the thumb lifts, to land again in the middle of the half.
+        engine::Input::EndTouch(kLookFinger, finger.at);
+        finger.down = false;
+        return {};
+    }
+    for (const engine::Vector2 start : {engine::Vector2{w * 0.75f, h * 0.5f}, engine::Vector2{w * 0.75f, h * 0.7f},
+                                        engine::Vector2{w * 0.65f, h * 0.3f}, engine::Vector2{w * 0.85f, h * 0.4f}})
+        if (!engine::UILayout::HitTestTop(start).Object())
+        {
+            finger.at = start;
+            engine::Input::BeginTouch(kLookFinger, finger.at);
+            finger.down = true;
+            return {};
+        }
+    return Refuse("the screen's right half has no free place to turn the view");
+}
+} // namespace
+
+engine::InputScript::Drive DriveScriptStep(const std::string& step, const std::string& target, float within, bool first,
+                                           bool stop)
+{
+    for (auto [f, id] : {std::pair{&Finger(), kWalkFinger}, std::pair{&LookFinger(), kLookFinger}})
+        if ((stop || first) && f->down)
+        {
+            engine::Input::EndTouch(id, f->at);
+            f->down = false;
+        }
+    if (stop)
+        return {};
+    if (step == "turnTo")
+        return TurnTo(target);
+    if (step != "walkTo")
+        return Refuse("no such step");
+    WalkFinger& finger = Finger();
+    Player* player = Player::instance.Get();
+    if (!player)
+        return Refuse("there is no player");
+    engine::SceneObject* goal = FindTarget(target);
+    if (!goal)
+        return Refuse("no scene object of that name or path");
+    engine::Transform* body = player->GetTransform();
+    const engine::Vector3 from = body->Position(), to = goal->GetTransform()->Position();
+    if (Flat(to - from) <= within)
+    {
+        engine::InputScript::Drive done;
+        done.done = true;
+        return done;
+    }
+    const engine::NavMesh* mesh = engine::NavMesh::For(player->GetSceneObject());
+    if (!mesh)
+        return Refuse("the scene has no navigation mesh");
+    engine::NavPath path;
+    if (mesh->FindPath(from, to, path) == engine::NavStatus::Failure || path.Corners().empty() ||
+        Flat(path.Corners().back() - to) > within)
+        return Refuse("no way there on the navigation mesh");
+    engine::Vector3 next = path.Corners().back();
+    for (const engine::Vector3& corner : path.Corners())
+        if (Flat(corner - from) > 0.3f)
+        {
+            next = corner;
+            break;
+        }
+    engine::Vector3 d = next - from;
+    d.y = 0;
+    d = d.Normalized();
+    const engine::Vector2 knob{engine::Vector3::Dot(d, body->Right()) * kPush,
+                               engine::Vector3::Dot(d, body->Forward()) * kPush};
+    UIOperation* controls = UIOperation::Instance();
+    engine::UIRect* area = controls ? controls->transMove.Get() : nullptr;
+    if (!area)
+        return Refuse("the run has no movement joystick");
+    const std::string areaPath = area->GetSceneObject()->Path();
+    const engine::InputScript::Aim aim = engine::AimFinger(areaPath);
+    if (!aim.point)
+        return Refuse("cannot touch the joystick \"" + areaPath + "\": " + aim.refusal);
+    // The screen point the joystick reads as its centre.
+    engine::Vector2 local;
+    engine::RectUtility::ScreenToLocal(*area, *aim.point - engine::Vector2{0, kFingerLift}, controls->uiCamera.Get(),
+                                       local);
+    const engine::Vector2 centre = *aim.point - local;
+    if (!finger.down)
+    {
+        finger.at = *aim.point;
+        engine::Input::BeginTouch(kWalkFinger, finger.at);
+        finger.down = true;
+        return {};
+    }
+    finger.at = centre + knob;
+    engine::Input::MoveTouch(kWalkFinger, finger.at);
+    return {};
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/input/InputScript.h"
+
+#include <string>
+
+/// Plays an input script's goal-directed steps with the run's own controls, as a finger would: "walkTo" drags the
+/// movement joystick (UIOperation's "Move" area) toward the next corner of the navigation-mesh path from the player
+/// to the target, turning the drag as the player's facing and the path turn; "turnTo" swipes the screen's right half
+/// until the reticle rests on the target.
+engine::InputScript::Drive DriveScriptStep(const std::string& step, const std::string& target, float within, bool first,
+                                           bool stop);
