@@ -1,16 +1,19 @@
-// The run scene: one full frame with 10, 40 and 160 active zombies chasing a player who stays alive, with the HUD
-// and the minimap open and the map's whole population as records (target: 40 zombies within 0.4 ms on one core);
-// the same frame with 40 chasing zombies beside the dog and 20 soldiers fighting in pairs (target: 0.5 ms, no
-// allocation per frame, path searches per frame reported); the same frame with two crewed tanks driving their
-// routes and a manned emplaced gun firing besides (target: 0.6 ms, no allocation per frame); and the run scene loaded
-// in the background up to its activation, its baked mesh read (target: 300 ms). The player's corner is on the hills:
-// it stands on the ground wherever it is put.
+// The run scene in live play: 0 to 1000 zombies chasing (or striking) a player whose armour absorbs every blow, with
+// the HUD and the minimap open and the map's whole population as records, timed once the crowd has closed around the
+// player; each case gives the mean frame and the mean and p99 of the frames that run a physics step (targets: 40
+// chasing, p99 0.3 ms; 160 chasing, p99 1.0 ms; 1000 chasing, p99 8.3 ms; one core, no allocation); the frame with
+// 40 chasing zombies beside the dog and 20 soldiers fighting in pairs (target: 0.5 ms, no allocation per frame, path
+// searches per frame reported); the same frame with two crewed tanks driving their routes and a manned emplaced gun
+// firing besides (target: 0.6 ms, no allocation per frame); and the run scene loaded in the background up to its
+// activation, its baked mesh read (target: 300 ms). The player's corner is on the hills: it stands on the ground
+// wherever it is put.
 #include "bench/BenchSupport.h"
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/Physics.h"
@@ -34,20 +37,56 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <vector>
+
+#include <unistd.h>
 
 namespace
 {
 constexpr float Step = 1.0f / 120;
 
+/// Mirrors the engine's fixed-step clock (1/64 s, from boot), so that each timed frame is known to run a physics
+/// step or not. Runs in the physics phase, with the frame's scaled time that the engine's clock adds.
+struct StepClock
+{
+    double accumulator = 0;
+    bool stepped = false;
+    void Advance()
+    {
+        const double fixed = engine::Time::FixedStep();
+        accumulator += engine::Time::DeltaTime();
+        int steps = 0;
+        while (accumulator >= fixed && steps < 16)
+        {
+            accumulator -= fixed;
+            ++steps;
+        }
+        if (accumulator >= fixed)
+            accumulator = std::fmod(accumulator, fixed);
+        stepped = steps > 0;
+    }
+};
+StepClock g_clock;
+
 void Boot()
 {
+    static const bool added = []
+    {
+        engine::Engine::AddSystem(engine::FrameSystem::Physics, "bench step clock", [] { g_clock.Advance(); });
+        return true;
+    }();
+    (void)added;
+    g_clock = {};
     engine::RegisterEngineTypes();
     RegisterGameTypes();
     engine::EngineConfig config;
-    config.persistentPath = (std::filesystem::temp_directory_path() / "blightgate-bench-run").string();
+    // One folder per process: two benchmark programs may run at once on one machine.
+    config.persistentPath =
+        (std::filesystem::temp_directory_path() / benchsupport::Numbered("blightgate-bench-run-", ::getpid())).string();
     std::filesystem::remove_all(config.persistentPath);
     engine::Engine::Boot(config);
     engine::Log::SetConsole(false);
@@ -82,9 +121,20 @@ void Shutdown()
     engine::Engine::Shutdown();
 }
 
-/// The run scene 6 seconds in (the population laid out), the player in a quiet corner with `count` zombies on a
-/// ring around it, each with the player as its target.
-void Prepare(int count, bool dog = false)
+/// The player's position at frame `frame` of the timed run: still, or on a circle of radius 8 at 8 units/s, faster
+/// than any zombie runs, so that every zombie stays in "Run" and asks for a path each frame (otherwise they reach
+/// the player and strike).
+engine::Vector3 PlayerAt(bool moving, int frame)
+{
+    const float angle = moving ? Step * static_cast<float>(frame) : 0; // 1 radian a second
+    return Stand(600 + 8 * std::cos(angle), -1200 + 8 * std::sin(angle));
+}
+
+/// The run scene 6 seconds in (the population laid out), the player in a quiet corner with `count` zombies on
+/// rings around it, each with the player as its target, then `formSeconds` of play, in which the crowd closes
+/// around the player. The player's armour absorbs every blow: it stays alive, so every frame is one of play. With
+/// `dog`, the player's dog comes along.
+void Prepare(int count, bool moving, float formSeconds, bool dog = false)
 {
     Boot();
     GameData::savaData->dog = dog ? 0 : -1;
@@ -93,7 +143,8 @@ void Prepare(int count, bool dog = false)
     Player& player = *Player::instance.Get();
     for (float t = 0; t < 6; t += 0.05f)
         engine::Engine::Frame(0.05f);
-    player.GetTransform()->SetPosition(Stand(600, -1200));
+    player.headDefense = 1;
+    player.GetTransform()->SetPosition(PlayerAt(moving, 0));
     UIMinMap::Instance()->EntityEnable();
     Map& map = *Map::Instance();
     for (int i = 0; i < count; ++i)
@@ -107,33 +158,58 @@ void Prepare(int count, bool dog = false)
     for (Map::ZombieInfo& info : map._zombies)
         if (Zombie* z = info.zombie.Get())
             z->targetCharacter = &player;
-    for (int i = 0; i < 240; ++i) // two seconds: every zombie running or striking
+    const int frames = static_cast<int>(formSeconds / Step);
+    for (int i = 0; i < frames; ++i)
     {
-        player.hp = player.maxHP;
+        player.GetTransform()->SetPosition(PlayerAt(moving, i - frames));
         engine::Engine::Frame(Step);
     }
 }
 
-/// Arguments: the zombies, and whether the player keeps moving on a circle of radius 8 at 8 units/s, faster than
-/// any zombie runs, so that every zombie stays in "Run" and asks for a path each frame (otherwise they reach the
-/// player and strike).
+/// Arguments: the zombies, and whether the player keeps moving. 12 seconds of play before timing let the crowd
+/// close (about 10 s); then 10 seconds are timed frame by frame.
 void BM_RunFrame(benchmark::State& state)
 {
-    Prepare(static_cast<int>(state.range(0)));
     const bool moving = state.range(1) != 0;
+    Prepare(static_cast<int>(state.range(0)), moving, 12);
     Player& player = *Player::instance.Get();
-    float angle = 0;
+    std::vector<double> all, stepped;
+    all.reserve(static_cast<std::size_t>(state.max_iterations));
+    stepped.reserve(static_cast<std::size_t>(state.max_iterations));
+    int frame = 0;
+    const std::uint64_t allocations = benchsupport::AllocationCount();
     for (auto _ : state)
     {
-        player.hp = player.maxHP; // the player stays alive
-        if (moving)
-        {
-            angle += Step; // 1 radian a second on radius 8
-            player.GetTransform()->SetPosition(Stand(600 + 8 * std::cos(angle), -1200 + 8 * std::sin(angle)));
-        }
+        player.GetTransform()->SetPosition(PlayerAt(moving, frame++));
+        const auto start = std::chrono::steady_clock::now();
         engine::Engine::Frame(Step);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        all.push_back(seconds);
+        if (g_clock.stepped)
+            stepped.push_back(seconds);
     }
-    int active = 0, running = 0, striking = 0;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(benchsupport::AllocationCount() - allocations) / static_cast<double>(frame);
+    const auto mean = [](const std::vector<double>& v)
+    {
+        double sum = 0;
+        for (double x : v)
+            sum += x;
+        return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+    };
+    state.counters["mean_ms"] = mean(all) * 1e3;
+    state.counters["step_mean_ms"] = mean(stepped) * 1e3;
+    if (!stepped.empty())
+    {
+        std::sort(stepped.begin(), stepped.end());
+        const std::size_t at = std::min(stepped.size() - 1, stepped.size() * 99 / 100);
+        state.counters["step_p99_ms"] = stepped[at] * 1e3;
+    }
+    state.counters["step_frames"] = static_cast<double>(stepped.size());
+    // What was timed: live play, the player alive and the world running, and the crowd that has closed in.
+    int active = 0, running = 0, striking = 0, near = 0;
+    const engine::Vector3 at = player.GetTransform()->Position();
     for (const Map::ZombieInfo& info : Map::Instance()->_zombies)
         if (Zombie* z = info.zombie.Get(); z && z->active)
         {
@@ -141,16 +217,22 @@ void BM_RunFrame(benchmark::State& state)
             const FsmState* cur = z->fsmComponent->GetCur();
             running += cur && cur->key == "Run";
             striking += cur && cur->key == "Attack";
+            near += engine::Vector3::Distance(z->GetTransform()->Position(), at) < 12;
         }
     state.counters["active_zombies"] = active;
     state.counters["running"] = running;
     state.counters["striking"] = striking;
+    state.counters["within_12"] = near;
+    state.counters["player_hp"] = player.hp;
+    state.counters["paused"] = World::instance && World::instance->pause;
     state.counters["records"] = static_cast<double>(Map::Instance()->_zombies.size());
     Shutdown();
 }
 BENCHMARK(BM_RunFrame)
-    ->ArgsProduct({{0, 10, 40, 160}, {0, 1}})
+    ->ArgsProduct({{0, 10, 40, 160, 500, 1000}, {0, 1}})
     ->ArgNames({"zombies", "moving"})
+    ->UseManualTime()
+    ->Iterations(1200)
     ->Unit(benchmark::kMillisecond);
 
 /// Ten pairs of soldiers 40 and more away from the player, each facing his partner 15 away with the partner as his
@@ -195,7 +277,7 @@ void CircleFrame(Player& player, float& angle)
 /// the dog runs or walks after him, asking for a path each frame; the soldiers fire, reload and reposition.
 void BM_RunFrameDogAndSoldiers(benchmark::State& state)
 {
-    Prepare(40, true);
+    Prepare(40, true, 2, true);
     Player& player = *Player::instance.Get();
     std::vector<Robot*> squad = Squad();
     float angle = 0;
@@ -245,7 +327,7 @@ BENCHMARK(BM_RunFrameDogAndSoldiers)->Unit(benchmark::kMillisecond);
 /// gunner fires bursts at a soldier of the squad.
 void BM_RunFrameVehicles(benchmark::State& state)
 {
-    Prepare(40, true);
+    Prepare(40, true, 2, true);
     Player& player = *Player::instance.Get();
     std::vector<Robot*> squad = Squad();
     auto place = [](const char* path, engine::Vector3 at, float yaw)

@@ -4,6 +4,13 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/InputScript.h"
 #include "framework/RegisterFrameworkTypes.h"
+#include "ui/battle/Battle.h"
+#include "ui/battle/UIConfigInfos.h"
+#include "ui/battle/UIDeploy.h"
+#include "ui/battle/UIFlag.h"
+#include "ui/battle/UIGameHint.h"
+#include "ui/battle/UIGameMode.h"
+#include "ui/battle/UIItemConfigPage.h"
 #include "ui/hud/UIArmor.h"
 #include "ui/hud/UIFalling.h"
 #include "ui/hud/UIGame.h"
@@ -52,6 +59,13 @@ void RegisterUiScreens()
     TypeRegistry::Register<UISet>();
     TypeRegistry::Register<UIBackpack>();
     TypeRegistry::Register<UIStore>();
+    TypeRegistry::Register<UIGameMode>();
+    TypeRegistry::Register<UIFlag>();
+    TypeRegistry::Register<UIGameHint>();
+    TypeRegistry::Register<UIConfigInfos>();
+    TypeRegistry::Register<UIItemConfigPage>();
+    TypeRegistry::Register<UIDeploy>();
+    TypeRegistry::Register<Battle>();
     RegisterMenuScreens();
     engine::InputScript::SetDriver(&DriveScriptStep);
 }

@@ -18,7 +18,11 @@ const EnumInfo& DescribeEnum(AudioRolloff)
     return info;
 }
 
-AudioSource::AudioSource() = default;
+AudioSource::AudioSource()
+{
+    // Room for a few overlapping one-shots (a character's blows), so that the first ones played allocate nothing.
+    m_oneShots.reserve(4);
+}
 AudioSource::~AudioSource() = default;
 
 void AudioSource::DeclareFields(FieldList<AudioSource>& f)

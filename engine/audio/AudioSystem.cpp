@@ -125,6 +125,9 @@ Event<const AudioPlayRecord&>& AudioSystem::Played()
 void AudioSystem::RecordPlay(AudioPlayRecord record)
 {
     State& s = S();
+    // The whole bounded list at once, so that plays never allocate while it fills.
+    if (s.recent.capacity() < MaxRecords)
+        s.recent.reserve(MaxRecords);
     if (s.recent.size() >= MaxRecords)
         s.recent.erase(s.recent.begin());
     s.recent.push_back(std::move(record));

@@ -9,7 +9,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector4.h"
 
-#include <charconv>
+#include "engine/core/FloatText.h"
 #include <initializer_list>
 #include <vector>
 
@@ -22,9 +22,7 @@ std::string Number(F v)
 {
     if (v == 0)
         v = 0; // no "-0"
-    char buffer[64];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-    return std::string(buffer, end);
+    return FloatText(v);
 }
 
 std::string Numbers(std::initializer_list<float> values)

@@ -46,6 +46,7 @@ SceneObject* ObjectLifecycle::AddChildDetached(SceneObject& parent, std::unique_
     raw->m_scene = parent.m_scene;
     raw->m_prototype = parent.m_prototype;
     parent.m_children.push_back(std::move(child));
+    parent.m_transform->ChildAdded();
     return raw;
 }
 
@@ -87,6 +88,7 @@ SceneObject* ObjectLifecycle::Place(std::unique_ptr<SceneObject> root, Scene* sc
         raw->m_parent = parent;
         setScene(*raw, parent->m_scene, setScene);
         parent->m_children.push_back(std::move(root));
+        parent->m_transform->ChildAdded();
     }
     else
     {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Exception.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/JsonCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectCopy.h"
@@ -93,9 +94,7 @@ std::string JoinPath(const std::string& parent, const std::string& name)
 
 std::string ShortNumber(double value)
 {
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, ec == std::errc() ? end : text);
+    return FloatText(value);
 }
 
 struct TreeSize

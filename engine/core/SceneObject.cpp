@@ -111,6 +111,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose)
     if (parent)
     {
         parent->m_children.push_back(std::move(owned));
+        parent->m_transform->ChildAdded();
         scene = parent->m_scene;
     }
     else

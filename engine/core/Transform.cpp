@@ -43,8 +43,17 @@ void Transform::InvalidateWorld()
     SceneObject* o = GetSceneObject();
     if (!o)
         return;
-    for (std::size_t i = 0; i < o->ChildCount(); ++i)
-        o->Child(i)->GetTransform()->InvalidateWorld();
+    // Stale children need no visit: their version already follows this one's (see Version).
+    for (std::size_t i = 0; i < o->ChildCount() && m_cleanChildren > 0; ++i)
+    {
+        Transform* child = o->Child(i)->GetTransform();
+        if (!child->m_worldDirty)
+        {
+            child->InvalidateWorld();
+            --m_cleanChildren;
+        }
+    }
+    m_cleanChildren = 0;
 }
 
 void Transform::UpdateWorld() const
@@ -56,6 +65,7 @@ void Transform::UpdateWorld() const
     {
         m_world = parent->LocalToWorld() * local;
         m_worldRotation = (parent->Rotation() * m_localRotation).Normalized();
+        parent->CountCleanChild();
     }
     else
     {

@@ -76,6 +76,8 @@ public:
 
     /// Marks this subtree's world values stale (engine internal).
     void InvalidateWorld();
+    /// A child joined this transform (engine internal).
+    void ChildAdded() { CountCleanChild(); }
 
 private:
     void UpdateWorld() const;
@@ -85,6 +87,15 @@ private:
     mutable Matrix4x4 m_world = Matrix4x4::Identity();
     mutable Quaternion m_worldRotation{};
     mutable bool m_worldDirty = true;
+    /// At least as many as the children with fresh world values (it counts each one that turns fresh or joins), so
+    /// that an invalidation stops walking the children once it has found that many: an object with many children
+    /// that are never read, such as inactive models, moves without visiting them each time.
+    mutable std::uint32_t m_cleanChildren = 0;
+    void CountCleanChild() const
+    {
+        if (m_cleanChildren != UINT32_MAX)
+            ++m_cleanChildren;
+    }
     mutable std::uint64_t m_version = 1; ///< stamp of the newest change known here (see Version)
 };
 } // namespace engine

@@ -34,6 +34,7 @@ enum class Action
     WaitFor,
     WalkTo,
     TurnTo,
+    Fire,
 };
 
 // Each action: its member, which holds its main value, and the other members it may have beside "time".
@@ -51,7 +52,7 @@ constexpr ActionSpec Actions[] = {
     {"mouseUp", Action::MouseUp, nullptr},   {"mouse", Action::Mouse, nullptr},
     {"scroll", Action::Scroll, nullptr},     {"axis", Action::Axis, "value"},
     {"waitFor", Action::WaitFor, "timeout"}, {"walkTo", Action::WalkTo, "timeout", "within"},
-    {"turnTo", Action::TurnTo, "timeout"},
+    {"turnTo", Action::TurnTo, "timeout"},   {"fire", Action::Fire, "timeout", "until"},
 };
 
 struct ScriptEvent
@@ -73,6 +74,10 @@ struct ScriptEvent
     bool waitForText = false;
     double timeout = 0;
     float within = 1; // walkTo
+    // fire: until the target it shot at is dead (no "until"), or until a UI path or a text shows.
+    bool untilUi = false;
+    bool untilText = false;
+    std::string until;
 };
 
 struct Drag
@@ -251,6 +256,7 @@ ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t ind
         break;
     case Action::WalkTo:
     case Action::TurnTo:
+    case Action::Fire:
         e.text = r.String(v, actionName);
         if (!ev.contains("timeout"))
             r.Fail("\"timeout\" is missing: a step must give up some time");
@@ -259,6 +265,17 @@ ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t ind
             r.Fail("\"timeout\" must be above 0");
         if (ev.contains("within"))
             e.within = r.Float(r.Number(ev["within"], "within"), "within");
+        if (ev.contains("until"))
+        {
+            const json& u = ev["until"];
+            if (u.is_string() && u.get<std::string>() == "dead")
+                break;
+            if (!u.is_object() || u.size() != 1 || !(u.contains("shown") || u.contains("text")))
+                r.Fail("\"until\" must be \"dead\" or an object with one member, \"shown\" (a UI path) or \"text\"");
+            e.untilUi = true;
+            e.untilText = u.contains("text");
+            e.until = r.String(e.untilText ? u["text"] : u["shown"], e.untilText ? "text" : "shown");
+        }
         break;
     }
     return e;
@@ -407,6 +424,7 @@ struct InputScript::Impl
         case Action::WaitFor:
         case Action::WalkTo:
         case Action::TurnTo:
+        case Action::Fire:
             waiting = &e;
             waitedNow = 0;
             begun = false;
@@ -414,11 +432,32 @@ struct InputScript::Impl
         }
     }
 
+    static const char* StepName(const ScriptEvent& e)
+    {
+        return e.action == Action::WalkTo ? "walkTo" : e.action == Action::TurnTo ? "turnTo" : "fire";
+    }
+
     std::string Goal(const ScriptEvent& e) const
     {
         if (e.action != Action::WaitFor)
-            return std::string(e.action == Action::WalkTo ? "walkTo" : "turnTo") + " \"" + e.text + "\"";
+            return std::string(StepName(e)) + " \"" + e.text + "\"";
         return std::string(e.waitForText ? "the text \"" : "\"") + e.text + "\" to show";
+    }
+
+    /// What a step that ran out of time did not bring about.
+    static std::string Missed(const ScriptEvent& e)
+    {
+        switch (e.action)
+        {
+        case Action::WalkTo:
+            return "not there";
+        case Action::TurnTo:
+            return "not on it";
+        default:
+            if (!e.untilUi)
+                return "no kill";
+            return std::string(e.untilText ? "the text \"" : "\"") + e.until + "\" not shown";
+        }
     }
 
     /// A step's frame: whether it is done; a refusal ends it as failed.
@@ -431,10 +470,21 @@ struct InputScript::Impl
             refusal = "no driver of goal-directed steps is installed";
             return false;
         }
-        const char* step = e.action == Action::WalkTo ? "walkTo" : "turnTo";
+        const char* step = StepName(e);
+        // Firing until the screen shows something goes from target to target until it does.
+        if (e.untilUi && P().shown && P().shown(e.untilText, e.until))
+        {
+            P().driver(step, e.text, e.within, false, true);
+            return true;
+        }
         InputScript::Drive d = P().driver(step, e.text, e.within, !begun, false);
         begun = true;
         refusal = d.refusal;
+        if (d.done && e.untilUi && refusal.empty())
+        {
+            begun = false;
+            return false;
+        }
         if (d.done || !refusal.empty())
             P().driver(step, e.text, e.within, false, true);
         return d.done;
@@ -463,11 +513,9 @@ struct InputScript::Impl
                        "; it never did");
         else
         {
-            Log::Error(Where(*waiting) + ": " + Goal(*waiting) + ": not " +
-                       (waiting->action == Action::WalkTo ? "there" : "on it") + " within " +
+            Log::Error(Where(*waiting) + ": " + Goal(*waiting) + ": " + Missed(*waiting) + " within " +
                        Seconds(waiting->timeout));
-            P().driver(waiting->action == Action::WalkTo ? "walkTo" : "turnTo", waiting->text, waiting->within, false,
-                       true);
+            P().driver(StepName(*waiting), waiting->text, waiting->within, false, true);
         }
         waiting = nullptr;
         next = events.size();

@@ -42,7 +42,10 @@ namespace engine
 /// `{"time": 2, "walkTo": "Merchant", "within": 2, "timeout": 30}` walks the player along the navigation mesh to
 /// the scene object of that name (or path) by dragging the movement joystick, until the player is within "within"
 /// (1 by default); `{"time": 3, "turnTo": "Merchant", "timeout": 10}` swipes the screen's right half, as a thumb
-/// turns the view, until the reticle (the middle of the main camera's view) rests on that object. Past its timeout,
+/// turns the view, until the reticle (the middle of the main camera's view) rests on that object;
+/// `{"time": 4, "fire": "Zombie", "timeout": 20}` holds a fire button and drags it, as a thumb aims while firing, at
+/// the nearest live object of that name in sight until it is dead, and with `"until": {"shown": "Canvas/..."}` (or
+/// `{"text": "..."}`) goes on from target to target until that shows, resting while none is in sight. Past its timeout,
 /// or when no finger could do it (no such object, no way there, the object covered), it fails the run naming the
 /// step and why, like a wait.
 /// "endTime" (optional) is how long the run the script drives lasts, in seconds of the same clock. No event may come
@@ -67,7 +70,8 @@ public:
         /// Set when no finger could go on (the reason, e.g. "no way to \"Merchant\" on the navigation mesh").
         std::string refusal;
     };
-    /// Plays one frame of a goal-directed step with the game's own controls: `step` is its kind ("walkTo", "turnTo"),
+    /// Plays one frame of a goal-directed step with the game's own controls: `step` is its kind ("walkTo", "turnTo",
+    /// "fire", which is done when the target it picked is dead),
     /// `target` the scene object it goes for, `within` how near counts as there. `first` is true in the step's first
     /// frame, and `stop` in a last call that only lifts its fingers (after its end or its timeout).
     using Driver =

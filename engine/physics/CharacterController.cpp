@@ -33,6 +33,14 @@ bool Blocks(const btCollisionObject* object, const btCollisionObject& self, int 
     return object != &self && tag && tag->kind != ObjectTag::Kind::Trigger && !detail::LayersIgnore(layer, tag->layer);
 }
 
+/// Whether `other` can block the controller of `self`: what its sweeps, probes and push-outs see.
+bool BlocksProxy(const btBroadphaseProxy* self, const btBroadphaseProxy* other)
+{
+    const auto* me = static_cast<const btCollisionObject*>(self->m_clientObject);
+    return Blocks(static_cast<const btCollisionObject*>(other->m_clientObject), *me,
+                  static_cast<const ObjectTag*>(me->getUserPointer())->layer);
+}
+
 /// The face under a point of contact, to tell a slope (contact on a face) from the rim of a step.
 struct FaceProbe final : btCollisionWorld::ClosestRayResultCallback
 {
@@ -340,8 +348,25 @@ CollisionFlags CharacterController::Move(Vector3 motion)
     Transform* t = GetTransform();
     // The capsule may lag the Transform (moved since the last step): start from where the object is.
     btTransform pose = detail::ColliderPose(*this);
+    const bool straightDown = motion.x == 0 && motion.z == 0 && motion.y <= 0;
+    const Vector3 origin = FromBullet(pose.getOrigin());
+    const Vector3 axis = FromBullet(pose.getBasis().getColumn(1));
+    detail::PartitionedBroadphase& broadphase = backend->world->Broadphase();
+    btBroadphaseProxy* proxy = backend->object->getBroadphaseHandle();
+    // The reach of the move's queries around the capsule: the fall and the step down below it, and the face probes.
+    const float reach = std::max(m_stepOffset, 0.0f) + std::max(m_skinWidth, 0.0f) - motion.y + 0.2f;
+    if (m_resting && straightDown && m_grounded && origin == m_restOrigin && axis == m_restAxis &&
+        reach <= m_restReach && broadphase.Unchanged(proxy))
+    {
+        // The same move from the same place among the same objects ends where it starts. (A turn about the
+        // capsule's own axis leaves its box as it is.)
+        backend->object->setWorldTransform(pose);
+        backend->object->setInterpolationWorldTransform(pose);
+        m_velocity = {};
+        return m_flags;
+    }
     backend->object->setWorldTransform(pose);
-    Vector3 offset = FromBullet(pose.getOrigin()) - t->Position();
+    Vector3 offset = origin - t->Position();
     Vector3 start = t->Position();
 
     Motion solver(*this, *backend);
@@ -349,6 +374,10 @@ CollisionFlags CharacterController::Move(Vector3 motion)
     solver.Move(motion, m_grounded);
     m_flags = solver.Flags();
     m_grounded = HasFlag(m_flags, CollisionFlags::Below);
+    m_resting = straightDown && m_flags == CollisionFlags::Below && solver.Position() == origin;
+    m_restOrigin = origin;
+    m_restAxis = axis;
+    m_restReach = reach;
 
     Vector3 end = solver.Position() - offset;
     t->SetPosition(end);
@@ -357,6 +386,14 @@ CollisionFlags CharacterController::Move(Vector3 motion)
     backend->object->setWorldTransform(placed);
     backend->object->setInterpolationWorldTransform(placed);
     backend->world->World().updateSingleAabb(backend->object.get());
+    if (m_resting)
+    {
+        btVector3 lo, hi;
+        backend->object->getCollisionShape()->getAabb(placed, lo, hi);
+        broadphase.Watch(proxy, lo - btVector3(reach, reach, reach), hi + btVector3(reach, reach, reach), &BlocksProxy);
+    }
+    else
+        broadphase.Unwatch(proxy);
     backend->transformVersion = t->Version();
     float dt = Time::DeltaTime();
     m_velocity = dt > 0 ? (end - start) / dt : Vector3{};

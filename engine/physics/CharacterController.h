@@ -38,13 +38,25 @@ public:
     void SetHeight(float height);
     /// Steepest walkable slope, degrees in [0, 90].
     float SlopeLimit() const { return m_slopeLimit; }
-    void SetSlopeLimit(float degrees) { m_slopeLimit = degrees; }
+    void SetSlopeLimit(float degrees)
+    {
+        m_slopeLimit = degrees;
+        m_resting = false;
+    }
     /// Highest step climbed while walking, scene units, >= 0.
     float StepOffset() const { return m_stepOffset; }
-    void SetStepOffset(float offset) { m_stepOffset = offset; }
+    void SetStepOffset(float offset)
+    {
+        m_stepOffset = offset;
+        m_resting = false;
+    }
     /// Gap kept between the capsule and what it touches, scene units, > 0.
     float SkinWidth() const { return m_skinWidth; }
-    void SetSkinWidth(float width) { m_skinWidth = width; }
+    void SetSkinWidth(float width)
+    {
+        m_skinWidth = width;
+        m_resting = false;
+    }
     /// Moves shorter than this are skipped, scene units.
     float MinStep() const { return m_minStep; }
     void SetMinStep(float distance) { m_minStep = distance; }
@@ -71,5 +83,11 @@ private:
     bool m_grounded = false;
     CollisionFlags m_flags = CollisionFlags::None;
     Vector3 m_velocity{};
+    // A grounded controller that a move straight down left where it was rests: while nothing near it changes and
+    // it is moved straight down again, it stays there without a sweep.
+    bool m_resting = false;
+    Vector3 m_restOrigin{};
+    Vector3 m_restAxis{};
+    float m_restReach = 0;
 };
 } // namespace engine

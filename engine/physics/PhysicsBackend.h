@@ -41,6 +41,7 @@ struct ObjectTag
     BodyBackend* body = nullptr;   ///< Body; for a Trigger, the body it moves with
     int layer = 0;                 ///< the owner object's layer, for the collision matrix
     std::uint32_t queryLayers = 0; ///< bits of the layers of its colliders, for query culling
+    int pairClass = -1;            ///< the broadphase class it was added with
 };
 
 /// The Bullet side of a collider.

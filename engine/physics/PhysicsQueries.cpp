@@ -71,13 +71,32 @@ float QueryLength(const PhysicsWorldImpl& world, Vector3 origin, float maxDistan
     return (ToBullet(origin) - center).length() + (hi - lo).length() * 0.5f + 1.0f;
 }
 
+/// Whether a sphere of `radius` (0: a ray) swept from `from` to `to` may meet the box of `proxy` no later than
+/// `fraction` of the way: its centre must enter the box grown by the radius (and a little more, so that rounding never
+/// drops a hit).
+bool MayMeetBy(const btBroadphaseProxy* proxy, const btVector3& from, const btVector3& to, btScalar radius,
+               btScalar fraction)
+{
+    const btScalar grow = radius + 1e-3f;
+    const btVector3 pad(grow, grow, grow);
+    btScalar enter = fraction;
+    btVector3 normal;
+    return btRayAabb(from, to, proxy->m_aabbMin - pad, proxy->m_aabbMax + pad, enter, normal);
+}
+
 struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback
 {
     ClosestRay(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
         : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers)
     {
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayMatch(proxy, mask, triggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        // As for the nearest-hit sweep: boxes beyond the nearest hit so far cannot give a nearer one.
+        if (m_closestHitFraction < 1 && !MayMeetBy(proxy, m_rayFromWorld, m_rayToWorld, 0, m_closestHitFraction))
+            return false;
+        return ObjectMayMatch(proxy, mask, triggers);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
     {
         int part = PartOf(r.m_localShapeInfo);
@@ -231,11 +250,20 @@ bool SweepMayMatch(const btBroadphaseProxy* proxy, std::uint32_t mask, bool hitT
 
 struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback
 {
-    ClosestSweep(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers, StartOverlaps& start)
-        : ClosestConvexResultCallback(from, to), mask(mask), triggers(triggers), start(start)
+    ClosestSweep(const btVector3& from, const btVector3& to, btScalar radius, std::uint32_t mask, bool triggers,
+                 StartOverlaps& start)
+        : ClosestConvexResultCallback(from, to), radius(radius), mask(mask), triggers(triggers), start(start)
     {
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return SweepMayMatch(proxy, mask, triggers, start); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        // The broadphase hands out every box along the whole sweep: those beyond the nearest hit so far cannot
+        // give a nearer one (a sweep through a crowd would otherwise test every member).
+        if (m_closestHitFraction < 1 &&
+            !MayMeetBy(proxy, m_convexFromWorld, m_convexToWorld, radius, m_closestHitFraction))
+            return false;
+        return SweepMayMatch(proxy, mask, triggers, start);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
     {
         int part = PartOf(r.m_localShapeInfo);
@@ -246,6 +274,7 @@ struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback
         triangle = part;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
+    btScalar radius;
     std::uint32_t mask;
     bool triggers;
     StartOverlaps& start;
@@ -424,7 +453,7 @@ bool Physics::SweepSphere(Vector3 origin, float radius, Vector3 direction, RayHi
                  {
                      btTransform a(btQuaternion::getIdentity(), ToBullet(origin + direction * offset));
                      btTransform b(btQuaternion::getIdentity(), ToBullet(origin + direction * (offset + piece)));
-                     ClosestSweep callback(a.getOrigin(), b.getOrigin(), layerMask, hitTriggers, start);
+                     ClosestSweep callback(a.getOrigin(), b.getOrigin(), radius, layerMask, hitTriggers, start);
                      worlds[w]->World().convexSweepTest(&sphere, a, b, callback);
                      bool hitHere = callback.collider && callback.hasHit();
                      found |= KeepNearer(callback, piece, found, hit, offset);

@@ -25,6 +25,23 @@ bool IsMoving(const ObjectTag* tag)
            (tag->kind == ObjectTag::Kind::Trigger && tag->body);
 }
 
+/// The broadphase class of an object: which kinds it can ever pair with, by PairFilter's rule on kinds.
+PairClass ClassOf(const ObjectTag& tag)
+{
+    switch (tag.kind)
+    {
+    case ObjectTag::Kind::Body:
+        return tag.body->owner->IsKinematic() ? PairClass::Mover : PairClass::Active;
+    case ObjectTag::Kind::Trigger:
+        return tag.body ? PairClass::Active : PairClass::Sensor;
+    case ObjectTag::Kind::Controller:
+        return PairClass::Mover;
+    case ObjectTag::Kind::Static:
+        return PairClass::Fixed;
+    }
+    return PairClass::Active;
+}
+
 template <class T>
 void EraseValue(std::vector<T*>& list, T* value)
 {
@@ -118,6 +135,8 @@ btTransform PhysicsWorldImpl::BodyFrame(const RigidBody& body)
 
 void PhysicsWorldImpl::DropFilteredPairs()
 {
+    // What blocks a controller may have changed anywhere.
+    m_broadphase.MarkAllChanged();
     struct Drop : btOverlapCallback
     {
         explicit Drop(const PairFilter& filter) : filter(filter) {}
@@ -184,7 +203,7 @@ void PhysicsWorldImpl::AddStandalone(Collider& collider, ColliderBackend& backen
     // Static colliders sleep so that the step leaves their bounds alone; Sync updates the ones that moved.
     // Triggers and controllers stay awake: two sleeping objects never meet.
     object.forceActivationState(tag.kind == ObjectTag::Kind::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
-    m_world.addCollisionObject(&object, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    Join(object, tag);
     m_standalone.push_back(&collider);
 }
 
@@ -259,20 +278,26 @@ void PhysicsWorldImpl::RebuildShape(Collider& collider)
     object.setWorldTransform(ColliderPose(collider));
     object.setFriction(collider.Material().friction);
     object.setRestitution(collider.Material().bounciness);
-    m_world.addCollisionObject(&object, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    Join(object, backend->tag);
 }
 
-void PhysicsWorldImpl::ReaddObject(btCollisionObject& object, const ObjectTag& tag)
+void PhysicsWorldImpl::ReaddObject(btCollisionObject& object, ObjectTag& tag)
 {
     if (tag.kind == ObjectTag::Kind::Body)
-    {
-        auto* body = static_cast<btRigidBody*>(&object);
-        m_world.removeRigidBody(body);
-        m_world.addRigidBody(body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
-        return;
-    }
-    m_world.removeCollisionObject(&object);
-    m_world.addCollisionObject(&object, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        m_world.removeRigidBody(static_cast<btRigidBody*>(&object));
+    else
+        m_world.removeCollisionObject(&object);
+    Join(object, tag);
+}
+
+void PhysicsWorldImpl::Join(btCollisionObject& object, ObjectTag& tag)
+{
+    PairClass pairClass = ClassOf(tag);
+    tag.pairClass = static_cast<int>(pairClass);
+    if (tag.kind == ObjectTag::Kind::Body)
+        m_world.addRigidBody(static_cast<btRigidBody*>(&object), PairClassBit(pairClass), PairClassMask(pairClass));
+    else
+        m_world.addCollisionObject(&object, PairClassBit(pairClass), PairClassMask(pairClass));
 }
 
 // Bodies ------------------------------------------------------------------------------------------------------
@@ -300,7 +325,7 @@ void PhysicsWorldImpl::AddBody(RigidBody& rb)
     be.tag.body = &be;
     be.tag.layer = be.layer;
     be.body->setUserPointer(&be.tag);
-    m_world.addRigidBody(be.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    Join(*be.body, be.tag);
     m_bodies.push_back(&rb);
     ReattachSubtree(*rb.GetSceneObject(), nullptr);
     RebuildCompound(be);
@@ -367,7 +392,12 @@ void PhysicsWorldImpl::RemoveBody(RigidBody& rb)
     {
         auto& cb = ColliderAccess::Backend(*collider);
         if (cb->tag.body == &be)
+        {
             cb->tag.body = nullptr;
+            // A trigger without its body no longer moves: it pairs as one that stays.
+            if (static_cast<int>(ClassOf(cb->tag)) != cb->tag.pairClass)
+                ReaddObject(*cb->object, cb->tag);
+        }
     }
     backend.reset();
     // Children that stay go on as standalone colliders with their touches; the others leave the world.
@@ -403,7 +433,7 @@ void PhysicsWorldImpl::RebuildCompound(BodyBackend& be)
         be.body->setFriction(material.friction);
         be.body->setRestitution(material.bounciness);
     }
-    m_world.addRigidBody(be.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    Join(*be.body, be.tag);
     RefreshBodyProperties(be);
 }
 
@@ -441,7 +471,7 @@ void PhysicsWorldImpl::RefreshBodyProperties(BodyBackend& be)
     body.setAngularFactor(btVector3(rb.LockRotationX() ? 0.0f : 1.0f, rb.LockRotationY() ? 0.0f : 1.0f,
                                     rb.LockRotationZ() ? 0.0f : 1.0f));
     body.updateInertiaTensor();
-    m_world.addRigidBody(&body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    Join(body, be.tag);
     // addRigidBody gives every body the world's gravity; a body without gravity keeps none.
     body.setGravity(rb.UseGravity() ? m_world.getGravity() : btVector3(0, 0, 0));
 }

@@ -2,6 +2,7 @@
 // Private to engine/physics: one scene's Bullet world and the membership of its colliders and bodies.
 
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/PartitionedBroadphase.h"
 #include "engine/physics/PhysicsBackend.h"
 
 #include <cstddef>
@@ -27,6 +28,7 @@ public:
     void Bind(Scene* scene) { m_scene = scene; }
     Scene* GetScene() const { return m_scene; }
     btDiscreteDynamicsWorld& World() { return m_world; }
+    PartitionedBroadphase& Broadphase() { return m_broadphase; }
     const btDiscreteDynamicsWorld& World() const { return m_world; }
     bool Empty() const { return m_standalone.empty() && m_bodies.empty(); }
     std::size_t ColliderCount() const;
@@ -61,7 +63,9 @@ private:
     void AttachToBody(Collider& collider, ColliderBackend& backend, BodyBackend& body);
     void DetachFromBody(Collider& collider, ColliderBackend& backend);
     void RebuildCompound(BodyBackend& body);
-    void ReaddObject(btCollisionObject& object, const ObjectTag& tag);
+    void ReaddObject(btCollisionObject& object, ObjectTag& tag);
+    /// Adds an object to the Bullet world in the broadphase class of its tag.
+    void Join(btCollisionObject& object, ObjectTag& tag);
     void SyncStandalone(Collider& collider, ColliderBackend& backend);
     void SyncBody(BodyBackend& body);
     void PrepareBodies(float seconds);
@@ -75,7 +79,7 @@ private:
 
     btDefaultCollisionConfiguration m_config;
     btCollisionDispatcher m_dispatcher;
-    btDbvtBroadphase m_broadphase;
+    PartitionedBroadphase m_broadphase;
     btSequentialImpulseConstraintSolver m_solver;
     btDiscreteDynamicsWorld m_world;
     PairFilter m_filter;

@@ -1,5 +1,6 @@
 #include "framework/managers/FileManager.h"
 
+#include "engine/core/FloatText.h"
 #include "engine/core/JsonCheck.h"
 #include "engine/input/Input.h"
 #include "engine/io/PackagedData.h"
@@ -143,9 +144,7 @@ std::string FileManager::CellText(const engine::XlsxValue& obj)
         return *text;
     if (const bool* flag = std::get_if<bool>(&obj))
         return *flag ? "True" : "False";
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(obj));
-    return std::string(buffer, ec == std::errc() ? end : buffer);
+    return engine::FloatText(std::get<double>(obj));
 }
 
 float FileManager::ToFloat(std::string_view text)

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Quaternion.h"
 
-#include <charconv>
+#include "engine/core/FloatText.h"
 
 namespace
 {
@@ -17,13 +17,6 @@ float Wrap(float degrees)
     return degrees;
 }
 
-// The shortest text that reads back as the same float, whatever the locale.
-std::string Shortest(float value)
-{
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, ec == std::errc() ? end : buffer);
-}
 } // namespace
 
 void Test::DeclareFields(engine::FieldList<Test>& f)
@@ -40,7 +33,7 @@ std::string Test::AnglesText() const
                                             "\": cube, cube1 and cube2 must be set");
     engine::Quaternion look = engine::Quaternion::Facing(cube2->Position() - cube->Position(), cube1->Forward());
     engine::Vector3 euler = look.ToEuler();
-    return Shortest(Wrap(euler.x)) + "-" + Shortest(Wrap(euler.y));
+    return engine::FloatText(Wrap(euler.x)) + "-" + engine::FloatText(Wrap(euler.y));
 }
 
 void Test::OnUpdate()

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/Tweens.h"
 #include "gameplay/actors/Player.h"
@@ -86,9 +87,13 @@ void PlayerRotaComponent::Auxiliary()
     const SetData* set = GameData::setData.get();
     if (!set || set->auxiliaryAim != 1 || !_player || !_player->playerCamera)
         return;
-    const engine::Transform* camera = _player->playerCamera->GetTransform();
+    const engine::Camera& view = *_player->playerCamera;
+    const engine::Transform* camera = view.GetTransform();
     const engine::Vector3 forward = camera->Forward();
-    if (!engine::Physics::SweepSphere(camera->Position() + forward * 5, 0.4f, forward, _hit, engine::Scalar::Infinity,
+    // Nothing beyond the far clip is on screen to aim at, and the far clip covers the whole map.
+    constexpr float ahead = 5;
+    const float reach = std::max(view.FarClip() - ahead, 0.0f);
+    if (!engine::Physics::SweepSphere(camera->Position() + forward * ahead, 0.4f, forward, _hit, reach,
                                       _player->AimMask()))
         return;
     Character* target = _hit.collider ? _hit.collider->GetSceneObject()->FindAbove<Character>(true) : nullptr;

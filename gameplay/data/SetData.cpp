@@ -1,13 +1,13 @@
 #include "gameplay/data/SetData.h"
 
 #include "engine/core/App.h"
+#include "engine/core/FloatText.h"
 #include "engine/render/Quality.h"
 #include "framework/util/FwDebug.h"
 #include "gameplay/data/RecordFile.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 
 namespace
@@ -82,9 +82,7 @@ std::string Shortest(float v)
 {
     if (std::isnan(v))
         return "nan";
-    char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return error == std::errc() ? std::string(buffer, end) : std::string("?");
+    return engine::FloatText(v);
 }
 
 /// Gives each value outside what its control can set the default, and says so.

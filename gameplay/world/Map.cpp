@@ -36,13 +36,25 @@ constexpr Centre Centres[] = {
     {-859, -436, 80, 20, 10, 5}, {49, -294, 80, 20, 10, 5},  {849, -489, 80, 20, 10, 5},
 };
 
-float SqrDistanceToPlayer(engine::Vector3 pos)
+/// Squared distances to the player's position as it was when made; infinite without a player. The scans below
+/// move no player: each reads its position once.
+class PlayerDistance
 {
-    Player* player = Player::instance.Get();
-    if (!player)
-        return engine::Scalar::Infinity;
-    return (pos - player->GetTransform()->Position()).LengthSquared();
-}
+public:
+    PlayerDistance()
+    {
+        if (Player* player = Player::instance.Get())
+        {
+            m_at = player->GetTransform()->Position();
+            m_present = true;
+        }
+    }
+    float Sqr(engine::Vector3 pos) const { return m_present ? (pos - m_at).LengthSquared() : engine::Scalar::Infinity; }
+
+private:
+    engine::Vector3 m_at;
+    bool m_present = false;
+};
 
 engine::Quaternion Yaw(float degrees)
 {
@@ -243,10 +255,11 @@ Zombie* Map::CreateZombie(int type, engine::Vector3 pos, engine::Quaternion rota
 void Map::UpdateMapZombie(ZombieInfos& list, Pool<>& pool)
 {
     constexpr float range2 = ZombieRange * ZombieRange;
+    const PlayerDistance player;
     for (std::size_t i = list.size(); i-- > 0;)
     {
         ZombieInfo& info = list[i];
-        if (SqrDistanceToPlayer(info.pos) <= range2)
+        if (player.Sqr(info.pos) <= range2)
         {
             if (!info.zombie)
                 info.zombie =
@@ -352,10 +365,11 @@ void Map::UpdateHouse()
     if (!content)
         return;
     constexpr float range2 = HouseRange * HouseRange;
+    const PlayerDistance player;
     for (std::size_t i = 0; i < content->ChildCount(); ++i)
     {
         engine::SceneObject* house = content->Child(i)->GetSceneObject();
-        const bool near = SqrDistanceToPlayer(house->GetTransform()->Position()) <= range2;
+        const bool near = player.Sqr(house->GetTransform()->Position()) <= range2;
         if (!near)
         {
             if (house->OwnActive())
@@ -375,12 +389,13 @@ void Map::UpdateHouse()
 void Map::UpdateInteractionItem()
 {
     constexpr float range2 = InteractionRange * InteractionRange;
+    const PlayerDistance player;
     for (const engine::Ref<InteractionItem>& ref : _interactionItems)
     {
         InteractionItem* item = ref.Get();
         if (!item)
             continue;
-        const bool near = SqrDistanceToPlayer(item->GetTransform()->Position()) <= range2 || item->HasCrew();
+        const bool near = player.Sqr(item->GetTransform()->Position()) <= range2 || item->HasCrew();
         if (near && !item->active)
             item->EntityEnable();
         else if (!near && item->active)

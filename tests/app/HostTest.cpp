@@ -602,6 +602,8 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
             args.insert(args.end(), {"--data-from", MenuData(), "--date", "2027-01-04"});
         if (entry.path().filename() == "soldiers.json")
             args.insert(args.end(), {"--scene", "Game", "--data-from", DogData()});
+        if (entry.path().filename() == "battle.json")
+            args.insert(args.end(), {"--scene", "Battle", "--data-from", DogData()});
         if (RunSceneScript(entry.path().filename().string()))
             args.insert(args.begin(), {"--scene", "Game"});
         HostRun run = Run(args);
@@ -906,6 +908,57 @@ SavaData ReadProgress(const fs::path& data)
     return ReadRecords(data).sava;
 }
 
+// The battle scene opens on the deployment screen with the player switched off. The script picks the second team
+// option and deploys (nothing happens), picks the second main gun (its frame moves under it), picks the first team
+// option and deploys (the player starts, the status bar shows, both the loadout and the deployment screens close),
+// draws the saved gun and shoots the enemy soldier in front, who fires back. Head markers stand over the friendly
+// and the enemy soldier within 10 units. The dumps at a cut and at the end show it, seed after seed.
+TEST_F(HostTest, TheBattleScriptDeploysOnlyTheFirstSideAndFightsAnEnemySoldierUnderHeadMarkers)
+{
+    const std::string script = (testsupport::AssetsDir() / "input/battle.json").string();
+    for (const char* seed : {"1", "2", "3"})
+    {
+        const fs::path data = Work() / (std::string("battle") + seed);
+        auto args = [&](std::vector<std::string> more)
+        {
+            std::vector<std::string> all = {"--scene", "Battle",  "--data-dir",   data.string(), "--data-from",
+                                            DogData(), "--input", script,         "--seed",      seed,
+                                            "--log",   "warning", "--dump-world", "--dump-ui"};
+            all.insert(all.end(), more.begin(), more.end());
+            return all;
+        };
+        HostRun cut = Run(args({"--seconds", "3.8"}));
+        ASSERT_EQ(cut.status, 0) << seed << "\n" << Describe(cut);
+        EXPECT_NE(cut.out.find("\nPlayer active=false"), std::string::npos)
+            << seed << ": team option 1 deploys nothing";
+        EXPECT_NE(cut.out.find("\n  Canvas/Deploy ["), std::string::npos) << seed;
+        EXPECT_NE(cut.out.find("\n          Canvas/ConfigInfos/Page0/MainGuns/kar98k/MainFrame ["), std::string::npos)
+            << seed << ": the frame under the second main gun";
+        EXPECT_EQ(cut.out.find("Canvas/ConfigInfos/Page0/MainGuns/ak/MainFrame"), std::string::npos) << seed;
+        EXPECT_EQ(cut.out.find("\n  Canvas/User ["), std::string::npos) << seed;
+
+        HostRun end = Run(args({}));
+        ASSERT_EQ(end.status, 0) << seed << "\n" << Describe(end);
+        EXPECT_EQ(end.err, "") << seed;
+        EXPECT_NE(end.out.find("\nPlayer active=true"), std::string::npos) << seed;
+        EXPECT_NE(end.out.find("\n  Canvas/User ["), std::string::npos) << seed;
+        EXPECT_EQ(end.out.find("\n  Canvas/Deploy ["), std::string::npos) << seed;
+        EXPECT_EQ(end.out.find("\n  Canvas/ConfigInfos ["), std::string::npos) << seed;
+        const int playerHP = std::stoi(DumpedField(end.out, "Player", "Player", "hp"));
+        EXPECT_GT(playerHP, 0) << seed;
+        EXPECT_LT(playerHP, 100) << seed << ": the soldier fired back";
+        EXPECT_LT(std::stoi(DumpedField(end.out, "Enemy0", "Robot", "hp")), 100) << seed;
+        EXPECT_EQ(DumpedField(end.out, "Friendly0", "Robot", "hp"), "100") << seed;
+        EXPECT_NE(end.out.find("\n        Canvas/GameHint/Show/FriendlyContent/FriendlyMarker ["), std::string::npos)
+            << seed;
+        EXPECT_NE(end.out.find("\n        Canvas/GameHint/Show/EnemyContent/EnemyMarker ["), std::string::npos) << seed;
+        // Only the two soldiers within 10 units are marked.
+        EXPECT_EQ(end.out.find("FriendlyMarker [", end.out.find("FriendlyMarker [") + 1), std::string::npos) << seed;
+        EXPECT_EQ(end.out.find("EnemyMarker [", end.out.find("EnemyMarker [") + 1), std::string::npos) << seed;
+        fs::remove_all(data);
+    }
+}
+
 // The soldiers script's save, read back through the game's own loader.
 TEST_F(HostTest, TheDogSaveHoldsTheAgreementThePetAndALoadedGun)
 {
@@ -924,6 +977,33 @@ TEST_F(HostTest, TheDogSaveHoldsTheAgreementThePetAndALoadedGun)
     EXPECT_EQ(gun->cartridgeBullet, 30);
 }
 
+// A fire step holds the fire button and drags it onto the nearest zombie in sight until it is dead, whichever way
+// the spawn faces; one that finds nothing to kill fails the run naming it.
+TEST_F(HostTest, AFireStepAimsTheHeldFireButtonAtAZombieUntilItIsDead)
+{
+    const std::string fire = Write("fire.json", R"({"endTime": 3, "events": [
+        {"time": 0, "waitFor": {"shown": "Canvas/User/Backpack"}, "timeout": 10},
+        {"time": 0.5, "click": "Canvas/Weapon/Gun1"},
+        {"time": 1, "fire": "Zombie", "timeout": 30}]})");
+    for (const char* seed : {"1", "2", "3", "4", "5"})
+    {
+        const fs::path data = Work() / (std::string("fire") + seed);
+        HostRun run = Run({"--data-dir", data.string(), "--data-from", DogData(), "--scene", "Game", "--seed", seed,
+                           "--input", fire, "--dump-world", "--log", "warning"});
+        ASSERT_EQ(run.status, 0) << seed << "\n" << Describe(run);
+        const std::string hp = DumpedField(run.out, "Zombie", "Zombie", "hp");
+        ASSERT_FALSE(hp.empty()) << seed << "\n" << Describe(run);
+        EXPECT_LE(std::stoi(hp), 0) << seed << ": the hut's sleeper is dead";
+        EXPECT_GT(std::stoi(DumpedField(run.out, "Player", "Player", "hp")), 0) << seed;
+        EXPECT_FALSE(Contains(run.out, "ran 180 frames")) << "the fight held the script's clock";
+    }
+    const std::string nobody = Write("nobody.json", R"({"endTime": 2, "events": [
+        {"time": 0.5, "fire": "Nobody", "timeout": 1}]})");
+    HostRun run = Run({"--scene", "Game", "--input", nobody, "--log", "warning"});
+    EXPECT_EQ(run.status, 1) << Describe(run);
+    EXPECT_TRUE(Contains(run.err, nobody + ": events[0]: fire \"Nobody\": no kill within 1 s")) << Describe(run);
+}
+
 int Filled(const BackpackItems& items)
 {
     int n = 0;
@@ -932,29 +1012,34 @@ int Filled(const BackpackItems& items)
     return n;
 }
 
-// From the run scene on a fresh data folder: one script fights a zombie, evacuates and quits, the other gives up,
-// refuses the ad's offer and quits; both end in the menu with the settlement saved.
+// From the run scene on a fresh data folder, whichever way the spawn faces (the yaw is drawn from the seed): one
+// script fights the hut's sleeper, walks to an evacuation point and holds it, and quits; the other gives up, refuses
+// the ad's offer and quits. Both end in the menu with the settlement saved, seed after seed.
 TEST_F(HostTest, RunScriptsSettleTheRunIntoTheProgressFileAndReturnToTheMenu)
 {
     const fs::path input = testsupport::AssetsDir() / "input";
-    const fs::path evacuated = Work() / "evacuated", died = Work() / "died";
-    for (const auto& [script, data] : {std::pair{"evacuate.json", evacuated}, std::pair{"die.json", died}})
+    for (int seed = 1; seed <= 20; ++seed)
     {
-        HostRun run = Run({"--data-dir", data.string(), "--scene", "Game", "--input", (input / script).string(),
-                           "--log", "warning", "--dump-world"});
-        EXPECT_EQ(run.status, 0) << script << "\n" << Describe(run);
-        EXPECT_EQ(run.err, "") << script;
-        EXPECT_TRUE(Contains(run.out, "scene Menu\n")) << script;
+        const std::string at = std::to_string(seed);
+        const fs::path evacuated = Work() / ("evacuated" + at), died = Work() / ("died" + at);
+        for (const auto& [script, data] : {std::pair{"evacuate.json", evacuated}, std::pair{"die.json", died}})
+        {
+            HostRun run = Run({"--data-dir", data.string(), "--scene", "Game", "--seed", at, "--input",
+                               (input / script).string(), "--log", "warning", "--dump-world"});
+            EXPECT_EQ(run.status, 0) << script << " " << at << "\n" << Describe(run);
+            EXPECT_EQ(run.err, "") << script << " " << at;
+            EXPECT_TRUE(Contains(run.out, "scene Menu\n")) << script << " " << at;
+        }
+        const SavaData after = ReadProgress(evacuated);
+        EXPECT_GE(after.exp, 100) << at << ": at least the weakest zombie's hit points";
+        EXPECT_EQ(after.backpackCoin, 10000) << at;
+        EXPECT_GT(Filled(after.backpackItems), 0) << at;
+        const SavaData penalty = ReadProgress(died);
+        EXPECT_EQ(penalty.exp, 0) << at;
+        EXPECT_EQ(penalty.backpackCoin, 0) << at;
+        EXPECT_EQ(Filled(penalty.backpackItems) + Filled(penalty.gunItems) + Filled(penalty.defenseItems), 0) << at;
+        EXPECT_EQ(penalty.stachCoin, 10000) << at;
     }
-    const SavaData after = ReadProgress(evacuated);
-    EXPECT_GE(after.exp, 100); // at least the weakest zombie's hit points
-    EXPECT_EQ(after.backpackCoin, 10000);
-    EXPECT_GT(Filled(after.backpackItems), 0);
-    const SavaData penalty = ReadProgress(died);
-    EXPECT_EQ(penalty.exp, 0);
-    EXPECT_EQ(penalty.backpackCoin, 0);
-    EXPECT_EQ(Filled(penalty.backpackItems) + Filled(penalty.gunItems) + Filled(penalty.defenseItems), 0);
-    EXPECT_EQ(penalty.stachCoin, 10000);
 }
 int CountOf(const BackpackItems& items, ItemType type, const std::string& key = "")
 {
@@ -964,33 +1049,44 @@ int CountOf(const BackpackItems& items, ItemType type, const std::string& key = 
     return n;
 }
 
-// From the run scene on a fresh data folder: after the landing site's fight the player opens the crate, takes its
-// two finds, wears the starter gun and fits the starter module, sells one find and buys bandages at the map store,
-// and saves with the save key; the progress file holds all of it.
+// From the run scene on a fresh data folder, seed after seed: after the landing site's fight the player walks onto
+// the crate and turns to it, opens it, takes its two finds, wears the starter gun and fits the starter module, turns to
+// a stall of the map store, sells one find and buys bandages, and saves with the save key; the progress file holds
+// all of it.
 TEST_F(HostTest, TheLootScriptTradesAtTheLandingSiteAndTheProgressFileHoldsItsItemsAndCoins)
 {
-    const fs::path data = Work() / "loot";
-    HostRun run = Run({"--data-dir", data.string(), "--scene", "Game", "--input",
-                       (testsupport::AssetsDir() / "input/loot.json").string(), "--log", "warning"});
-    ASSERT_EQ(run.status, 0) << Describe(run);
-    EXPECT_EQ(run.err, "") << Describe(run);
-    const SavaData after = ReadProgress(data);
-    const SavaData fresh;
-    // Two finds taken, one of them sold.
-    EXPECT_EQ(CountOf(after.backpackItems, ItemType::Sell), 1);
-    EXPECT_EQ(CountOf(after.backpackItems, ItemType::Consumables, "Bandage"), 1);
-    EXPECT_EQ(CountOf(after.backpackItems, ItemType::Gun) + CountOf(after.backpackItems, ItemType::Module), 0);
-    ASSERT_NE(after.gunItems->at(0), nullptr);
-    EXPECT_EQ(after.gunItems->at(0)->key, "ump");
-    auto gun = std::dynamic_pointer_cast<GunItem>(after.gunItems->at(0));
-    ASSERT_NE(gun, nullptr);
-    const auto& light = gun->moduleItems[static_cast<std::size_t>(ModuleType::Light)];
-    ASSERT_NE(light, nullptr);
-    EXPECT_EQ(light->key, "Light");
-    // The sale and the purchase moved the backpack's coins; the stash was not touched.
-    EXPECT_NE(after.backpackCoin, fresh.backpackCoin);
-    EXPECT_GT(after.backpackCoin, 0);
-    EXPECT_EQ(after.stachCoin, fresh.stachCoin);
+    for (int seed = 1; seed <= 20; ++seed)
+    {
+        const std::string at = std::to_string(seed);
+        const fs::path data = Work() / ("loot" + at);
+        HostRun run = Run({"--data-dir", data.string(), "--scene", "Game", "--seed", at, "--input",
+                           (testsupport::AssetsDir() / "input/loot.json").string(), "--log", "warning"});
+        ASSERT_EQ(run.status, 0) << at << "\n" << Describe(run);
+        EXPECT_EQ(run.err, "") << at << "\n" << Describe(run);
+        const SavaData after = ReadProgress(data);
+        const SavaData fresh;
+        // Two finds taken, one of them sold.
+        EXPECT_EQ(CountOf(after.backpackItems, ItemType::Sell), 1) << at;
+        EXPECT_EQ(CountOf(after.backpackItems, ItemType::Consumables, "Bandage"), 1) << at;
+        EXPECT_EQ(CountOf(after.backpackItems, ItemType::Gun) + CountOf(after.backpackItems, ItemType::Module), 0)
+            << at;
+        ASSERT_NE(after.gunItems->at(0), nullptr) << at;
+        EXPECT_EQ(after.gunItems->at(0)->key, "ump") << at;
+        auto gun = std::dynamic_pointer_cast<GunItem>(after.gunItems->at(0));
+        ASSERT_NE(gun, nullptr) << at;
+        const auto& light = gun->moduleItems[static_cast<std::size_t>(ModuleType::Light)];
+        ASSERT_NE(light, nullptr) << at;
+        EXPECT_EQ(light->key, "Light") << at;
+        // The purchase took the bandages' price from the backpack's coins and the sale brought some back (the two
+        // may cancel out); the stash was not touched.
+        std::shared_ptr<ConsumablesItem> bandage;
+        for (const auto& slot : *after.backpackItems)
+            if (slot && slot->key == "Bandage")
+                bandage = std::dynamic_pointer_cast<ConsumablesItem>(slot);
+        ASSERT_NE(bandage, nullptr) << at;
+        EXPECT_GT(after.backpackCoin - fresh.backpackCoin + bandage->price * bandage->curNum, 0) << at;
+        EXPECT_EQ(after.stachCoin, fresh.stachCoin) << at;
+    }
 }
 
 std::vector<std::string> Keys(const BackpackItems& items)

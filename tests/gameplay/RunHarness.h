@@ -21,8 +21,10 @@ public:
     /// Over 400 units from every centre's zombies and every house (its height: see Ground).
     static constexpr engine::Vector3 Quiet{600, 16, -1200};
 
+    /// `scene` another scene that carries the run's HUD (the battle starts with its player switched off: leave
+    /// `moveToQuiet` false there).
     template <class F>
-    explicit RunHarness(F prepare, bool moveToQuiet = true)
+    explicit RunHarness(F prepare, bool moveToQuiet = true, const char* scene = "Game")
     {
         BootEngine();
         engine::SceneManager::CreateEmpty("Boot");
@@ -31,7 +33,7 @@ public:
         ResourceData::Instance()->Init();
         GameData::Init();
         prepare(*GameData::savaData);
-        engine::SceneManager::LoadNow("Game");
+        engine::SceneManager::LoadNow(scene);
         Frame();
         if (moveToQuiet)
         {

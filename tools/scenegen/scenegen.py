@@ -637,15 +637,17 @@ def outputs(root):
     return out
 
 
-def main(argv):
+def main(argv, build=None, source="tools/scenegen/game.json", command="tools/scenegen/scenegen.py", usage=__doc__):
+    """Writes or checks the files `build(root)` makes from `source` (by default the run scene's)."""
+    build = build or outputs
     check = "--check" in argv
     args = [a for a in argv if a != "--check"]
     if len(args) != 1:
-        print(__doc__, file=sys.stderr)
+        print(usage, file=sys.stderr)
         return 2
     root = Path(args[0])
     stale = []
-    for rel, content in outputs(root).items():
+    for rel, content in build(root).items():
         target = root / rel
         if check:
             if not target.exists() or target.read_bytes() != content:
@@ -654,8 +656,7 @@ def main(argv):
             target.parent.mkdir(parents=True, exist_ok=True)
             target.write_bytes(content)
     for rel in stale:
-        print("scenegen: %s is not what tools/scenegen/game.json builds; run tools/scenegen/scenegen.py ." % rel,
-              file=sys.stderr)
+        print("%s: %s is not what %s builds; run %s ." % (Path(command).stem, rel, source, command), file=sys.stderr)
     return 1 if stale else 0
 
 

@@ -12,13 +12,16 @@
 #include "engine/ui/RectUtility.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIRect.h"
+#include "gameplay/actors/Character.h"
 #include "gameplay/actors/Player.h"
 #include "gameplay/actors/PlayerRotaComponent.h"
+#include "gameplay/combat/Gun.h"
 #include "gameplay/data/GameData.h"
 #include "ui/hud/UIOperation.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -31,6 +34,10 @@ constexpr float kFingerLift = 100;
 
 // The finger that turns the view, on the screen's right half.
 constexpr int kLookFinger = 8;
+// The finger that holds a fire button and aims by dragging it.
+constexpr int kFireFinger = 7;
+// How far a shooter looks for a target, scene units: the map brings zombies into play within 40.
+constexpr float kSight = 40;
 // The most a finger moves in one frame, pixels.
 constexpr float kMostSwipe = 60;
 
@@ -50,6 +57,28 @@ WalkFinger& LookFinger()
 {
     static WalkFinger f;
     return f;
+}
+
+WalkFinger& FireFinger()
+{
+    static WalkFinger f;
+    return f;
+}
+
+// How many frames bare hands hold the fire button before pressing again.
+constexpr int kStrikeFrames = 30;
+
+int& FireHeld()
+{
+    static int frames = 0;
+    return frames;
+}
+
+// The target a fire step picked.
+engine::Ref<Character>& FireTarget()
+{
+    static engine::Ref<Character> target;
+    return target;
 }
 
 float Wrap(float degrees)
@@ -107,6 +136,24 @@ const engine::Collider* SolidCollider(const engine::SceneObject& object)
     return nullptr;
 }
 
+/// The turn, in degrees (yaw, then pitch), that brings a view looking along `forward` onto `to`.
+std::pair<float, float> TurnFrom(const engine::Vector3& forward, const engine::Vector3& to)
+{
+    return {Wrap(std::atan2(to.x, to.z) * engine::Scalar::RadToDeg -
+                 std::atan2(forward.x, forward.z) * engine::Scalar::RadToDeg),
+            std::atan2(to.y, Flat(to)) * engine::Scalar::RadToDeg -
+                std::asin(std::clamp(forward.y, -1.0f, 1.0f)) * engine::Scalar::RadToDeg};
+}
+
+/// A finger's move this frame for half of that turn, when a move turns the view by a fifth of it times `speed`.
+engine::Vector2 Swipe(float yaw, float pitch, float speed)
+{
+    engine::Vector2 swipe{yaw * 5 / speed * 0.5f, pitch * 5 / speed * 0.5f};
+    if (swipe.Length() > kMostSwipe)
+        swipe = swipe.Normalized() * kMostSwipe;
+    return swipe;
+}
+
 /// Swipes the right half of the screen, as a thumb turns the view, until the reticle (the middle of the main
 /// camera's view) rests on the target.
 engine::InputScript::Drive TurnTo(const std::string& target)
@@ -132,19 +179,14 @@ engine::InputScript::Drive TurnTo(const std::string& target)
         return done;
     }
     const engine::Vector3 to = aim - from;
-    const float yaw = Wrap(std::atan2(to.x, to.z) * engine::Scalar::RadToDeg -
-                           std::atan2(forward.x, forward.z) * engine::Scalar::RadToDeg);
-    const float pitch = std::atan2(to.y, Flat(to)) * engine::Scalar::RadToDeg -
-                        std::asin(std::clamp(forward.y, -1.0f, 1.0f)) * engine::Scalar::RadToDeg;
+    const auto [yaw, pitch] = TurnFrom(forward, to);
     if (std::fabs(yaw) < 0.2f && std::fabs(pitch) < 0.2f && seen && hit.collider)
         return Refuse("it is covered by \"" + hit.collider->GetSceneObject()->Path() + "\"");
     // The view turns by a fifth of the swipe times the set's turning speed.
     const SetData* set = GameData::setData.get();
     const bool aiming = player->playerRotaComponent && player->playerRotaComponent->isAim;
     const float speed = std::max(set ? (aiming ? set->aimSpeed : set->viveSpeed) : 1.0f, 0.05f);
-    engine::Vector2 swipe{yaw * 5 / speed * 0.5f, pitch * 5 / speed * 0.5f};
-    if (swipe.Length() > kMostSwipe)
-        swipe = swipe.Normalized() * kMostSwipe;
+    const engine::Vector2 swipe = Swipe(yaw, pitch, speed);
     WalkFinger& finger = LookFinger();
     const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
     const engine::Vector2 next = finger.at + swipe;
@@ -172,12 +214,138 @@ engine::InputScript::Drive TurnTo(const std::string& target)
         }
     return Refuse("the screen's right half has no free place to turn the view");
 }
+
+bool Alive(const Character* c)
+{
+    return c && c->hp > 0 && c->GetSceneObject()->ActiveInTree();
+}
+
+/// Where a shooter aims at a character: its body, as the game's own shooters do.
+engine::Vector3 AimPoint(const Character& c)
+{
+    if (const engine::Transform* body = c.transBody.Get())
+        return body->Position();
+    return c.GetTransform()->Position();
+}
+
+/// Whether nothing stands between the eye and the character: the first thing the aim ray meets is part of it.
+bool InSight(const engine::Vector3& eye, const Character& c, int mask)
+{
+    const engine::Vector3 to = AimPoint(c) - eye;
+    engine::RayHit hit;
+    return engine::Physics::Raycast(eye, to.Normalized(), hit, to.Length() + 1, mask) && hit.collider &&
+           Under(hit.collider->GetSceneObject(), c.GetSceneObject());
+}
+
+/// The nearest live character of that name in sight, or null.
+Character* PickTarget(const std::string& name, const Player& player, const engine::Vector3& eye)
+{
+    const engine::Vector3 at = player.GetTransform()->Position();
+    Character* best = nullptr;
+    float bestDistance = kSight;
+    engine::VisitLoadedObjects(false,
+                               [&](engine::SceneObject& o)
+                               {
+                                   if (o.Name() != name)
+                                       return true;
+                                   Character* c = o.GetComponent<Character>();
+                                   const float d = c ? engine::Vector3::Distance(AimPoint(*c), at) : kSight;
+                                   if (Alive(c) && c != &player && d < bestDistance &&
+                                       InSight(eye, *c, player.AimMask()))
+                                   {
+                                       best = c;
+                                       bestDistance = d;
+                                   }
+                                   return true;
+                               });
+    return best;
+}
+
+void Lift(WalkFinger& finger, int id)
+{
+    if (finger.down)
+        engine::Input::EndTouch(id, finger.at);
+    finger.down = false;
+}
+
+/// Holds a fire button and drags it, as a thumb aims while it fires, at the nearest live character of that name in
+/// sight, until it is dead; while none is in sight the thumb rests.
+engine::InputScript::Drive FireAt(const std::string& name, bool first)
+{
+    Player* player = Player::instance.Get();
+    engine::Camera* camera = engine::Camera::Main();
+    if (!player || !camera)
+        return Refuse("there is no player or camera");
+    if (player->hp <= 0)
+        return Refuse("the player is dead");
+    UIOperation* controls = UIOperation::Instance();
+    MonoButton* button = controls ? controls->btnLeftFire.Get() : nullptr;
+    if (!button)
+        return Refuse("the run has no fire button");
+    WalkFinger& finger = FireFinger();
+    engine::Ref<Character>& target = FireTarget();
+    const engine::Transform* eye = camera->GetTransform();
+    if (first)
+        target = nullptr;
+    if (target.Get() && !Alive(target.Get()))
+    {
+        Lift(finger, kFireFinger);
+        target = nullptr;
+        engine::InputScript::Drive done;
+        done.done = true;
+        return done;
+    }
+    if (!target.Get() || !InSight(eye->Position(), *target.Get(), player->AimMask()))
+        target = PickTarget(name, *player, eye->Position());
+    if (!target.Get())
+    {
+        Lift(finger, kFireFinger);
+        return {};
+    }
+    if (!finger.down)
+    {
+        const std::string path = button->GetSceneObject()->Path();
+        const engine::InputScript::Aim aim = engine::AimFinger(path);
+        if (!aim.point)
+            return Refuse("cannot touch the fire button \"" + path + "\": " + aim.refusal);
+        finger.at = *aim.point;
+        engine::Input::BeginTouch(kFireFinger, finger.at);
+        finger.down = true;
+        return {};
+    }
+    const engine::Vector3 forward = eye->Forward(), to = AimPoint(*target.Get()) - eye->Position();
+    const auto [yaw, pitch] = TurnFrom(forward, to);
+    // The drag turns the view by a fifth of the finger's move times the set's firing speed.
+    const SetData* set = GameData::setData.get();
+    const float speed = std::max(set ? set->fireSpeed : 0.4f, 0.05f);
+    const engine::Vector2 drag = Swipe(yaw, pitch, speed);
+    const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+    const engine::Vector2 next = finger.at + drag;
+    if (next.x < 10 || next.x > w - 10 || next.y < 10 || next.y > h - 10)
+    {
+        // At the screen's edge the thumb lifts, to press the button again.
+        Lift(finger, kFireFinger);
+        return {};
+    }
+    finger.at = next;
+    engine::Input::MoveTouch(kFireFinger, finger.at);
+    // A press that only reloaded, or a gun that ran dry, fires no more while held: the thumb lifts to press again
+    // once the reload is done. Bare hands strike once a press.
+    const Gun* gun = player->curWeapon.Get();
+    if (gun ? !gun->isFire && !gun->isFilling : ++FireHeld() >= kStrikeFrames)
+    {
+        FireHeld() = 0;
+        Lift(finger, kFireFinger);
+    }
+    return {};
+}
 } // namespace
 
 engine::InputScript::Drive DriveScriptStep(const std::string& step, const std::string& target, float within, bool first,
                                            bool stop)
 {
-    for (auto [f, id] : {std::pair{&Finger(), kWalkFinger}, std::pair{&LookFinger(), kLookFinger}})
+    for (auto [f, id] : {std::pair{&Finger(), kWalkFinger}, std::pair{&LookFinger(), kLookFinger},
+                         std::pair{&FireFinger(), kFireFinger}})
         if ((stop || first) && f->down)
         {
             engine::Input::EndTouch(id, f->at);
@@ -187,6 +355,8 @@ engine::InputScript::Drive DriveScriptStep(const std::string& step, const std::s
         return {};
     if (step == "turnTo")
         return TurnTo(target);
+    if (step == "fire")
+        return FireAt(target, first);
     if (step != "walkTo")
         return Refuse("no such step");
     WalkFinger& finger = Finger();

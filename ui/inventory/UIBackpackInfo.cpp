@@ -13,16 +13,14 @@
 #include "ui/inventory/UIStore.h"
 #include "ui/popups/UIHint.h"
 
-#include <charconv>
+#include "engine/core/FloatText.h"
 #include <cmath>
 
 namespace
 {
 std::string Plain(float v)
 {
-    char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return error == std::errc() ? std::string(buffer, end) : std::string();
+    return engine::FloatText(v);
 }
 
 std::string Line(const std::string& name, const std::string& value)

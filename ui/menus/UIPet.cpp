@@ -1,6 +1,7 @@
 #include "ui/menus/UIPet.h"
 
 #include "engine/core/Clock.h"
+#include "engine/core/FloatText.h"
 #include "engine/ui/Image.h"
 #include "framework/managers/LanguageManager.h"
 #include "gameplay/data/GameData.h"
@@ -98,7 +99,7 @@ void UIPet::SetInfo()
         BaseRange + static_cast<float>(std::count(sava.dogAds->begin(), sava.dogAds->end(), std::int32_t{1}));
     LanguageManager& language = *LanguageManager::Instance();
     std::ostringstream text;
-    text << language.GetSingleton("petInfos", 0) << ":" << range << "m\n\n"
+    text << language.GetSingleton("petInfos", 0) << ":" << engine::FloatText(range) << "m\n\n"
          << language.GetSingleton("petInfos", 1) << "\n[<color=#ff4500>" << language.GetSingleton("petInfos", 2)
          << "</color>]";
     if (engine::Text* t = petInfoTxt.Get())

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 using namespace engine;
 using testsupport::EngineHarness;
@@ -68,4 +69,46 @@ TEST(TransformVersion, changes_with_every_change_of_the_world_pose_and_only_then
         Destroy(grand);
         harness.Frame();
     }
+}
+
+// A parent with many children, some read and some never: every child follows every move of the parent, also one
+// read only after several moves, and one that joins after the others have gone stale.
+TEST(TransformWorld, children_follow_their_parent_whichever_of_them_are_read)
+{
+    EngineHarness harness;
+    SceneObject* root = harness.Create("Root");
+    std::vector<Transform*> children;
+    for (int i = 0; i < 6; ++i)
+    {
+        Transform* child = harness.Create("Child", root)->GetTransform();
+        child->SetLocalPosition({0, static_cast<float>(i), 0});
+        children.push_back(child);
+    }
+    Transform* moved = root->GetTransform();
+    auto expect = [&](Transform* child, float x, float y)
+    {
+        EXPECT_EQ(child->Position().x, x);
+        EXPECT_EQ(child->Position().y, y);
+    };
+    moved->SetPosition({1, 0, 0});
+    expect(children[0], 1, 0);
+    moved->SetPosition({2, 0, 0});
+    moved->SetPosition({3, 0, 0});
+    expect(children[0], 3, 0);
+    expect(children[5], 3, 5);
+    moved->SetPosition({4, 0, 0});
+    expect(children[3], 4, 3);
+    expect(children[5], 4, 5);
+
+    Transform* late = harness.Create("Late")->GetTransform();
+    late->SetPosition({0, 10, 0});
+    expect(late, 0, 10);
+    moved->SetPosition({5, 0, 0}); // every child stale now
+    late->SetParent(moved, false);
+    expect(late, 5, 10);
+    moved->SetPosition({6, 0, 0});
+    expect(late, 6, 10);
+    expect(children[1], 6, 1);
+    Destroy(root);
+    harness.Frame();
 }

@@ -94,6 +94,12 @@ TEST_F(InputScriptTest, MalformedScriptsNameTheFileAndTheEvent)
         {R"({"events": [{"time": 0, "waitFor": {"text": "A", "shown": "B"}, "timeout": 1}]})", "with one member"},
         {R"({"events": [{"time": 0, "waitFor": {"shown": ""}, "timeout": 1}]})", "\"shown\" must be a non-empty"},
         {R"({"events": [{"time": 0, "key": "A", "timeout": 1}]})", "events[0]: unknown member \"timeout\""},
+        {R"({"events": [{"time": 0, "fire": "Zombie"}]})", "events[0]: \"timeout\" is missing"},
+        {R"({"events": [{"time": 0, "fire": "Zombie", "until": "alive", "timeout": 1}]})",
+         "\"until\" must be \"dead\""},
+        {R"({"events": [{"time": 0, "fire": "Zombie", "until": {"seen": "Go"}, "timeout": 1}]})", "\"until\" must be"},
+        {R"({"events": [{"time": 0, "fire": "Zombie", "within": 2, "timeout": 1}]})", "unknown member \"within\""},
+        {R"({"events": [{"time": 0, "walkTo": "Zombie", "until": "dead", "timeout": 1}]})", "unknown member \"until\""},
         {R"({"events": [{"time": 0, "walkTo": "Merchant"}]})", "events[0]: \"timeout\" is missing"},
         {R"({"events": [{"time": 0, "walkTo": "Merchant", "within": -1, "timeout": 1}]})", "\"within\" must be"},
         {R"({"events": [{"time": 0, "walkTo": "", "timeout": 1}]})", "\"walkTo\" must be a non-empty string"},
@@ -323,6 +329,53 @@ TEST_F(InputScriptTest, AStepHoldsTheClockWhileTheDriverPlaysItAndFailsNamingItW
     auto alone = Script(R"({"time": 0, "walkTo": "Merchant", "timeout": 9})");
     Frame(*alone);
     EXPECT_TRUE(LoggedError("walkTo \"Merchant\": no driver of goal-directed steps is installed"));
+}
+
+// A fire step is done when its target is dead; with "until" it goes on from target to target until the screen
+// shows what it waits for, and past its timeout it fails naming what it missed.
+TEST_F(InputScriptTest, AFireStepEndsWithItsKillOrWhenTheScreenShowsWhatItFiresFor)
+{
+    std::vector<std::string> calls;
+    int framesToKill = 2;
+    bool shown = false;
+    InputScript::SetUiShown([&](bool text, const std::string& what) { return shown && !text && what == "Won"; });
+    InputScript::SetDriver(
+        [&](const std::string& step, const std::string& target, float, bool first, bool stop)
+        {
+            calls.push_back(step + " " + target + (first ? " first" : "") + (stop ? " stop" : ""));
+            InputScript::Drive d;
+            d.done = !stop && target == "Zombie" && --framesToKill <= 0;
+            if (d.done)
+                framesToKill = 2;
+            return d;
+        });
+    auto kill = Script(R"({"time": 0, "fire": "Zombie", "timeout": 9}, {"time": 0, "key": "B"})");
+    Frame(*kill);
+    EXPECT_FALSE(Input::KeyPressed(Key::B));
+    Frame(*kill);
+    EXPECT_TRUE(Input::KeyPressed(Key::B)) << "the kill ends the step";
+    EXPECT_EQ(calls, (std::vector<std::string>{"fire Zombie first", "fire Zombie", "fire Zombie stop"}));
+
+    calls.clear();
+    auto until = Script(R"({"time": 0, "fire": "Zombie", "until": {"shown": "Won"}, "timeout": 9},
+                           {"time": 0, "key": "C"})");
+    for (int i = 0; i < 4; ++i)
+        Frame(*until);
+    EXPECT_FALSE(Input::KeyPressed(Key::C)) << "two kills and still firing";
+    shown = true;
+    Frame(*until);
+    EXPECT_TRUE(Input::KeyPressed(Key::C));
+    EXPECT_EQ(calls, (std::vector<std::string>{"fire Zombie first", "fire Zombie", "fire Zombie first", "fire Zombie",
+                                               "fire Zombie stop"}));
+    EXPECT_FALSE(LoggedError("fire"));
+
+    shown = false;
+    auto missed = Script(R"({"time": 0, "fire": "Ghost", "until": {"shown": "Won"}, "timeout": 0.5},
+                            {"time": 0, "fire": "Ghost", "timeout": 0.5})");
+    for (int i = 0; i < 3; ++i)
+        Frame(*missed);
+    EXPECT_TRUE(LoggedError("test.json: events[0]: fire \"Ghost\": \"Won\" not shown within 0.5 s"));
+    InputScript::SetDriver({});
 }
 
 TEST_F(InputScriptTest, MouseScrollAndAxisEventsFeedTheirState)

@@ -1,7 +1,12 @@
 #include "PhysicsTestSupport.h"
 
+#include "engine/core/SceneManager.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -163,5 +168,80 @@ TEST_F(CharacterControllerTest, PushedOutOfAColliderThatAppearsInsideIt)
     controller->Move({0, -0.01f, 0});
     EXPECT_LT(Feet().x, 0.6f - 0.5f - 0.5f + 0.02f);
 }
+struct RestCase
+{
+    const char* name;
+    /// Changes the platform (a box on layer 5 whose top is at y = 2) the controller rests on.
+    std::function<void(SceneObject& platform)> change;
+    /// Where its feet end: on the ground (y = 0) or still on the platform.
+    float feet;
+};
+
+void PrintTo(const RestCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ControllerAtRestTest : public CharacterControllerTest, public ::testing::WithParamInterface<RestCase>
+{
+};
+
+TEST_P(ControllerAtRestTest, FollowsWhatChangesUnderAndAroundIt)
+{
+    SceneObject* platform = Place("Platform", {0, 1, 0}, 5);
+    AddBox(platform, {2, 2, 2});
+    SceneObject* far = Place("Far", {30, 1, 0});
+    AddBox(far, {1, 1, 1});
+    // What cannot block it may move next to it: its own hit box on a layer it passes through, and a trigger.
+    Physics::SetLayersCollide(0, 7, false);
+    SceneObject* hitBox = Place("HitBox", {0, 3, 0}, 7, player);
+    AddBox(hitBox, {0.4f, 0.4f, 0.4f});
+    SceneObject* zone = Place("Zone", {0.5f, 3, 0});
+    AddBox(zone, {1, 1, 1}, true);
+    player->GetTransform()->SetPosition({0, 2.05f, 0});
+    Walk({}, 0.5f);
+    ASSERT_NEAR(Feet().y, 2.0f, 0.03f);
+    // At rest, a move straight down is answered without a sweep while nothing near it changes.
+    auto& world = PhysicsWorld::Of(*SceneManager::ActiveScene()).Impl();
+    btBroadphaseProxy* proxy = controller->Backend()->object->getBroadphaseHandle();
+    EXPECT_TRUE(world.Broadphase().Unchanged(proxy));
+    far->GetTransform()->SetPosition({30, 5, 0});
+    hitBox->GetTransform()->SetLocalEulerAngles({0, 45, 0});
+    zone->GetTransform()->SetPosition({0.6f, 3, 0});
+    Walk({}, 0.1f);
+    EXPECT_TRUE(world.Broadphase().Unchanged(proxy)) << "changes far away or of what cannot block leave it at rest";
+
+    GetParam().change(*platform);
+    Walk({}, 1.5f);
+    EXPECT_NEAR(Feet().y, GetParam().feet, 0.03f);
+    EXPECT_TRUE(controller->IsGrounded());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControllerAtRestTest,
+    ::testing::Values(RestCase{"moved_away",
+                               [](SceneObject& p) {
+                                   p.GetTransform()->SetPosition({5, 1, 0});
+                               },
+                               0},
+                      RestCase{"lowered",
+                               [](SceneObject& p) {
+                                   p.GetTransform()->SetPosition({0, 0.5f, 0});
+                               },
+                               1.5f},
+                      RestCase{"turned_within_its_box",
+                               [](SceneObject& p) {
+                                   p.GetTransform()->SetEulerAngles({0, 90, 0});
+                               },
+                               2},
+                      RestCase{"disabled", [](SceneObject& p) { p.GetComponent<BoxCollider>()->SetEnabled(false); }, 0},
+                      RestCase{"destroyed", [](SceneObject& p) { Destroy(&p); }, 0},
+                      RestCase{"passed_through", [](SceneObject&) { Physics::SetLayersCollide(5, 0, false); }, 0},
+                      RestCase{"shrunk",
+                               [](SceneObject& p) {
+                                   p.GetComponent<BoxCollider>()->SetSize({2, 1, 2});
+                               },
+                               1.5f}),
+    [](const ::testing::TestParamInfo<RestCase>& info) { return std::string(info.param.name); });
 } // namespace
 } // namespace physicstest
