@@ -154,7 +154,7 @@ void DescribeMember(FieldInfo& f)
             f.setAsset = [](void* m, const std::string& path, std::string& error) -> bool
             {
                 Object* root = LoadTemplateUntyped(path, error);
-                static_cast<RefBase&>(*static_cast<M*>(m)) = RefBase(root);
+                *static_cast<M*>(m) = dynamic_cast<T*>(root);
                 return root != nullptr;
             };
         }

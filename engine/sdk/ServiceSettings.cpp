@@ -152,9 +152,12 @@ public:
     /// Notes members that are not among `known`, so a misspelt setting is not silently ignored; they stop nothing.
     void OnlyKnown(std::initializer_list<const char*> known) const
     {
-        for (const auto& [name, _] : m_object.items())
+        for (const auto& item : m_object.items())
+        {
+            const std::string& name = item.key();
             if (std::none_of(known.begin(), known.end(), [&](const char* k) { return name == k; }))
                 m_problems.push_back(m_source + ": " + Where(name) + ": unknown setting");
+        }
     }
 
 private:

@@ -73,7 +73,7 @@ void Robot::InjuredHP(int value, bool isPlayer, Character* character)
     (void)character;
     if (hp <= 0 || value <= 0)
         return;
-    hp -= value < hp ? value : hp;
+    hp = value < hp ? hp - value : 0;
     if (hp > 0)
         return;
     // A dead soldier leaves his seat or gun: he revives on foot, and a gun or tank is not worked by the dead.

@@ -25,7 +25,7 @@ public:
         Vector2() = default;
         Vector2(float x, float y) : x(x), y(y) {}
         explicit Vector2(const engine::Vector2& v) : x(v.x), y(v.y) {}
-        engine::Vector2 ToV2() const { return engine::Vector2(x, y); }
+        engine::Vector2 ToV2() const { return engine::Vector2{x, y}; }
     };
 
 private:

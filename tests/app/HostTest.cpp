@@ -326,7 +326,7 @@ TEST_F(HostTest, BadOptionValuesAreRefused)
         {"--frames", "10x"},      {"--frames", "-5"},       {"--frames", ""},
         {"--seed", "-1"},         {"--seed", "1.5"},        {"--log", "nonsense"},
         {"--date", "2027-02-29"}, {"--date", "2027-1-4"},   {"--date", "2027-13-01"},
-        {"--date", "today"},      {"--date", "0000-01-01"},
+        {"--date", "today"},      {"--date", "0000-01-01"}, {"--save-each-frame", "../set.dat"},
     };
     for (const auto& [option, value] : cases)
     {
@@ -851,7 +851,8 @@ TEST_F(HostTest, ThePreparedDataIsWhatSavemakeWritesFromItsDescription)
 TEST_F(HostTest, SavemakeRefusesABadDescriptionNamingThePlace)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"{", ": not valid JSON"},
+        {"{", ": line 1, column 2: syntax error"},
+        {R"({"about": 1e400})", ": line 1, column 11: the number 1e400 is out of range"},
         {R"({"guns": [{"gun": "nope"}]})", ": guns[0]: no gun \"nope\" in the tables"},
         {R"({"backpack": [null, {"bullet": "Bullet9", "count": 61}]})", ": backpack[1]: count 61 is outside 1..60"},
         {R"({"backpack": [{"bullet": "Bullet9"}]})", ": backpack[0]: needs a whole \"count\""},

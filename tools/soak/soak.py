@@ -4,6 +4,7 @@ logged errors that the script did not cause.
 
     tools/soak/soak.py --host build-asan/blightgate --runs 200 --seed 1 [--scenes Arena,Game,Menu] [--jobs 4]
     tools/soak/soak.py --host build-asan/blightgate --replay soak-out/Game-17.json --scene Game
+    tools/soak/soak.py --host build/blightgate --hour [--game-seconds 3600]
 
 A run is one to --legs random scripts played in a row on one fresh data folder (Arena starts from its prepared
 save), each at a random frame step; half of the scripts first replay a committed script of the scene up to a
@@ -13,6 +14,13 @@ alone (given the crawl), so a finding is repeated by the same seed: the legs and
 kept in --out as SCENE-SEED.json and .log. A click on a control that no finger could reach then (gone, hidden, off
 screen or covered) is the script's doing and is not counted; any other logged error or exception, a sanitizer
 report, a crash or a hang (--timeout) is.
+
+--hour plays an hour of game time in one host process on one data folder, pinned to one core: the menu, a run, its
+settlement and the menu again, back to back (assets/input/play.json without its quit, the agreement only the first
+time). It reports the peak resident memory, the resident memory at each return to the menu and its growth per
+run after the first, where the memory lies (heap or mapped files) and where the wall time goes (menu, run, scene
+loads), and fails when a target is missed: at most 150 MB peak, no growth after the first run, the hour played in
+at most 90 s, or any logged error.
 """
 
 import argparse
@@ -24,6 +32,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import time
 
 SCREEN = (1920, 1080)
 # The keys the game reads, and a few it does not.
@@ -213,6 +222,110 @@ def keep(args, scene, seed, run, output):
     return base
 
 
+PEAK_MB = 150
+HOUR_WALL_SECONDS = 90
+# Growth per run below this is page-level noise (allocator arenas settling), not a leak.
+GROWTH_NOISE_KB = 16
+
+
+def hour_script(root, game_seconds):
+    """play.json's menu, run, death, settlement and gift, repeated without its quit until `game_seconds`; after the
+    first run the agreement and the store notice no longer show. Returns the script and the length of one run."""
+    with open(os.path.join(root, "assets/input/play.json")) as f:
+        play = json.load(f)
+    events = [e for e in play["events"] if e.get("click") != "Canvas/TopBar/Quit"]
+    once = {"Canvas/Agreement/Content/Confirm", "Canvas/StoreNotice/Close"}
+    period = round(max(e["time"] for e in events) + 0.5, 3)
+    out, n = [], 0
+    while (n + 1) * period <= game_seconds:
+        for e in events:
+            if n > 0 and e.get("click") in once:
+                continue
+            e = dict(e)
+            e["time"] = round(e["time"] + n * period, 3)
+            out.append(e)
+        n += 1
+    return {"endTime": game_seconds, "events": out}, period, n
+
+
+def status_kb(pid, fields):
+    values = {}
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            for line in f:
+                name, _, rest = line.partition(":")
+                if name in fields:
+                    values[name] = int(rest.split()[0])
+    except OSError:
+        pass
+    return values
+
+
+def play_hour(args):
+    script, period, runs = hour_script(args.root, args.game_seconds)
+    fields = ("VmRSS", "VmHWM", "RssAnon", "RssFile")
+    with tempfile.TemporaryDirectory() as work:
+        path = os.path.join(work, "hour.json")
+        with open(path, "w") as f:
+            json.dump(script, f)
+        cmd = [args.host, "--scene", "Menu", "--data-dir", os.path.join(work, "data"), "--assets",
+               os.path.join(args.root, "assets"), "--input", path, "--log", "message"]
+        core = min(os.sched_getaffinity(0))
+        start = time.monotonic()
+        proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                preexec_fn=lambda: os.sched_setaffinity(0, {core}))
+        menus, errors, loads, scene, marks = [], [], 0.0, "Menu", {"Menu": 0.0, "Game": 0.0}
+        last, unloaded = start, None
+        for line in proc.stdout:
+            now = time.monotonic()
+            if "[error]" in line or "[exception]" in line:
+                errors.append(line.strip())
+            if line.startswith("[message] Unloaded"):
+                marks[scene] += now - last
+                unloaded = now
+            elif line.startswith("[message] Loaded") and unloaded is not None:
+                loads += now - unloaded
+                last, unloaded = now, None
+                scene = "Game" if scene == "Menu" else "Menu"
+                if scene == "Menu":  # back from a run: its settlement is saved
+                    menus.append(status_kb(proc.pid, fields))
+        _, status, usage = os.wait4(proc.pid, 0)
+        wall = time.monotonic() - start
+        marks[scene] += time.monotonic() - last
+    peak_mb = usage.ru_maxrss / 1024
+    rss = [m.get("VmRSS", 0) for m in menus]
+    growth = (rss[-1] - rss[1]) / (len(rss) - 2) if len(rss) > 2 else 0.0
+    print("hour soak: %g s of game time, %d runs of %g s (menu, run, settlement, menu) on one data folder, one core"
+          % (args.game_seconds, runs, period))
+    cpu = usage.ru_utime + usage.ru_stime
+    print("wall time: %.1f s (%.0fx real time): menu %.1f s, runs %.1f s, scene loads %.1f s"
+          % (wall, args.game_seconds / wall, marks["Menu"], marks["Game"], loads))
+    print("of which CPU %.1f s (user %.1f s, system %.1f s); the rest, %.1f s, waits on the disk (each save is "
+          "flushed before it replaces the old file)" % (cpu, usage.ru_utime, usage.ru_stime, max(0.0, wall - cpu)))
+    print("peak resident memory: %.1f MB" % peak_mb)
+    if rss:
+        print("resident memory back in the menu: after run 1 %.1f MB, after run %d %.1f MB; growth per run after "
+              "the first %.1f kB" % (rss[0] / 1024, len(rss), rss[-1] / 1024, growth))
+        print("where it lies at the end: heap and other private memory %.1f MB, mapped files (code, libraries) %.1f MB"
+              % (menus[-1].get("RssAnon", 0) / 1024, menus[-1].get("RssFile", 0) / 1024))
+    missed = []
+    if status != 0:
+        missed.append("the host exited with status %d" % (os.waitstatus_to_exitcode(status)))
+    if errors:
+        missed.append("%d logged errors, the first: %s" % (len(errors), errors[0]))
+    if len(menus) != runs:
+        missed.append("%d of %d runs came back to the menu" % (len(menus), runs))
+    if peak_mb > PEAK_MB:
+        missed.append("peak %.1f MB > %d MB" % (peak_mb, PEAK_MB))
+    if growth > GROWTH_NOISE_KB:
+        missed.append("memory grows %.1f kB per run" % growth)
+    if wall > HOUR_WALL_SECONDS * args.game_seconds / 3600:
+        missed.append("%.1f s of wall time for %g s of game time" % (wall, args.game_seconds))
+    for m in missed:
+        print("target missed: " + m)
+    return 1 if missed else 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--host", required=True, help="the blightgate program (a sanitizer build)")
@@ -230,7 +343,12 @@ def main():
     parser.add_argument("--replay", help="play a kept run (or an input script) once, with --scene and --seed, and "
                         "print its output")
     parser.add_argument("--scene", default="Arena")
+    parser.add_argument("--hour", action="store_true", help="play an hour of game time back to back and report "
+                        "memory and time (see above)")
+    parser.add_argument("--game-seconds", type=float, default=3600, help="game time of --hour")
     args = parser.parse_args()
+    if args.hour:
+        return play_hour(args)
 
     if args.replay:
         with open(args.replay) as f:
