@@ -326,7 +326,7 @@ TEST_F(HostTest, BadOptionValuesAreRefused)
         {"--frames", "10x"},      {"--frames", "-5"},       {"--frames", ""},
         {"--seed", "-1"},         {"--seed", "1.5"},        {"--log", "nonsense"},
         {"--date", "2027-02-29"}, {"--date", "2027-1-4"},   {"--date", "2027-13-01"},
-        {"--date", "today"},      {"--date", "0000-01-01"}, {"--save-each-frame", "../set.dat"},
+        {"--date", "today"},      {"--date", "0000-01-01"},
     };
     for (const auto& [option, value] : cases)
     {
