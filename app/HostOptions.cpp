@@ -109,7 +109,7 @@ const char* HostUsage()
 {
     return "usage: blightgate [--scene NAME] [--seconds S | --frames N] [--dt SECONDS] [--input SCRIPT]\n"
            "                  [--data-dir DIR] [--data-from DIR] [--assets DIR] [--seed N] [--log LEVEL]\n"
-           "                  [--date YYYY-MM-DD] [--real-time] [--dump-ui] [--dump-world]\n"
+           "                  [--date YYYY-MM-DD] [--real-time] [--dump-ui] [--dump-world] [-h | --help]\n"
            "  LEVEL: message, warning, error or exception\n"
            "  exit status: 0 a clean run, 1 the run met an error, 2 a bad command line\n";
 }
