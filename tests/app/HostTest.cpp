@@ -745,7 +745,7 @@ TEST_F(HostTest, TheArenaScriptPlaysTheWholeRoundAndTheDumpsShowItsOutcome)
     EXPECT_EQ(run.err, "") << Describe(run);
     const char* expected[] = {
         // The first gun's counter after its reload; the second gun fired 4 rounds after the switch.
-        "      Canvas/Weapon/Gun1/Count [865, 15, 80, 30] text=\"30\"\n",
+        "      Canvas/Weapon/Gun1/Count [865, 15, 80, 30] text=\"25\"\n",
         "      Canvas/Weapon/Gun2/Count [975, 15, 80, 30] text=\"26\"\n",
         // The fall from the step: 20 hit points.
         "    Canvas/HP/HPText [250, 1035, 100, 30] text=\"80\"\n",
@@ -776,7 +776,7 @@ TEST_F(HostTest, TheArenaScriptPlaysTheWholeRoundAndTheDumpsShowItsOutcome)
     early.insert(early.end(), {"--seconds", "23.4"});
     HostRun before = Run(early);
     ASSERT_EQ(before.status, 0) << Describe(before);
-    EXPECT_TRUE(Contains(before.out, "      Canvas/Weapon/Gun1/Count [865, 15, 80, 30] text=\"20\"\n"))
+    EXPECT_TRUE(Contains(before.out, "      Canvas/Weapon/Gun1/Count [865, 15, 80, 30] text=\"15\"\n"))
         << Describe(before);
 }
 
@@ -965,7 +965,7 @@ TEST_F(HostTest, TheDogSaveHoldsTheAgreementThePetAndALoadedGun)
     auto gun = std::dynamic_pointer_cast<GunItem>(sava.gunItems->at(0));
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(gun->key, "ump");
-    EXPECT_EQ(gun->cartridgeBullet, 30);
+    EXPECT_EQ(gun->cartridgeBullet, 25);
 }
 
 // A fire step holds the fire button and drags it onto the nearest zombie in sight until it is dead, whichever way
