@@ -964,8 +964,8 @@ TEST_F(HostTest, TheDogSaveHoldsTheAgreementThePetAndALoadedGun)
     EXPECT_EQ(sava.dogAds->at(1), 0);
     auto gun = std::dynamic_pointer_cast<GunItem>(sava.gunItems->at(0));
     ASSERT_NE(gun, nullptr);
-    EXPECT_EQ(gun->key, "ump");
-    EXPECT_EQ(gun->cartridgeBullet, 25);
+    EXPECT_EQ(gun->key, "mp5");
+    EXPECT_EQ(gun->cartridgeBullet, 30);
 }
 
 // A fire step holds the fire button and drags it onto the nearest zombie in sight until it is dead, whichever way
@@ -1003,9 +1003,9 @@ int Filled(const BackpackItems& items)
     return n;
 }
 
-// From the run scene on a fresh data folder, whichever way the spawn faces (the yaw is drawn from the seed): one
-// script fights the hut's sleeper, walks to an evacuation point and holds it, and quits; the other gives up, refuses
-// the ad's offer and quits. Both end in the menu with the settlement saved, seed after seed.
+// From the run scene on a fresh data folder, whichever way the spawn faces (the yaw is drawn from the seed): both
+// scripts wear the starter gun and shoot a zombie dead; one walks to an evacuation point and holds it, and quits; the
+// other gives up, refuses the ad's offer and quits. Both end in the menu with the settlement saved, seed after seed.
 TEST_F(HostTest, RunScriptsSettleTheRunIntoTheProgressFileAndReturnToTheMenu)
 {
     const fs::path input = testsupport::AssetsDir() / "input";
