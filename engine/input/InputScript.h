@@ -46,10 +46,10 @@ namespace engine
 /// (1 by default); `{"time": 3, "turnTo": "Merchant", "timeout": 10}` swipes the screen's right half, as a thumb
 /// turns the view, until the reticle (the middle of the main camera's view) rests on that object;
 /// `{"time": 4, "fire": "Zombie", "timeout": 20}` holds a fire button and drags it, as a thumb aims while firing, at
-/// the nearest live object of that name in sight until it is dead, and with `"until": {"shown": "Canvas/..."}` (or
-/// `{"text": "..."}`) goes on from target to target until that shows, resting while none is in sight. Past its timeout,
-/// or when no finger could do it (no such object, no way there, the object covered), it fails the run naming the
-/// step and why, like a wait.
+/// the nearest live object of that name in sight until it is killed (`"until": "dead"`, the default; one that leaves
+/// play alive is no kill), and with `"until": {"shown": "Canvas/..."}` (or `{"text": "..."}`) goes on from target to
+/// target until that shows, resting while none is in sight. Past its timeout, or when no finger could do it (no such
+/// object, no way there, the object covered), it fails the run naming the step and why, like a wait.
 /// "endTime" (optional) is how long the run the script drives lasts, in seconds of the same clock. No event may come
 /// after it, and a touch must end before it: the lift comes in the frame after the touch's end.
 class InputScript
