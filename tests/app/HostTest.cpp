@@ -745,7 +745,7 @@ TEST_F(HostTest, TheArenaScriptPlaysTheWholeRoundAndTheDumpsShowItsOutcome)
     EXPECT_EQ(run.err, "") << Describe(run);
     const char* expected[] = {
         // The first gun's counter after its reload; the second gun fired 4 rounds after the switch.
-        "      Canvas/Weapon/Gun1/Count [865, 15, 80, 30] text=\"30\"\n",
+        "      Canvas/Weapon/Gun1/Count [865, 15, 80, 30] text=\"25\"\n",
         "      Canvas/Weapon/Gun2/Count [975, 15, 80, 30] text=\"26\"\n",
         // The fall from the step: 20 hit points.
         "    Canvas/HP/HPText [250, 1035, 100, 30] text=\"80\"\n",
@@ -776,7 +776,7 @@ TEST_F(HostTest, TheArenaScriptPlaysTheWholeRoundAndTheDumpsShowItsOutcome)
     early.insert(early.end(), {"--seconds", "23.4"});
     HostRun before = Run(early);
     ASSERT_EQ(before.status, 0) << Describe(before);
-    EXPECT_TRUE(Contains(before.out, "      Canvas/Weapon/Gun1/Count [865, 15, 80, 30] text=\"20\"\n"))
+    EXPECT_TRUE(Contains(before.out, "      Canvas/Weapon/Gun1/Count [865, 15, 80, 30] text=\"15\"\n"))
         << Describe(before);
 }
 
@@ -964,7 +964,7 @@ TEST_F(HostTest, TheDogSaveHoldsTheAgreementThePetAndALoadedGun)
     EXPECT_EQ(sava.dogAds->at(1), 0);
     auto gun = std::dynamic_pointer_cast<GunItem>(sava.gunItems->at(0));
     ASSERT_NE(gun, nullptr);
-    EXPECT_EQ(gun->key, "ump");
+    EXPECT_EQ(gun->key, "mp5");
     EXPECT_EQ(gun->cartridgeBullet, 30);
 }
 
@@ -1003,9 +1003,9 @@ int Filled(const BackpackItems& items)
     return n;
 }
 
-// From the run scene on a fresh data folder, whichever way the spawn faces (the yaw is drawn from the seed): one
-// script fights the hut's sleeper, walks to an evacuation point and holds it, and quits; the other gives up, refuses
-// the ad's offer and quits. Both end in the menu with the settlement saved, seed after seed.
+// From the run scene on a fresh data folder, whichever way the spawn faces (the yaw is drawn from the seed): both
+// scripts wear the starter gun and shoot a zombie dead; one walks to an evacuation point and holds it, and quits; the
+// other gives up, refuses the ad's offer and quits. Both end in the menu with the settlement saved, seed after seed.
 TEST_F(HostTest, RunScriptsSettleTheRunIntoTheProgressFileAndReturnToTheMenu)
 {
     const fs::path input = testsupport::AssetsDir() / "input";

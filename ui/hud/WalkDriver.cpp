@@ -287,7 +287,7 @@ engine::InputScript::Drive FireAt(const std::string& name, bool first)
     const engine::Transform* eye = camera->GetTransform();
     if (first)
         target = nullptr;
-    if (target.Get() && !Alive(target.Get()))
+    if (target.Get() && target->hp <= 0)
     {
         Lift(finger, kFireFinger);
         target = nullptr;
@@ -295,6 +295,9 @@ engine::InputScript::Drive FireAt(const std::string& name, bool first)
         done.done = true;
         return done;
     }
+    // One taken out of play alive (streamed away, or back in its pool) is no kill: the thumb looks for another.
+    if (target.Get() && !target->GetSceneObject()->ActiveInTree())
+        target = nullptr;
     if (!target.Get() || !InSight(eye->Position(), *target.Get(), player->AimMask()))
         target = PickTarget(name, *player, eye->Position());
     if (!target.Get())
