@@ -226,17 +226,17 @@ double RanSeconds(const HostRun& run)
     return std::stod(m[1]);
 }
 
-// Screens no shipped script shows, with why: two no finger can open, the others no script plays to yet. A screen
-// here that a run shows fails too, so the list never outlives its reason.
+// Screens no finger can open, with why. A screen here that a run shows fails too, so the list never outlives its
+// reason.
 const std::map<std::pair<std::string, std::string>, std::string>& Unreachable()
 {
     static const std::map<std::pair<std::string, std::string>, std::string> screens = {
-        {{"Menu", "Canvas/Privacy"}, "no control of the menu opens the privacy notice"},
-        {{"Arena", "Canvas/Store"}, "no shipped script trades at the arena's store"},
-        {{"Battle", "Canvas/Armor"}, "no shipped script boards a vehicle in the battle scene"},
-        {{"Battle", "Canvas/Falling"}, "no shipped script falls from a height in the battle scene"},
-        {{"Battle", "Canvas/ItemConfig"}, "no option of the loadout page enables the button that opens it"},
-        {{"Battle", "Canvas/Store"}, "the battle scene holds no store"},
+        {{"Menu", "Canvas/Privacy"},
+         "the scene holds the privacy notice closed and nothing opens it: its only controls hide it or quit"},
+        {{"Battle", "Canvas/ItemConfig"},
+         "every loadout option is made unable to edit, so no selection enables the button that opens the item page"},
+        {{"Battle", "Canvas/Store"},
+         "outside the menu only a map store opens the store screen, and the battle scene holds no map store"},
     };
     return screens;
 }
