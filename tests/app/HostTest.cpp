@@ -1033,9 +1033,9 @@ int Filled(const BackpackItems& items)
     return n;
 }
 
-// From the run scene on a fresh data folder, whichever way the spawn faces (the yaw is drawn from the seed): one
-// script fights the hut's sleeper, walks to an evacuation point and holds it, and quits; the other gives up, refuses
-// the ad's offer and quits. Both end in the menu with the settlement saved, seed after seed.
+// From the run scene on a fresh data folder, whichever spawn the seed picks and whichever way it faces: one script
+// runs to the trade post, shoots the hut's sleeper, runs to the nearest evacuation point and holds it, and quits; the
+// other gives up, refuses the ad's offer and quits. Both end in the menu with the settlement saved, seed after seed.
 TEST_F(HostTest, RunScriptsSettleTheRunIntoTheProgressFileAndReturnToTheMenu)
 {
     const fs::path input = testsupport::AssetsDir() / "input";
@@ -1070,10 +1070,10 @@ int CountOf(const BackpackItems& items, ItemType type, const std::string& key = 
     return n;
 }
 
-// From the run scene on a fresh data folder, seed after seed: after the landing site's fight the player walks onto
-// the crate and turns to it, opens it, takes its two finds, wears the starter gun and fits the starter module, turns to
-// a stall of the map store, sells one find and buys bandages, and saves with the save key; the progress file holds
-// all of it.
+// From the run scene on a fresh data folder, seed after seed: the player runs from the spawn to the trade post's crate
+// on the counter and turns to it, opens it, takes its two finds, wears the starter gun and fits the starter module,
+// steps along the counter to a stall of the map store, sells one find and buys bandages, and saves with the save key;
+// the progress file holds all of it.
 TEST_F(HostTest, TheLootScriptTradesAtTheLandingSiteAndTheProgressFileHoldsItsItemsAndCoins)
 {
     for (int seed = 1; seed <= 20; ++seed)
