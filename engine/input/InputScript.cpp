@@ -44,6 +44,7 @@ struct ActionSpec
     Action action;
     const char* extra;
     const char* other = nullptr;
+    const char* third = nullptr;
 };
 constexpr ActionSpec Actions[] = {
     {"key", Action::Key, nullptr},           {"keyDown", Action::KeyDown, nullptr},
@@ -51,7 +52,7 @@ constexpr ActionSpec Actions[] = {
     {"click", Action::Click, "finger"},      {"mouseDown", Action::MouseDown, nullptr},
     {"mouseUp", Action::MouseUp, nullptr},   {"mouse", Action::Mouse, nullptr},
     {"scroll", Action::Scroll, nullptr},     {"axis", Action::Axis, "value"},
-    {"waitFor", Action::WaitFor, "timeout"}, {"walkTo", Action::WalkTo, "timeout", "within"},
+    {"waitFor", Action::WaitFor, "timeout"}, {"walkTo", Action::WalkTo, "timeout", "within", "nearest"},
     {"turnTo", Action::TurnTo, "timeout"},   {"fire", Action::Fire, "timeout", "until"},
 };
 
@@ -74,7 +75,8 @@ struct ScriptEvent
     // waitFor: a UI path ("shown") or a text ("text") on the screen, within `timeout` seconds.
     bool waitForText = false;
     double timeout = 0;
-    float within = 1; // walkTo
+    float within = 1;     // walkTo
+    bool nearest = false; // walkTo: to the nearest of the object's children
     // fire: until the target it shot at is dead (no "until"), or until a UI path or a text shows.
     bool untilUi = false;
     bool untilText = false;
@@ -217,7 +219,7 @@ ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t ind
     const char* actionName = spec.name;
     for (const auto& [name, value] : ev.items())
         if (name != "time" && name != spec.name && !(spec.extra && name == spec.extra) &&
-            !(spec.other && name == spec.other))
+            !(spec.other && name == spec.other) && !(spec.third && name == spec.third))
             r.Fail("unknown member \"" + name + "\"");
     const json& v = ev[actionName];
     switch (e.action)
@@ -270,6 +272,12 @@ ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t ind
             r.Fail("\"timeout\" must be above 0");
         if (ev.contains("within"))
             e.within = r.Float(r.Number(ev["within"], "within"), "within");
+        if (ev.contains("nearest"))
+        {
+            if (!ev["nearest"].is_boolean())
+                r.Fail("\"nearest\" must be true or false");
+            e.nearest = ev["nearest"].get<bool>();
+        }
         if (ev.contains("until"))
         {
             const json& u = ev["until"];
@@ -447,11 +455,15 @@ struct InputScript::Impl
 
     static const char* StepName(const ScriptEvent& e)
     {
-        return e.action == Action::WalkTo ? "walkTo" : e.action == Action::TurnTo ? "turnTo" : "fire";
+        if (e.action == Action::WalkTo)
+            return e.nearest ? "walkToNearest" : "walkTo";
+        return e.action == Action::TurnTo ? "turnTo" : "fire";
     }
 
     std::string Goal(const ScriptEvent& e) const
     {
+        if (e.action == Action::WalkTo && e.nearest)
+            return "walkTo the nearest of \"" + e.text + "\"";
         if (e.action != Action::WaitFor)
             return std::string(StepName(e)) + " \"" + e.text + "\"";
         return std::string(e.waitForText ? "the text \"" : "\"") + e.text + "\" to show";

@@ -42,8 +42,12 @@ namespace engine
 /// waited for, and the rest of the script is dropped (its fingers lift).
 /// A goal-directed step holds the clock the same way while it plays with the game's controls as a finger would:
 /// `{"time": 2, "walkTo": "Merchant", "within": 2, "timeout": 30}` walks the player along the navigation mesh to
-/// the scene object of that name (or path) by dragging the movement joystick, until the player is within "within"
-/// (1 by default); `{"time": 3, "turnTo": "Merchant", "timeout": 10}` swipes the screen's right half, as a thumb
+/// the scene object of that name (or path) by dragging the movement joystick (and tapping the run button on a long
+/// way), until the player is within "within" of it (1 by default; of the nearest point of its solid collider when it
+/// has one, so a crate or a tank is walked up to, not into); with `"nearest": true` it walks to whichever child of that
+/// object is nearest along the mesh when the step begins (`{"walkTo": "Evacuate", "nearest": true, ...}`: the nearest
+/// evacuation point);
+/// `{"time": 3, "turnTo": "Merchant", "timeout": 10}` swipes the screen's right half, as a thumb
 /// turns the view, until the reticle (the middle of the main camera's view) rests on that object;
 /// `{"time": 4, "fire": "Zombie", "timeout": 20}` holds a fire button and drags it, as a thumb aims while firing, at
 /// the nearest live object of that name in sight until it is killed (`"until": "dead"`, the default; one that leaves
@@ -72,10 +76,10 @@ public:
         /// Set when no finger could go on (the reason, e.g. "no way to \"Merchant\" on the navigation mesh").
         std::string refusal;
     };
-    /// Plays one frame of a goal-directed step with the game's own controls: `step` is its kind ("walkTo", "turnTo",
-    /// "fire", which is done when the target it picked is dead),
-    /// `target` the scene object it goes for, `within` how near counts as there. `first` is true in the step's first
-    /// frame, and `stop` in a last call that only lifts its fingers (after its end or its timeout).
+    /// Plays one frame of a goal-directed step with the game's own controls: `step` is its kind ("walkTo",
+    /// "walkToNearest", "turnTo", "fire", which is done when the target it picked is dead), `target` the scene object
+    /// it goes for, `within` how near counts as there. `first` is true in the step's first frame, and `stop` in a last
+    /// call that only lifts its fingers (after its end or its timeout).
     using Driver =
         std::function<Drive(const std::string& step, const std::string& target, float within, bool first, bool stop)>;
 

@@ -18,7 +18,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -342,6 +344,18 @@ int DumpedHP(const std::string& out, const std::string& name, const std::string&
     return std::stoi(m[1]);
 }
 
+/// The world position of the root object `name` in a --dump-world output.
+std::optional<std::array<float, 3>> DumpedPosition(const std::string& out, const std::string& name)
+{
+    std::smatch m;
+    if (!std::regex_search(out, m,
+                           std::regex("\n" + name +
+                                      " active=[a-z]+ inTree=[a-z]+ position=\\[([-0-9.e]+), "
+                                      "([-0-9.e]+), ([-0-9.e]+)\\]")))
+        return std::nullopt;
+    return std::array<float, 3>{std::stof(m[1]), std::stof(m[2]), std::stof(m[3])};
+}
+
 /// What a run script must have reached, read from its run and the progress file it left.
 struct Goal
 {
@@ -447,6 +461,18 @@ std::map<std::string, Goal> Goals()
                                   EXPECT_GE(hp, 0);
                                   EXPECT_LT(hp, 100);
                               }};
+    // Walked from the spawn to the parked tank, boarded it (the script waits for its seat panel) and got out beside
+    // it: the panel shut, the tank where it was parked.
+    goals["board.json"] = {
+        RunOf("board.json"), [](const HostRun& run, const SavaData&)
+        {
+            const auto player = DumpedPosition(run.out, "Player"), tank = DumpedPosition(run.out, "A7V0");
+            ASSERT_TRUE(player && tank);
+            EXPECT_LT(std::hypot((*player)[0] - (*tank)[0], (*player)[2] - (*tank)[2]), 8);
+            EXPECT_TRUE(run.out.find("\nCanvas/Armor active=false") != std::string::npos);
+            EXPECT_TRUE(run.out.find("\nA7V0 active=true inTree=true position=[-370, ") != std::string::npos)
+                << "not driven off";
+        }};
     // The shell and the grenade both struck the second tank: 300 less 60 and 100.
     goals["tank.json"] = {RunOf("tank.json"), [](const HostRun& run, const SavaData&)
                           {
@@ -518,7 +544,7 @@ void WholeRunTest::CheckAtEverySeed(const std::vector<std::string>& scripts)
 // the loot's rolls): the outcome is read from the progress file and the dumps, never from the exit status alone.
 TEST_F(WholeRunTest, EveryRunScriptReachesItsGoalAtEverySeed)
 {
-    CheckAtEverySeed(
-        {"evacuate.json", "die.json", "penalty.json", "loot.json", "soldiers.json", "tank.json", "battle.json"});
+    CheckAtEverySeed({"evacuate.json", "die.json", "penalty.json", "loot.json", "board.json", "soldiers.json",
+                      "tank.json", "battle.json"});
 }
 } // namespace

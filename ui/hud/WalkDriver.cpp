@@ -14,6 +14,7 @@
 #include "engine/ui/UIRect.h"
 #include "gameplay/actors/Character.h"
 #include "gameplay/actors/Player.h"
+#include "gameplay/actors/PlayerMoveComponent.h"
 #include "gameplay/actors/PlayerRotaComponent.h"
 #include "gameplay/combat/Gun.h"
 #include "gameplay/data/GameData.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <utility>
 
 namespace
@@ -36,6 +38,10 @@ constexpr float kFingerLift = 100;
 constexpr int kLookFinger = 8;
 // The finger that holds a fire button and aims by dragging it.
 constexpr int kFireFinger = 7;
+// The finger that taps the run button.
+constexpr int kRunFinger = 6;
+// A walk with more than this left along its path runs, as a player in a hurry taps the run button.
+constexpr float kRunFrom = 12;
 // How far a shooter looks for a target, scene units: the map brings zombies into play within 40.
 constexpr float kSight = 40;
 // The most a finger moves in one frame, pixels.
@@ -63,6 +69,26 @@ WalkFinger& FireFinger()
 {
     static WalkFinger f;
     return f;
+}
+
+WalkFinger& RunFinger()
+{
+    static WalkFinger f;
+    return f;
+}
+
+// Frames before the run button may be tapped again: a tap's press shows on the button a moment after it lifts.
+int& RunTapWait()
+{
+    static int frames = 0;
+    return frames;
+}
+
+// The child a walk to the nearest of an object's children picked in its first frame.
+engine::Ref<engine::SceneObject>& NearestGoal()
+{
+    static engine::Ref<engine::SceneObject> goal;
+    return goal;
 }
 
 // How many frames bare hands hold the fire button before pressing again.
@@ -136,6 +162,15 @@ const engine::Collider* SolidCollider(const engine::SceneObject& object)
     return nullptr;
 }
 
+/// How far `from` lies from the goal on the ground plane: from the nearest point of its solid collider, for a thing
+/// the player walks up to (a crate, a tank), else from its place.
+float FlatGap(const engine::Vector3& from, const engine::SceneObject& goal)
+{
+    if (const engine::Collider* c = SolidCollider(goal))
+        return Flat(from - c->GetBounds().ClosestPoint(from));
+    return Flat(from - goal.GetTransform()->Position());
+}
+
 /// The turn, in degrees (yaw, then pitch), that brings a view looking along `forward` onto `to`.
 std::pair<float, float> TurnFrom(const engine::Vector3& forward, const engine::Vector3& to)
 {
@@ -166,20 +201,28 @@ engine::InputScript::Drive TurnTo(const std::string& target)
     if (!goal || !goal->ActiveInTree())
         return Refuse("no shown scene object of that name or path");
     engine::Vector3 aim = goal->GetTransform()->Position();
+    float size = 0.5f; // the object's narrower half on the ground, for how near its middle counts as on it
     if (const engine::Collider* c = SolidCollider(*goal))
+    {
         aim = c->GetBounds().center;
+        size = std::min(c->GetBounds().extents.x, c->GetBounds().extents.z);
+    }
     const engine::Transform* eye = camera->GetTransform();
     const engine::Vector3 from = eye->Position(), forward = eye->Forward();
     engine::RayHit hit;
     const bool seen = engine::Physics::Raycast(from, forward, hit, engine::Scalar::Infinity, player->AimMask());
-    if (seen && hit.collider && Under(hit.collider->GetSceneObject(), goal))
+    const engine::Vector3 to = aim - from;
+    const auto [yaw, pitch] = TurnFrom(forward, to);
+    // The reticle rests on the object near its middle, not on the edge it first meets: a look that grazes the far
+    // side of a crate would be beyond the hand's reach, and shots at a man's edge miss.
+    const float near = std::clamp(std::atan2(size * 0.5f, to.Length()) * engine::Scalar::RadToDeg, 0.5f, 3.0f);
+    if (seen && hit.collider && Under(hit.collider->GetSceneObject(), goal) && std::fabs(yaw) < near &&
+        std::fabs(pitch) < near)
     {
         engine::InputScript::Drive done;
         done.done = true;
         return done;
     }
-    const engine::Vector3 to = aim - from;
-    const auto [yaw, pitch] = TurnFrom(forward, to);
     if (std::fabs(yaw) < 0.2f && std::fabs(pitch) < 0.2f && seen && hit.collider)
         return Refuse("it is covered by \"" + hit.collider->GetSceneObject()->Path() + "\"");
     // The view turns by a fifth of the swipe times the set's turning speed.
@@ -342,48 +385,119 @@ engine::InputScript::Drive FireAt(const std::string& name, bool first)
     }
     return {};
 }
+/// The child of `parent` with the shortest way from `from` on the mesh, or null when none can be reached.
+engine::SceneObject* NearestChild(engine::SceneObject& parent, const engine::Vector3& from, const engine::NavMesh& mesh)
+{
+    engine::SceneObject* best = nullptr;
+    float shortest = engine::Scalar::Infinity;
+    for (std::size_t i = 0; i < parent.ChildCount(); ++i)
+    {
+        engine::SceneObject* child = parent.GetTransform()->Child(i)->GetSceneObject();
+        const engine::Vector3 at = child->GetTransform()->Position();
+        engine::NavPath path;
+        if (mesh.FindPath(from, at, path) != engine::NavStatus::Success || path.Corners().empty() ||
+            Flat(path.Corners().back() - at) > 1.5f)
+            continue;
+        if (path.Length() < shortest)
+        {
+            shortest = path.Length();
+            best = child;
+        }
+    }
+    return best;
+}
+
+/// On a long way, taps the run button once the player walks (a tap is down one frame, up the next); the run ends
+/// by itself when the player stops.
+void TapRunWhenFar(const Player& player, const UIOperation& controls, float left)
+{
+    WalkFinger& tap = RunFinger();
+    int& wait = RunTapWait();
+    if (tap.down)
+    {
+        engine::Input::EndTouch(kRunFinger, tap.at);
+        tap.down = false;
+        wait = 30;
+        return;
+    }
+    if (wait > 0 && --wait > 0)
+        return;
+    const PlayerMoveComponent* move = player.moveComponent;
+    const engine::Button* button = controls.btnRun.Get();
+    if (!move || !button || move->isRun || !move->isMove || player.vigor < 10 || left < kRunFrom)
+        return;
+    const engine::InputScript::Aim aim = engine::AimFinger(button->GetSceneObject()->Path());
+    if (!aim.point)
+        return; // a covered run button leaves the player walking
+    tap.at = *aim.point;
+    engine::Input::BeginTouch(kRunFinger, tap.at);
+    tap.down = true;
+}
 } // namespace
 
 engine::InputScript::Drive DriveScriptStep(const std::string& step, const std::string& target, float within, bool first,
                                            bool stop)
 {
     for (auto [f, id] : {std::pair{&Finger(), kWalkFinger}, std::pair{&LookFinger(), kLookFinger},
-                         std::pair{&FireFinger(), kFireFinger}})
+                         std::pair{&FireFinger(), kFireFinger}, std::pair{&RunFinger(), kRunFinger}})
         if ((stop || first) && f->down)
         {
             engine::Input::EndTouch(id, f->at);
             f->down = false;
         }
+    if (stop || first)
+        RunTapWait() = 0;
     if (stop)
         return {};
     if (step == "turnTo")
         return TurnTo(target);
     if (step == "fire")
         return FireAt(target, first);
-    if (step != "walkTo")
+    if (step != "walkTo" && step != "walkToNearest")
         return Refuse("no such step");
     WalkFinger& finger = Finger();
     Player* player = Player::instance.Get();
     if (!player)
         return Refuse("there is no player");
-    engine::SceneObject* goal = FindTarget(target);
-    if (!goal)
-        return Refuse("no scene object of that name or path");
+    const engine::NavMesh* mesh = engine::NavMesh::For(player->GetSceneObject());
     engine::Transform* body = player->GetTransform();
-    const engine::Vector3 from = body->Position(), to = goal->GetTransform()->Position();
-    if (Flat(to - from) <= within)
+    const engine::Vector3 from = body->Position();
+    engine::SceneObject* goal = nullptr;
+    if (step == "walkTo")
+        goal = FindTarget(target);
+    else if (first)
+    {
+        engine::SceneObject* parent = FindTarget(target);
+        if (!parent)
+            return Refuse("no scene object of that name or path");
+        if (!mesh)
+            return Refuse("the scene has no navigation mesh");
+        NearestGoal() = NearestChild(*parent, from, *mesh);
+        if (!NearestGoal().Get())
+            return Refuse("no child of it can be reached on the navigation mesh");
+    }
+    if (step == "walkToNearest")
+        goal = NearestGoal().Get();
+    if (!goal)
+        return Refuse(step == "walkTo" ? "no scene object of that name or path" : "the place it picked is gone");
+    const engine::Vector3 to = goal->GetTransform()->Position();
+    if (FlatGap(from, *goal) <= within)
     {
         engine::InputScript::Drive done;
         done.done = true;
         return done;
     }
-    const engine::NavMesh* mesh = engine::NavMesh::For(player->GetSceneObject());
     if (!mesh)
         return Refuse("the scene has no navigation mesh");
     engine::NavPath path;
-    if (mesh->FindPath(from, to, path) == engine::NavStatus::Failure || path.Corners().empty() ||
-        Flat(path.Corners().back() - to) > within)
+    if (mesh->FindPath(from, to, path) == engine::NavStatus::Failure || path.Corners().empty())
         return Refuse("no way there on the navigation mesh");
+    if (const float gap = FlatGap(path.Corners().back(), *goal); gap > within)
+    {
+        std::ostringstream why;
+        why << "no way there on the navigation mesh: it ends " << std::round(gap * 10) / 10 << " from it";
+        return Refuse(why.str());
+    }
     engine::Vector3 next = path.Corners().back();
     for (const engine::Vector3& corner : path.Corners())
         if (Flat(corner - from) > 0.3f)
@@ -418,5 +532,6 @@ engine::InputScript::Drive DriveScriptStep(const std::string& step, const std::s
     }
     finger.at = centre + knob;
     engine::Input::MoveTouch(kWalkFinger, finger.at);
+    TapRunWhenFar(*player, *controls, path.Length());
     return {};
 }

@@ -106,6 +106,10 @@ TEST_F(InputScriptTest, MalformedScriptsNameTheFileAndTheEvent)
         {R"({"events": [{"time": 0, "walkTo": "Merchant"}]})", "events[0]: \"timeout\" is missing"},
         {R"({"events": [{"time": 0, "walkTo": "Merchant", "within": -1, "timeout": 1}]})", "\"within\" must be"},
         {R"({"events": [{"time": 0, "walkTo": "", "timeout": 1}]})", "\"walkTo\" must be a non-empty string"},
+        {R"({"events": [{"time": 0, "walkTo": "Evacuate", "nearest": 1, "timeout": 1}]})",
+         "events[0]: \"nearest\" must be true or false"},
+        {R"({"events": [{"time": 0, "turnTo": "Evacuate", "nearest": true, "timeout": 1}]})",
+         "unknown member \"nearest\""},
         {R"({"events": [{"time": 0, "waitFor": {"text": "A"}, "within": 1, "timeout": 1}]})",
          "unknown member \"within\""},
     };
@@ -311,7 +315,7 @@ TEST_F(InputScriptTest, AStepHoldsTheClockWhileTheDriverPlaysItAndFailsNamingItW
             return d;
         });
     auto script = Script(R"({"time": 0, "walkTo": "Merchant", "within": 2.5, "timeout": 9}, {"time": 0, "key": "B"},
-                            {"time": 0.25, "walkTo": "Pit", "timeout": 9}, {"time": 0.5, "key": "C"})");
+                            {"time": 0.25, "walkTo": "Pit", "nearest": true, "timeout": 9}, {"time": 0.5, "key": "C"})");
     Frame(*script);
     EXPECT_FALSE(Input::KeyPressed(Key::B));
     Frame(*script);
@@ -321,7 +325,10 @@ TEST_F(InputScriptTest, AStepHoldsTheClockWhileTheDriverPlaysItAndFailsNamingItW
     const std::vector<std::string> walk = {"walkTo Merchant 2.5 first", "walkTo Merchant 2.5", "walkTo Merchant 2.5",
                                            "walkTo Merchant 2.5 stop"};
     EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 4), walk);
-    EXPECT_TRUE(LoggedError("test.json: events[2]: walkTo \"Pit\": no way there on the navigation mesh"));
+    // A walk to the nearest of an object's children is its own kind of step for the driver.
+    EXPECT_EQ(calls.at(4), "walkToNearest Pit 1.0 first");
+    EXPECT_TRUE(
+        LoggedError("test.json: events[2]: walkTo the nearest of \"Pit\": no way there on the navigation mesh"));
     for (int i = 0; i < 4; ++i)
     {
         Frame(*script);
