@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -42,17 +43,28 @@ struct ActionSpec
 {
     const char* name;
     Action action;
-    const char* extra;
-    const char* other = nullptr;
+    std::array<const char*, 5> others{};
+
+    bool Allows(const std::string& member) const
+    {
+        return std::any_of(others.begin(), others.end(), [&](const char* o) { return o && member == o; });
+    }
 };
 constexpr ActionSpec Actions[] = {
-    {"key", Action::Key, nullptr},           {"keyDown", Action::KeyDown, nullptr},
-    {"keyUp", Action::KeyUp, nullptr},       {"touch", Action::Touch, nullptr},
-    {"click", Action::Click, "finger"},      {"mouseDown", Action::MouseDown, nullptr},
-    {"mouseUp", Action::MouseUp, nullptr},   {"mouse", Action::Mouse, nullptr},
-    {"scroll", Action::Scroll, nullptr},     {"axis", Action::Axis, "value"},
-    {"waitFor", Action::WaitFor, "timeout"}, {"walkTo", Action::WalkTo, "timeout", "within"},
-    {"turnTo", Action::TurnTo, "timeout"},   {"fire", Action::Fire, "timeout", "until"},
+    {"key", Action::Key},
+    {"keyDown", Action::KeyDown},
+    {"keyUp", Action::KeyUp},
+    {"touch", Action::Touch},
+    {"click", Action::Click, {"finger"}},
+    {"mouseDown", Action::MouseDown},
+    {"mouseUp", Action::MouseUp},
+    {"mouse", Action::Mouse},
+    {"scroll", Action::Scroll},
+    {"axis", Action::Axis, {"value"}},
+    {"waitFor", Action::WaitFor, {"timeout"}},
+    {"walkTo", Action::WalkTo, {"timeout", "within", "in", "fight", "run"}},
+    {"turnTo", Action::TurnTo, {"timeout", "in"}},
+    {"fire", Action::Fire, {"timeout", "until"}},
 };
 
 struct ScriptEvent
@@ -73,7 +85,10 @@ struct ScriptEvent
     // waitFor: a UI path ("shown") or a text ("text") on the screen, within `timeout` seconds.
     bool waitForText = false;
     double timeout = 0;
-    float within = 1; // walkTo
+    float within = 1;  // walkTo
+    std::string in;    // walkTo, turnTo: the target is the nearest object of that name or kind under this path
+    std::string fight; // walkTo: stops to shoot the live objects of that name that come in sight
+    bool run = false;  // walkTo: runs while the player has the breath
     // fire: until the target it shot at is dead (no "until"), or until a UI path or a text shows.
     bool untilUi = false;
     bool untilText = false;
@@ -211,8 +226,7 @@ ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t ind
     e.action = spec.action;
     const char* actionName = spec.name;
     for (const auto& [name, value] : ev.items())
-        if (name != "time" && name != spec.name && !(spec.extra && name == spec.extra) &&
-            !(spec.other && name == spec.other))
+        if (name != "time" && name != spec.name && !spec.Allows(name))
             r.Fail("unknown member \"" + name + "\"");
     const json& v = ev[actionName];
     switch (e.action)
@@ -265,6 +279,16 @@ ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t ind
             r.Fail("\"timeout\" must be above 0");
         if (ev.contains("within"))
             e.within = r.Float(r.Number(ev["within"], "within"), "within");
+        if (ev.contains("in"))
+            e.in = r.String(ev["in"], "in");
+        if (ev.contains("fight"))
+            e.fight = r.String(ev["fight"], "fight");
+        if (ev.contains("run"))
+        {
+            if (!ev["run"].is_boolean())
+                r.Fail("\"run\" must be true or false");
+            e.run = ev["run"].get<bool>();
+        }
         if (ev.contains("until"))
         {
             const json& u = ev["until"];
@@ -437,10 +461,15 @@ struct InputScript::Impl
         return e.action == Action::WalkTo ? "walkTo" : e.action == Action::TurnTo ? "turnTo" : "fire";
     }
 
+    static InputScript::Drive Drive(const ScriptEvent& e, bool first, bool stop)
+    {
+        return P().driver({StepName(e), e.text, e.in, e.fight, e.within, e.run, first, stop});
+    }
+
     std::string Goal(const ScriptEvent& e) const
     {
         if (e.action != Action::WaitFor)
-            return std::string(StepName(e)) + " \"" + e.text + "\"";
+            return std::string(StepName(e)) + " \"" + e.text + "\"" + (e.in.empty() ? "" : " in \"" + e.in + "\"");
         return std::string(e.waitForText ? "the text \"" : "\"") + e.text + "\" to show";
     }
 
@@ -470,14 +499,13 @@ struct InputScript::Impl
             refusal = "no driver of goal-directed steps is installed";
             return false;
         }
-        const char* step = StepName(e);
         // Firing until the screen shows something goes from target to target until it does.
         if (e.untilUi && P().shown && P().shown(e.untilText, e.until))
         {
-            P().driver(step, e.text, e.within, false, true);
+            Drive(e, false, true);
             return true;
         }
-        InputScript::Drive d = P().driver(step, e.text, e.within, !begun, false);
+        InputScript::Drive d = Drive(e, !begun, false);
         begun = true;
         refusal = d.refusal;
         if (d.done && e.untilUi && refusal.empty())
@@ -486,7 +514,7 @@ struct InputScript::Impl
             return false;
         }
         if (d.done || !refusal.empty())
-            P().driver(step, e.text, e.within, false, true);
+            Drive(e, false, true);
         return d.done;
     }
 
@@ -515,7 +543,7 @@ struct InputScript::Impl
         {
             Log::Error(Where(*waiting) + ": " + Goal(*waiting) + ": " + Missed(*waiting) + " within " +
                        Seconds(waiting->timeout));
-            P().driver(StepName(*waiting), waiting->text, waiting->within, false, true);
+            Drive(*waiting, false, true);
         }
         waiting = nullptr;
         next = events.size();

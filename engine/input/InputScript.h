@@ -70,12 +70,22 @@ public:
         /// Set when no finger could go on (the reason, e.g. "no way to \"Merchant\" on the navigation mesh").
         std::string refusal;
     };
-    /// Plays one frame of a goal-directed step with the game's own controls: `step` is its kind ("walkTo", "turnTo",
-    /// "fire", which is done when the target it picked is dead),
-    /// `target` the scene object it goes for, `within` how near counts as there. `first` is true in the step's first
-    /// frame, and `stop` in a last call that only lifts its fingers (after its end or its timeout).
-    using Driver =
-        std::function<Drive(const std::string& step, const std::string& target, float within, bool first, bool stop)>;
+    /// One frame of a goal-directed step, as the driver is asked to play it.
+    struct Step
+    {
+        std::string kind;   ///< "walkTo", "turnTo" or "fire" (done when the target it picked is dead)
+        std::string target; ///< the scene object it goes for, by name or path
+        /// When set, the path of an object: the target is the nearest object under it whose name is `target` or
+        /// that has a component of the class `target`.
+        std::string in;
+        std::string fight;  ///< walkTo: stops to shoot each live object of that name in sight until it is dead
+        float within = 1;   ///< how near counts as there
+        bool run = false;   ///< walkTo: keeps the run on while the player has the breath for it
+        bool first = false; ///< the step's first frame
+        bool stop = false;  ///< a last call that only lifts its fingers (after its end or its timeout)
+    };
+    /// Plays one frame of a goal-directed step with the game's own controls.
+    using Driver = std::function<Drive(const Step& step)>;
 
     /// Reads a script file. FileNotFoundError when it cannot be read; FormatError naming the file (and the event
     /// index, "events[3]") when it is malformed.

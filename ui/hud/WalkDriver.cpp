@@ -2,6 +2,7 @@
 
 #include "engine/core/Find.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/UIRect.h"
 #include "gameplay/actors/Character.h"
 #include "gameplay/actors/Player.h"
+#include "gameplay/actors/PlayerMoveComponent.h"
 #include "gameplay/actors/PlayerRotaComponent.h"
 #include "gameplay/combat/Gun.h"
 #include "gameplay/data/GameData.h"
@@ -21,7 +23,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -123,15 +127,154 @@ bool Under(const engine::SceneObject* object, const engine::SceneObject* root)
     return false;
 }
 
-/// The first solid collider of an object or of the objects under it, the one the reticle looks for.
-const engine::Collider* SolidCollider(const engine::SceneObject& object)
+/// What a step with "in" looks for under its parent: objects of a name, or holding a component of a class.
+class Kind
+{
+public:
+    Kind(const std::string& target, const std::string& in)
+        : m_name(target), m_class(engine::TypeRegistry::Find(target)), m_parent(engine::FindByPath(in, true))
+    {
+    }
+
+    engine::SceneObject* Parent() const { return m_parent; }
+
+    bool Matches(const engine::SceneObject& o) const
+    {
+        if (o.Name() == m_name)
+            return true;
+        if (m_class)
+            for (std::size_t i = 0; i < o.ComponentCount(); ++i)
+                if (const engine::Component* c = o.ComponentAt(i); c && !c->IsDestroyed() && c->Type().IsA(*m_class))
+                    return true;
+        return false;
+    }
+
+    /// The shown match under `root` nearest to `at`, or null.
+    engine::SceneObject* Nearest(engine::SceneObject& root, const engine::Vector3& at) const
+    {
+        engine::SceneObject* best = nullptr;
+        float bestDistance = engine::Scalar::Infinity;
+        Visit(root,
+              [&](engine::SceneObject& o)
+              {
+                  const float d = engine::Vector3::Distance(o.GetTransform()->Position(), at);
+                  if (d < bestDistance)
+                  {
+                      best = &o;
+                      bestDistance = d;
+                  }
+              });
+        return best;
+    }
+
+    /// Whether the object, or one it lies under, is a shown match under the parent.
+    bool Holds(const engine::SceneObject* o) const
+    {
+        for (; o && o != m_parent; o = o->Parent())
+            if (Matches(*o))
+                return o->ActiveInTree() && Under(o, m_parent);
+        return false;
+    }
+
+private:
+    template <class F>
+    void Visit(engine::SceneObject& o, const F& each) const
+    {
+        if (!o.ActiveInTree())
+            return;
+        if (&o != m_parent && Matches(o))
+            each(o);
+        for (std::size_t i = 0; i < o.ChildCount(); ++i)
+            Visit(*o.Child(i), each);
+    }
+
+    std::string m_name;
+    const engine::TypeInfo* m_class;
+    engine::SceneObject* m_parent;
+};
+
+/// A walk to the nearest match under a parent: while none is shown, it walks toward the nearest of the parent's
+/// children not yet searched (a house, say, whose items show only when the player comes near), and a child shown
+/// with no match under it counts as searched.
+struct Search
+{
+    engine::Ref<engine::SceneObject> found;
+    // Children seen shown with nothing under them, and for how many frames (the items a house makes as it shows
+    // may come a frame later).
+    std::vector<std::pair<engine::Ref<engine::SceneObject>, int>> empty;
+
+    static constexpr int kSearchedFrames = 2;
+
+    bool Searched(const engine::SceneObject* child) const
+    {
+        return std::any_of(empty.begin(), empty.end(),
+                           [&](const auto& e) { return e.first.Get() == child && e.second >= kSearchedFrames; });
+    }
+
+    void SeenEmpty(engine::SceneObject* child)
+    {
+        for (auto& [place, frames] : empty)
+            if (place.Get() == child)
+            {
+                ++frames;
+                return;
+            }
+        empty.emplace_back(child, 1);
+    }
+};
+
+Search& TheSearch()
+{
+    static Search s;
+    return s;
+}
+
+/// Where a step with "in" walks this frame: the match it found, else the nearest child of the parent not yet
+/// searched; null with `why` set when there is neither.
+engine::SceneObject* SearchStep(const Kind& kind, const engine::Vector3& at, bool first, std::string& why)
+{
+    Search& search = TheSearch();
+    if (first)
+        search = {};
+    engine::SceneObject* parent = kind.Parent();
+    if (engine::SceneObject* found = search.found.Get(); found && found->ActiveInTree() && kind.Holds(found))
+        return found;
+    if (engine::SceneObject* found = kind.Nearest(*parent, at))
+    {
+        search.found = found;
+        return found;
+    }
+    engine::SceneObject* next = nullptr;
+    float nextDistance = engine::Scalar::Infinity;
+    for (std::size_t i = 0; i < parent->ChildCount(); ++i)
+    {
+        engine::SceneObject* child = parent->Child(i);
+        if (child->ActiveInTree())
+            search.SeenEmpty(child);
+        if (search.Searched(child))
+            continue;
+        const float d = Flat(child->GetTransform()->Position() - at);
+        if (d < nextDistance)
+        {
+            next = child;
+            nextDistance = d;
+        }
+    }
+    if (!next)
+        why = "none under \"" + parent->Path() + "\", and every place there was searched";
+    return next;
+}
+
+/// The first enabled collider of an object or of the objects under it, solid (`trigger` false) or not, the one the
+/// reticle looks for.
+const engine::Collider* AimCollider(const engine::SceneObject& object, bool trigger)
 {
     for (const engine::Collider* c : object.GetComponents<engine::Collider>())
-        if (c->Enabled() && !c->IsTrigger())
+        if (c->Enabled() && c->IsTrigger() == trigger)
             return c;
     for (std::size_t i = 0; i < object.ChildCount(); ++i)
         if (object.Child(i)->ActiveInTree())
-            if (const engine::Collider* c = SolidCollider(*object.Child(i)))
+            if (const engine::Collider* c = AimCollider(*object.Child(i), trigger))
                 return c;
     return nullptr;
 }
@@ -156,23 +299,39 @@ engine::Vector2 Swipe(float yaw, float pitch, float speed)
 
 /// Swipes the right half of the screen, as a thumb turns the view, until the reticle (the middle of the main
 /// camera's view) rests on the target.
-engine::InputScript::Drive TurnTo(const std::string& target)
+engine::InputScript::Drive TurnTo(const engine::InputScript::Step& step)
 {
     Player* player = Player::instance.Get();
     engine::Camera* camera = engine::Camera::Main();
     if (!player || !camera)
         return Refuse("there is no player or camera");
-    engine::SceneObject* goal = FindTarget(target);
-    if (!goal || !goal->ActiveInTree())
-        return Refuse("no shown scene object of that name or path");
-    engine::Vector3 aim = goal->GetTransform()->Position();
-    if (const engine::Collider* c = SolidCollider(*goal))
-        aim = c->GetBounds().center;
+    if (player->hp <= 0)
+        return Refuse("the player is dead");
     const engine::Transform* eye = camera->GetTransform();
     const engine::Vector3 from = eye->Position(), forward = eye->Forward();
+    engine::SceneObject* goal = nullptr;
+    std::optional<Kind> kind;
+    if (step.in.empty())
+        goal = FindTarget(step.target);
+    else
+    {
+        kind.emplace(step.target, step.in);
+        if (!kind->Parent())
+            return Refuse("no scene object at \"" + step.in + "\"");
+        goal = kind->Nearest(*kind->Parent(), player->GetTransform()->Position());
+    }
+    if (!goal || !goal->ActiveInTree())
+        return Refuse(kind ? "none shown under \"" + step.in + "\"" : "no shown scene object of that name or path");
+    engine::Vector3 aim = goal->GetTransform()->Position();
+    if (const engine::Collider* c = AimCollider(*goal, false))
+        aim = c->GetBounds().center;
+    else if (const engine::Collider* t = AimCollider(*goal, true))
+        aim = t->GetBounds().center;
     engine::RayHit hit;
     const bool seen = engine::Physics::Raycast(from, forward, hit, engine::Scalar::Infinity, player->AimMask());
-    if (seen && hit.collider && Under(hit.collider->GetSceneObject(), goal))
+    // Among copies lying side by side, the one the reticle rests on will do.
+    if (seen && hit.collider &&
+        (kind ? kind->Holds(hit.collider->GetSceneObject()) : Under(hit.collider->GetSceneObject(), goal)))
     {
         engine::InputScript::Drive done;
         done.done = true;
@@ -237,8 +396,8 @@ bool InSight(const engine::Vector3& eye, const Character& c, int mask)
            Under(hit.collider->GetSceneObject(), c.GetSceneObject());
 }
 
-/// The nearest live character of that name in sight, or null.
-Character* PickTarget(const std::string& name, const Player& player, const engine::Vector3& eye)
+/// The nearest live character of that name in sight (of those that come at the player, with `coming`), or null.
+Character* PickTarget(const std::string& name, const Player& player, const engine::Vector3& eye, bool coming = false)
 {
     const engine::Vector3 at = player.GetTransform()->Position();
     Character* best = nullptr;
@@ -251,6 +410,7 @@ Character* PickTarget(const std::string& name, const Player& player, const engin
                                    Character* c = o.GetComponent<Character>();
                                    const float d = c ? engine::Vector3::Distance(AimPoint(*c), at) : kSight;
                                    if (Alive(c) && c != &player && d < bestDistance &&
+                                       (!coming || c->targetCharacter.Get() == &player) &&
                                        InSight(eye, *c, player.AimMask()))
                                    {
                                        best = c;
@@ -339,36 +499,129 @@ engine::InputScript::Drive FireAt(const std::string& name, bool first)
     }
     return {};
 }
+// The finger that taps the run button.
+constexpr int kRunFinger = 6;
+// The breath a walk waits for before it runs again: running stops below 10.
+constexpr float kBreathToRun = 50;
+// The frames a thumb that taps the run button stays off the joystick.
+constexpr int kRunTapFrames = 6;
+
+int& RunPause()
+{
+    static int frames = 0;
+    return frames;
+}
+
+/// Whether a walk that runs should tap the run button: the player walks and has the breath to run.
+bool NeedsRun(const Player& player)
+{
+    const PlayerMoveComponent* move = player.moveComponent;
+    return move && !move->isRun && move->isMove && player.vigor >= kBreathToRun;
+}
+
+/// Taps the run button; the refusal when no finger could.
+std::string TapRun()
+{
+    UIOperation* controls = UIOperation::Instance();
+    engine::Button* button = controls ? controls->btnRun.Get() : nullptr;
+    if (!button)
+        return "the run has no run button";
+    const std::string path = button->GetSceneObject()->Path();
+    const engine::InputScript::Aim aim = engine::AimFinger(path);
+    if (!aim.point)
+        return "cannot touch the run button \"" + path + "\": " + aim.refusal;
+    engine::Input::BeginTouch(kRunFinger, *aim.point);
+    engine::Input::EndTouch(kRunFinger, *aim.point);
+    return {};
+}
 } // namespace
 
-engine::InputScript::Drive DriveScriptStep(const std::string& step, const std::string& target, float within, bool first,
-                                           bool stop)
+engine::InputScript::Drive DriveScriptStep(const engine::InputScript::Step& step)
 {
     for (auto [f, id] : {std::pair{&Finger(), kWalkFinger}, std::pair{&LookFinger(), kLookFinger},
                          std::pair{&FireFinger(), kFireFinger}})
-        if ((stop || first) && f->down)
+        if ((step.stop || step.first) && f->down)
         {
             engine::Input::EndTouch(id, f->at);
             f->down = false;
         }
-    if (stop)
+    if (step.stop)
         return {};
-    if (step == "turnTo")
-        return TurnTo(target);
-    if (step == "fire")
-        return FireAt(target, first);
-    if (step != "walkTo")
+    if (step.kind == "turnTo")
+        return TurnTo(step);
+    if (step.kind == "fire")
+        return FireAt(step.target, step.first);
+    if (step.kind != "walkTo")
         return Refuse("no such step");
     WalkFinger& finger = Finger();
     Player* player = Player::instance.Get();
     if (!player)
         return Refuse("there is no player");
-    engine::SceneObject* goal = FindTarget(target);
-    if (!goal)
-        return Refuse("no scene object of that name or path");
+    if (player->hp <= 0)
+        return Refuse("the player is dead");
+    if (!step.fight.empty())
+    {
+        // A walk through danger stops for what comes at the player in sight and fights it to death, then walks on;
+        // what sleeps or has not seen the player is left alone.
+        if (step.first)
+            FireTarget() = nullptr;
+        const engine::Camera* camera = engine::Camera::Main();
+        Character* threat = FireTarget().Get();
+        if (camera && (!Alive(threat) || !InSight(camera->GetTransform()->Position(), *threat, player->AimMask())))
+        {
+            threat = PickTarget(step.fight, *player, camera->GetTransform()->Position(), true);
+            FireTarget() = threat;
+        }
+        if (threat || FireFinger().down)
+        {
+            Lift(finger, kWalkFinger);
+            const engine::InputScript::Drive shot = FireAt(step.fight, false);
+            if (!shot.refusal.empty())
+                return shot;
+            return {};
+        }
+    }
+    int& pause = RunPause();
+    if (step.first)
+        pause = 0;
+    if (pause > 0)
+    {
+        --pause;
+        return {};
+    }
+    if (step.run && NeedsRun(*player))
+    {
+        // The tap's lift ends the joystick's drag too, as a real thumb's would: the thumb leaves the joystick, taps
+        // and comes back once the tap has been taken.
+        if (std::string why = TapRun(); !why.empty())
+            return Refuse(why);
+        Lift(finger, kWalkFinger);
+        pause = kRunTapFrames;
+        return {};
+    }
     engine::Transform* body = player->GetTransform();
-    const engine::Vector3 from = body->Position(), to = goal->GetTransform()->Position();
-    if (Flat(to - from) <= within)
+    const engine::Vector3 from = body->Position();
+    engine::SceneObject* goal = nullptr;
+    bool searching = false;
+    if (step.in.empty())
+    {
+        goal = FindTarget(step.target);
+        if (!goal)
+            return Refuse("no scene object of that name or path");
+    }
+    else
+    {
+        const Kind kind(step.target, step.in);
+        if (!kind.Parent())
+            return Refuse("no scene object at \"" + step.in + "\"");
+        std::string why;
+        goal = SearchStep(kind, from, step.first, why);
+        if (!goal)
+            return Refuse(why);
+        searching = !kind.Holds(goal);
+    }
+    const engine::Vector3 to = goal->GetTransform()->Position();
+    if (!searching && Flat(to - from) <= step.within)
     {
         engine::InputScript::Drive done;
         done.done = true;
@@ -379,8 +632,9 @@ engine::InputScript::Drive DriveScriptStep(const std::string& step, const std::s
         return Refuse("the scene has no navigation mesh");
     engine::NavPath path;
     if (mesh->FindPath(from, to, path) == engine::NavStatus::Failure || path.Corners().empty() ||
-        Flat(path.Corners().back() - to) > within)
-        return Refuse("no way there on the navigation mesh");
+        Flat(path.Corners().back() - to) > step.within)
+        return Refuse(searching ? "no way to \"" + goal->Path() + "\" on the navigation mesh"
+                                : "no way there on the navigation mesh");
     engine::Vector3 next = path.Corners().back();
     for (const engine::Vector3& corner : path.Corners())
         if (Flat(corner - from) > 0.3f)

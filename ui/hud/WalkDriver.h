@@ -8,5 +8,4 @@
 /// movement joystick (UIOperation's "Move" area) toward the next corner of the navigation-mesh path from the player
 /// to the target, turning the drag as the player's facing and the path turn; "turnTo" swipes the screen's right half
 /// until the reticle rests on the target.
-engine::InputScript::Drive DriveScriptStep(const std::string& step, const std::string& target, float within, bool first,
-                                           bool stop);
+engine::InputScript::Drive DriveScriptStep(const engine::InputScript::Step& step);

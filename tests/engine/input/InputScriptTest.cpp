@@ -296,15 +296,15 @@ TEST_F(InputScriptTest, AStepHoldsTheClockWhileTheDriverPlaysItAndFailsNamingItW
     std::vector<std::string> calls;
     int framesToGo = 3;
     InputScript::SetDriver(
-        [&](const std::string& step, const std::string& target, float within, bool first, bool stop)
+        [&](const InputScript::Step& step)
         {
-            calls.push_back(step + " " + target + " " + std::to_string(within).substr(0, 3) + (first ? " first" : "") +
-                            (stop ? " stop" : ""));
+            calls.push_back(step.kind + " " + step.target + " " + std::to_string(step.within).substr(0, 3) +
+                            (step.first ? " first" : "") + (step.stop ? " stop" : ""));
             InputScript::Drive d;
-            if (target == "Pit")
+            if (step.target == "Pit")
                 d.refusal = "no way there on the navigation mesh";
             else
-                d.done = !stop && --framesToGo == 0;
+                d.done = !step.stop && --framesToGo == 0;
             return d;
         });
     auto script = Script(R"({"time": 0, "walkTo": "Merchant", "within": 2.5, "timeout": 9}, {"time": 0, "key": "B"},
@@ -340,11 +340,11 @@ TEST_F(InputScriptTest, AFireStepEndsWithItsKillOrWhenTheScreenShowsWhatItFiresF
     bool shown = false;
     InputScript::SetUiShown([&](bool text, const std::string& what) { return shown && !text && what == "Won"; });
     InputScript::SetDriver(
-        [&](const std::string& step, const std::string& target, float, bool first, bool stop)
+        [&](const InputScript::Step& step)
         {
-            calls.push_back(step + " " + target + (first ? " first" : "") + (stop ? " stop" : ""));
+            calls.push_back(step.kind + " " + step.target + (step.first ? " first" : "") + (step.stop ? " stop" : ""));
             InputScript::Drive d;
-            d.done = !stop && target == "Zombie" && --framesToKill <= 0;
+            d.done = !step.stop && step.target == "Zombie" && --framesToKill <= 0;
             if (d.done)
                 framesToKill = 2;
             return d;
