@@ -43,7 +43,7 @@ struct ActionSpec
 {
     const char* name;
     Action action;
-    std::array<const char*, 5> others{};
+    std::array<const char*, 6> others{};
 
     bool Allows(const std::string& member) const
     {
@@ -62,8 +62,8 @@ constexpr ActionSpec Actions[] = {
     {"scroll", Action::Scroll},
     {"axis", Action::Axis, {"value"}},
     {"waitFor", Action::WaitFor, {"timeout"}},
-    {"walkTo", Action::WalkTo, {"timeout", "within", "in", "fight", "run"}},
-    {"turnTo", Action::TurnTo, {"timeout", "in"}},
+    {"walkTo", Action::WalkTo, {"timeout", "within", "in", "except", "fight", "run"}},
+    {"turnTo", Action::TurnTo, {"timeout", "in", "except"}},
     {"fire", Action::Fire, {"timeout", "until"}},
 };
 
@@ -87,6 +87,7 @@ struct ScriptEvent
     double timeout = 0;
     float within = 1;  // walkTo
     std::string in;    // walkTo, turnTo: the target is the nearest object of that name or kind under this path
+    std::vector<std::string> except; // with "in": objects under it whose matches do not count
     std::string fight; // walkTo: stops to shoot the live objects of that name that come in sight
     bool run = false;  // walkTo: runs while the player has the breath
     // fire: until the target it shot at is dead (no "until"), or until a UI path or a text shows.
@@ -281,6 +282,17 @@ ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t ind
             e.within = r.Float(r.Number(ev["within"], "within"), "within");
         if (ev.contains("in"))
             e.in = r.String(ev["in"], "in");
+        if (ev.contains("except"))
+        {
+            if (e.in.empty())
+                r.Fail("\"except\" needs \"in\"");
+            const json& x = ev["except"];
+            if (x.is_array())
+                for (const json& path : x)
+                    e.except.push_back(r.String(path, "except"));
+            else
+                e.except.push_back(r.String(x, "except"));
+        }
         if (ev.contains("fight"))
             e.fight = r.String(ev["fight"], "fight");
         if (ev.contains("run"))
@@ -463,7 +475,7 @@ struct InputScript::Impl
 
     static InputScript::Drive Drive(const ScriptEvent& e, bool first, bool stop)
     {
-        return P().driver({StepName(e), e.text, e.in, e.fight, e.within, e.run, first, stop});
+        return P().driver({StepName(e), e.text, e.in, e.except, e.fight, e.within, e.run, first, stop});
     }
 
     std::string Goal(const ScriptEvent& e) const

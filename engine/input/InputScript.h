@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine
 {
@@ -78,6 +79,7 @@ public:
         /// When set, the path of an object: the target is the nearest object under it whose name is `target` or
         /// that has a component of the class `target`.
         std::string in;
+        std::vector<std::string> except; ///< with `in`: paths of objects under it whose matches do not count
         std::string fight;  ///< walkTo: stops to shoot each live object of that name in sight until it is dead
         float within = 1;   ///< how near counts as there
         bool run = false;   ///< walkTo: keeps the run on while the player has the breath for it

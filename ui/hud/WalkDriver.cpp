@@ -1,6 +1,8 @@
 #include "ui/hud/WalkDriver.h"
 
 #include "engine/core/Find.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
@@ -131,12 +133,26 @@ bool Under(const engine::SceneObject* object, const engine::SceneObject* root)
 class Kind
 {
 public:
-    Kind(const std::string& target, const std::string& in)
-        : m_name(target), m_class(engine::TypeRegistry::Find(target)), m_parent(engine::FindByPath(in, true))
+    explicit Kind(const engine::InputScript::Step& step)
+        : m_name(step.target), m_class(engine::TypeRegistry::Find(step.target)),
+          m_parent(engine::FindByPath(step.in, true))
     {
+        if (!m_parent)
+            m_fault = "no scene object at \"" + step.in + "\"";
+        for (const std::string& path : step.except)
+            if (engine::SceneObject* o = engine::FindByPath(path, true))
+                m_except.push_back(o);
+            else if (m_fault.empty())
+                m_fault = "no scene object at \"" + path + "\" to leave out";
     }
 
+    /// Why the step cannot look (a parent or a place left out that is missing), or empty.
+    const std::string& Fault() const { return m_fault; }
     engine::SceneObject* Parent() const { return m_parent; }
+    bool Excepted(const engine::SceneObject* o) const
+    {
+        return std::any_of(m_except.begin(), m_except.end(), [&](const engine::SceneObject* e) { return Under(o, e); });
+    }
 
     bool Matches(const engine::SceneObject& o) const
     {
@@ -172,7 +188,7 @@ public:
     {
         for (; o && o != m_parent; o = o->Parent())
             if (Matches(*o))
-                return o->ActiveInTree() && Under(o, m_parent);
+                return o->ActiveInTree() && Under(o, m_parent) && !Excepted(o);
         return false;
     }
 
@@ -180,7 +196,7 @@ private:
     template <class F>
     void Visit(engine::SceneObject& o, const F& each) const
     {
-        if (!o.ActiveInTree())
+        if (!o.ActiveInTree() || Excepted(&o))
             return;
         if (&o != m_parent && Matches(o))
             each(o);
@@ -191,6 +207,8 @@ private:
     std::string m_name;
     const engine::TypeInfo* m_class;
     engine::SceneObject* m_parent;
+    std::vector<const engine::SceneObject*> m_except;
+    std::string m_fault;
 };
 
 /// A walk to the nearest match under a parent: while none is shown, it walks toward the nearest of the parent's
@@ -249,6 +267,8 @@ engine::SceneObject* SearchStep(const Kind& kind, const engine::Vector3& at, boo
     for (std::size_t i = 0; i < parent->ChildCount(); ++i)
     {
         engine::SceneObject* child = parent->Child(i);
+        if (kind.Excepted(child))
+            continue;
         if (child->ActiveInTree())
             search.SeenEmpty(child);
         if (search.Searched(child))
@@ -315,9 +335,9 @@ engine::InputScript::Drive TurnTo(const engine::InputScript::Step& step)
         goal = FindTarget(step.target);
     else
     {
-        kind.emplace(step.target, step.in);
-        if (!kind->Parent())
-            return Refuse("no scene object at \"" + step.in + "\"");
+        kind.emplace(step);
+        if (!kind->Fault().empty())
+            return Refuse(kind->Fault());
         goal = kind->Nearest(*kind->Parent(), player->GetTransform()->Position());
     }
     if (!goal || !goal->ActiveInTree())
@@ -396,8 +416,8 @@ bool InSight(const engine::Vector3& eye, const Character& c, int mask)
            Under(hit.collider->GetSceneObject(), c.GetSceneObject());
 }
 
-/// The nearest live character of that name in sight (of those that come at the player, with `coming`), or null.
-Character* PickTarget(const std::string& name, const Player& player, const engine::Vector3& eye, bool coming = false)
+/// The nearest live character of that name in sight, or null; with `threats`, only one that comes at the player.
+Character* PickTarget(const std::string& name, const Player& player, const engine::Vector3& eye, bool threats = false)
 {
     const engine::Vector3 at = player.GetTransform()->Position();
     Character* best = nullptr;
@@ -410,7 +430,7 @@ Character* PickTarget(const std::string& name, const Player& player, const engin
                                    Character* c = o.GetComponent<Character>();
                                    const float d = c ? engine::Vector3::Distance(AimPoint(*c), at) : kSight;
                                    if (Alive(c) && c != &player && d < bestDistance &&
-                                       (!coming || c->targetCharacter.Get() == &player) &&
+                                       (!threats || c->targetCharacter.Get() == &player) &&
                                        InSight(eye, *c, player.AimMask()))
                                    {
                                        best = c;
@@ -430,7 +450,7 @@ void Lift(WalkFinger& finger, int id)
 
 /// Holds a fire button and drags it, as a thumb aims while it fires, at the nearest live character of that name in
 /// sight, until it is dead; while none is in sight the thumb rests.
-engine::InputScript::Drive FireAt(const std::string& name, bool first)
+engine::InputScript::Drive FireAt(const std::string& name, bool first, bool chosen = false)
 {
     Player* player = Player::instance.Get();
     engine::Camera* camera = engine::Camera::Main();
@@ -455,7 +475,7 @@ engine::InputScript::Drive FireAt(const std::string& name, bool first)
         done.done = true;
         return done;
     }
-    if (!target.Get() || !InSight(eye->Position(), *target.Get(), player->AimMask()))
+    if (!chosen && (!target.Get() || !InSight(eye->Position(), *target.Get(), player->AimMask())))
         target = PickTarget(name, *player, eye->Position());
     if (!target.Get())
     {
@@ -489,6 +509,7 @@ engine::InputScript::Drive FireAt(const std::string& name, bool first)
     }
     finger.at = next;
     engine::Input::MoveTouch(kFireFinger, finger.at);
+    { static int n = 0; if (++n % 20 == 0) { const Gun* g = player->curWeapon.Get(); engine::Log::Message("DEBUG fire t=" + std::to_string(engine::Time::GameTime()) + " target=" + std::to_string(target.Get()->hp) + " php=" + std::to_string(player->hp) + " mag=" + std::to_string(g && g->gunItem ? g->gunItem->cartridgeBullet : -1) + " fire=" + std::to_string(g ? g->isFire : -1) + " fill=" + std::to_string(g ? g->isFilling : -1) + " yaw=" + std::to_string(yaw) + " pitch=" + std::to_string(pitch) + " d=" + std::to_string(to.Length())); } }
     // A press that only reloaded, or a gun that ran dry, fires no more while held: the thumb lifts to press again
     // once the reload is done. Bare hands strike once a press.
     const Gun* gun = player->curWeapon.Get();
@@ -565,17 +586,21 @@ engine::InputScript::Drive DriveScriptStep(const engine::InputScript::Step& step
         // what sleeps or has not seen the player is left alone.
         if (step.first)
             FireTarget() = nullptr;
+        // The nearest threat goes first: a far one can wait while a near one bites, and the one being fought is
+        // kept while it comes on, even when something hides it for a moment.
         const engine::Camera* camera = engine::Camera::Main();
-        Character* threat = FireTarget().Get();
-        if (camera && (!Alive(threat) || !InSight(camera->GetTransform()->Position(), *threat, player->AimMask())))
-        {
-            threat = PickTarget(step.fight, *player, camera->GetTransform()->Position(), true);
+        Character* threat = camera ? PickTarget(step.fight, *player, camera->GetTransform()->Position(), true) : nullptr;
+        const engine::Vector3 at = player->GetTransform()->Position();
+        if (Character* fought = FireTarget().Get(); Alive(fought) && fought->targetCharacter.Get() == player &&
+                                                    (!threat || engine::Vector3::Distance(AimPoint(*fought), at) <=
+                                                                    engine::Vector3::Distance(AimPoint(*threat), at) + 2))
+            threat = fought;
+        if (threat)
             FireTarget() = threat;
-        }
         if (threat || FireFinger().down)
         {
             Lift(finger, kWalkFinger);
-            const engine::InputScript::Drive shot = FireAt(step.fight, false);
+            const engine::InputScript::Drive shot = FireAt(step.fight, false, threat != nullptr);
             if (!shot.refusal.empty())
                 return shot;
             return {};
@@ -611,9 +636,9 @@ engine::InputScript::Drive DriveScriptStep(const engine::InputScript::Step& step
     }
     else
     {
-        const Kind kind(step.target, step.in);
-        if (!kind.Parent())
-            return Refuse("no scene object at \"" + step.in + "\"");
+        const Kind kind(step);
+        if (!kind.Fault().empty())
+            return Refuse(kind.Fault());
         std::string why;
         goal = SearchStep(kind, from, step.first, why);
         if (!goal)
