@@ -85,11 +85,11 @@ struct ScriptEvent
     // waitFor: a UI path ("shown") or a text ("text") on the screen, within `timeout` seconds.
     bool waitForText = false;
     double timeout = 0;
-    float within = 1;  // walkTo
-    std::string in;    // walkTo, turnTo: the target is the nearest object of that name or kind under this path
+    float within = 1; // walkTo
+    std::string in;   // walkTo, turnTo: the target is the nearest object of that name or kind under this path
     std::vector<std::string> except; // with "in": objects under it whose matches do not count
-    std::string fight; // walkTo: stops to shoot the live objects of that name that come in sight
-    bool run = false;  // walkTo: runs while the player has the breath
+    std::string fight;               // walkTo: stops to shoot the live objects of that name that come in sight
+    bool run = false;                // walkTo: runs while the player has the breath
     // fire: until the target it shot at is dead (no "until"), or until a UI path or a text shows.
     bool untilUi = false;
     bool untilText = false;

@@ -1,8 +1,6 @@
 #include "ui/hud/WalkDriver.h"
 
 #include "engine/core/Find.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
@@ -509,7 +507,6 @@ engine::InputScript::Drive FireAt(const std::string& name, bool first, bool chos
     }
     finger.at = next;
     engine::Input::MoveTouch(kFireFinger, finger.at);
-    { static int n = 0; if (++n % 20 == 0) { const Gun* g = player->curWeapon.Get(); engine::Log::Message("DEBUG fire t=" + std::to_string(engine::Time::GameTime()) + " target=" + std::to_string(target.Get()->hp) + " php=" + std::to_string(player->hp) + " mag=" + std::to_string(g && g->gunItem ? g->gunItem->cartridgeBullet : -1) + " fire=" + std::to_string(g ? g->isFire : -1) + " fill=" + std::to_string(g ? g->isFilling : -1) + " yaw=" + std::to_string(yaw) + " pitch=" + std::to_string(pitch) + " d=" + std::to_string(to.Length())); } }
     // A press that only reloaded, or a gun that ran dry, fires no more while held: the thumb lifts to press again
     // once the reload is done. Bare hands strike once a press.
     const Gun* gun = player->curWeapon.Get();
@@ -586,25 +583,27 @@ engine::InputScript::Drive DriveScriptStep(const engine::InputScript::Step& step
         // what sleeps or has not seen the player is left alone.
         if (step.first)
             FireTarget() = nullptr;
-        // The nearest threat goes first: a far one can wait while a near one bites, and the one being fought is
-        // kept while it comes on, even when something hides it for a moment.
+        // The nearest threat in sight goes first (a far one can wait while a near one bites); the one being fought
+        // is kept while it stays in sight and comes on. What is hidden is not shot at: the walk goes on.
         const engine::Camera* camera = engine::Camera::Main();
-        Character* threat = camera ? PickTarget(step.fight, *player, camera->GetTransform()->Position(), true) : nullptr;
+        const engine::Vector3 eye = camera ? camera->GetTransform()->Position() : engine::Vector3::Zero();
+        Character* threat = camera ? PickTarget(step.fight, *player, eye, true) : nullptr;
         const engine::Vector3 at = player->GetTransform()->Position();
-        if (Character* fought = FireTarget().Get(); Alive(fought) && fought->targetCharacter.Get() == player &&
-                                                    (!threat || engine::Vector3::Distance(AimPoint(*fought), at) <=
-                                                                    engine::Vector3::Distance(AimPoint(*threat), at) + 2))
+        if (Character* fought = FireTarget().Get();
+            threat && Alive(fought) && fought->targetCharacter.Get() == player &&
+            InSight(eye, *fought, player->AimMask()) &&
+            engine::Vector3::Distance(AimPoint(*fought), at) <= engine::Vector3::Distance(AimPoint(*threat), at) + 2)
             threat = fought;
+        FireTarget() = threat;
         if (threat)
-            FireTarget() = threat;
-        if (threat || FireFinger().down)
         {
             Lift(finger, kWalkFinger);
-            const engine::InputScript::Drive shot = FireAt(step.fight, false, threat != nullptr);
+            const engine::InputScript::Drive shot = FireAt(step.fight, false, true);
             if (!shot.refusal.empty())
                 return shot;
             return {};
         }
+        Lift(FireFinger(), kFireFinger);
     }
     int& pause = RunPause();
     if (step.first)
