@@ -108,6 +108,7 @@ protected:
     static std::string ArenaData() { return (testsupport::AssetsDir() / "input/arena.data").string(); }
     static std::string MenuData() { return (testsupport::AssetsDir() / "input/menu.data").string(); }
     static std::string DogData() { return (testsupport::AssetsDir() / "input/dog.data").string(); }
+    static std::string LootData() { return (testsupport::AssetsDir() / "input/loot.data").string(); }
     static std::string Fixtures() { return (testsupport::AssetsDir().parent_path() / "tests/app/fixtures").string(); }
 
 private:
@@ -827,7 +828,7 @@ TEST_F(HostTest, TheTankScriptDrivesFiresThrowsAndAnEmplacedGunAnswers)
 // Each prepared folder is what the tool makes of its readable description, to the byte.
 TEST_F(HostTest, ThePreparedDataIsWhatSavemakeWritesFromItsDescription)
 {
-    for (const char* name : {"arena", "dog", "menu"})
+    for (const char* name : {"arena", "dog", "loot", "menu"})
     {
         const fs::path prepared = testsupport::AssetsDir() / "input" / (std::string(name) + ".data");
         const fs::path out = Work() / "made" / name;
@@ -1040,43 +1041,95 @@ int CountOf(const BackpackItems& items, ItemType type, const std::string& key = 
     return n;
 }
 
-// From the run scene on a fresh data folder, seed after seed: after the landing site's fight the player walks onto
-// the crate and turns to it, opens it, takes its two finds, wears the starter gun and fits the starter module, turns to
-// a stall of the map store, sells one find and buys bandages, and saves with the save key; the progress file holds
-// all of it.
-TEST_F(HostTest, TheLootScriptTradesAtTheLandingSiteAndTheProgressFileHoldsItsItemsAndCoins)
+/// The keys of the items the house template's item places may hold.
+std::vector<std::string> HouseItemKeys()
 {
+    std::ifstream in(testsupport::AssetsDir() / "resources/House/House.json");
+    const nlohmann::json house = nlohmann::json::parse(in);
+    std::vector<std::string> keys;
+    for (const auto& component : house["objects"][0]["components"])
+        if (component["type"] == "House")
+            for (const auto& info : component["itemInfos"])
+                keys.push_back(info["key"]);
+    return keys;
+}
+
+/// The house building (a house of the map with walls) whose floor the dumped player stands on, or "".
+std::string HouseUnderThePlayer(const std::string& out)
+{
+    const std::optional<engine::Vector3> player = DumpedPosition(out, "Player");
+    if (!player)
+        return "";
+    const std::regex house(
+        "\n(Map/Houses/House[0-9]+) active=[^\n]*position=\\[([-0-9.e]+), [-0-9.e]+, ([-0-9.e]+)\\]");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), house); it != std::sregex_iterator(); ++it)
+    {
+        const float dx = player->x - std::stof((*it)[2]), dz = player->z - std::stof((*it)[3]);
+        // Walls 12 by 10 whichever way the house turns: inside them is within 5 of the middle both ways.
+        if (std::fabs(dx) < 5 && std::fabs(dz) < 5 && Contains(out, "\n" + (*it)[1].str() + "/Walls active="))
+            return (*it)[1];
+    }
+    return "";
+}
+
+// From the run scene, seed after seed, on a save that holds a first start's kit and a magazine: after the landing
+// site's fight the player walks onto the crate and turns to it, opens it, takes its two finds, wears the starter gun
+// and fits its magazine and light, walks to a stall of the map store, sells one find and buys bandages and a box of
+// the gun's rounds; then fights its way to the nearest house that holds an item, walks in through the door, turns to
+// the item and picks it up, and saves with the save key. The progress file holds all of it, and the dump shows the
+// player inside the house.
+TEST_F(HostTest, TheLootScriptTradesAtTheLandingSiteAndPicksUpAHouseItemAndTheProgressFileHoldsItAll)
+{
+    const std::vector<std::string> houseKeys = HouseItemKeys();
+    ASSERT_FALSE(houseKeys.empty());
     for (int seed = 1; seed <= 20; ++seed)
     {
         const std::string at = std::to_string(seed);
         const fs::path data = Work() / ("loot" + at);
-        HostRun run = Run({"--data-dir", data.string(), "--scene", "Game", "--seed", at, "--input",
-                           (testsupport::AssetsDir() / "input/loot.json").string(), "--log", "warning"});
+        HostRun run =
+            Run({"--data-dir", data.string(), "--data-from", LootData(), "--scene", "Game", "--seed", at, "--input",
+                 (testsupport::AssetsDir() / "input/loot.json").string(), "--log", "warning", "--dump-world"});
         ASSERT_EQ(run.status, 0) << at << "\n" << Describe(run);
         EXPECT_EQ(run.err, "") << at << "\n" << Describe(run);
         const SavaData after = ReadProgress(data);
         const SavaData fresh;
         // Two finds taken, one of them sold.
         EXPECT_EQ(CountOf(after.backpackItems, ItemType::Sell), 1) << at;
-        EXPECT_EQ(CountOf(after.backpackItems, ItemType::Consumables, "Bandage"), 1) << at;
         EXPECT_EQ(CountOf(after.backpackItems, ItemType::Gun) + CountOf(after.backpackItems, ItemType::Module), 0)
             << at;
         ASSERT_NE(after.gunItems->at(0), nullptr) << at;
         EXPECT_EQ(after.gunItems->at(0)->key, "ump") << at;
         auto gun = std::dynamic_pointer_cast<GunItem>(after.gunItems->at(0));
         ASSERT_NE(gun, nullptr) << at;
-        const auto& light = gun->moduleItems[static_cast<std::size_t>(ModuleType::Light)];
-        ASSERT_NE(light, nullptr) << at;
-        EXPECT_EQ(light->key, "Light") << at;
-        // The purchase took the bandages' price from the backpack's coins and the sale brought some back (the two
-        // may cancel out); the stash was not touched.
-        std::shared_ptr<ConsumablesItem> bandage;
+        for (const auto& [slot, key] :
+             {std::pair{ModuleType::Light, "Light"}, std::pair{ModuleType::Magazine, "Magazine30"}})
+        {
+            const auto& module = gun->moduleItems[static_cast<std::size_t>(slot)];
+            ASSERT_NE(module, nullptr) << at << " " << key;
+            EXPECT_EQ(module->key, key) << at;
+        }
+        // Five bandages and sixty rounds bought: their prices went from the backpack's coins and the sale brought
+        // some back (the two may cancel out); the stash was not touched.
+        int bandages = 0, bandagePrice = 0, bulletPrice = 0;
         for (const auto& slot : *after.backpackItems)
-            if (slot && slot->key == "Bandage")
-                bandage = std::dynamic_pointer_cast<ConsumablesItem>(slot);
-        ASSERT_NE(bandage, nullptr) << at;
-        EXPECT_GT(after.backpackCoin - fresh.backpackCoin + bandage->price * bandage->curNum, 0) << at;
+            if (auto bandage = std::dynamic_pointer_cast<ConsumablesItem>(slot); bandage && bandage->key == "Bandage")
+            {
+                bandages += bandage->curNum;
+                bandagePrice = bandage->price;
+            }
+            else if (slot && slot->key == "Bullet9")
+                bulletPrice = slot->price;
+        EXPECT_GT(bandagePrice, 0) << at << ": the bandages are in the backpack";
+        EXPECT_GT(bulletPrice, 0) << at << ": the gun's rounds are in the backpack";
+        EXPECT_GT(after.backpackCoin - fresh.backpackCoin + bandagePrice * 5 + bulletPrice * 60, 0) << at;
         EXPECT_EQ(after.stachCoin, fresh.stachCoin) << at;
+        // The house's item: a kind the kit holds none of, or one more bandage than were bought.
+        int fromTheHouse = bandages - 5;
+        for (const std::string& key : houseKeys)
+            if (key != "Bandage")
+                fromTheHouse += CountOf(after.backpackItems, ItemType::Consumables, key);
+        EXPECT_EQ(fromTheHouse, 1) << at;
+        EXPECT_NE(HouseUnderThePlayer(run.out), "") << at << ": the player stands in a house";
     }
 }
 
