@@ -46,7 +46,12 @@ namespace engine
 /// turns the view, until the reticle (the middle of the main camera's view) rests on that object;
 /// `{"time": 4, "fire": "Zombie", "timeout": 20}` holds a fire button and drags it, as a thumb aims while firing, at
 /// the nearest live object of that name in sight until it is dead, and with `"until": {"shown": "Canvas/..."}` (or
-/// `{"text": "..."}`) goes on from target to target until that shows, resting while none is in sight. Past its timeout,
+/// `{"text": "..."}`) goes on from target to target until that shows, resting while none is in sight. A walk or turn
+/// with `"in": "Map/Houses"` (and `"except"`, a path or a list of paths under it left out) goes for the nearest object
+/// under that parent whose name is the target or that has a component of that class; while none is shown a walk heads
+/// for the nearest of the parent's children not yet searched (one shown with nothing of the kind under it is searched).
+/// A walk with `"fight": "Zombie"` stops to shoot each live one in sight that comes at the player, and with
+/// `"run": true` keeps the run on while the player has the breath. Past its timeout,
 /// or when no finger could do it (no such object, no way there, the object covered), it fails the run naming the
 /// step and why, like a wait.
 /// "endTime" (optional) is how long the run the script drives lasts, in seconds of the same clock. No event may come

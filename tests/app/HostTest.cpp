@@ -224,6 +224,46 @@ TEST_F(HostTest, AWalkStepTakesThePlayerToAPlaceByTheJoystickAndFailsNamingAnImp
         << Describe(run);
 }
 
+// A walk with "in" goes for the nearest object under a parent whose name or class is the target: here the nearest
+// evacuation point, each a bare transform. One whose parent, or a place it leaves out, is missing fails naming it.
+TEST_F(HostTest, AWalkToTheNearestOfAKindUnderAParentEndsAtTheNearestAndFailsNamingAMissingParent)
+{
+    const std::string walk = Write("nearest.json", R"({"endTime": 2, "events": [
+        {"time": 1, "walkTo": "Transform", "in": "Evacuate", "within": 0.5, "timeout": 300}]})");
+    for (const char* seed : {"1", "2"})
+    {
+        HostRun run = Run({"--scene", "Game", "--seed", seed, "--input", walk, "--dump-world", "--log", "warning"});
+        ASSERT_EQ(run.status, 0) << seed << "\n" << Describe(run);
+        const auto player = DumpedPosition(run.out, "Player");
+        ASSERT_TRUE(player) << Describe(run);
+        float nearest = 1e9f;
+        for (int i = 0;; ++i)
+        {
+            const auto point = DumpedPosition(run.out, "Evacuate/Point" + std::to_string(i));
+            if (!point)
+                break;
+            nearest = std::min(nearest, std::hypot(player->x - point->x, player->z - point->z));
+        }
+        EXPECT_LE(nearest, 0.5f) << seed << "\n" << Describe(run);
+        fs::remove_all(Work() / "data");
+    }
+    const std::string missing = Write("missing.json", R"({"endTime": 2, "events": [
+        {"time": 0.5, "walkTo": "WorldItem", "in": "Map/Nowhere", "timeout": 30}]})");
+    HostRun run = Run({"--scene", "Game", "--input", missing, "--log", "warning"});
+    EXPECT_EQ(run.status, 1) << Describe(run);
+    EXPECT_TRUE(Contains(run.err, missing + ": events[0]: walkTo \"WorldItem\" in \"Map/Nowhere\": no scene object at "
+                                            "\"Map/Nowhere\""))
+        << Describe(run);
+    fs::remove_all(Work() / "data");
+    const std::string left = Write("left.json", R"({"endTime": 2, "events": [
+        {"time": 0.5, "turnTo": "WorldItem", "in": "Map/Houses", "except": "Map/Houses/Shed", "timeout": 30}]})");
+    run = Run({"--scene", "Game", "--input", left, "--log", "warning"});
+    EXPECT_EQ(run.status, 1) << Describe(run);
+    EXPECT_TRUE(Contains(run.err, "turnTo \"WorldItem\" in \"Map/Houses\": no scene object at \"Map/Houses/Shed\" to "
+                                  "leave out"))
+        << Describe(run);
+}
+
 // The menu's error panel opens on an error (a click on nothing) and its Back button closes it; the error fails the run.
 TEST_F(HostTest, TheMenuErrorPanelOpensOnAnErrorAndBackClosesIt)
 {

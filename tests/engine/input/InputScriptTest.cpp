@@ -105,6 +105,14 @@ TEST_F(InputScriptTest, MalformedScriptsNameTheFileAndTheEvent)
         {R"({"events": [{"time": 0, "walkTo": "", "timeout": 1}]})", "\"walkTo\" must be a non-empty string"},
         {R"({"events": [{"time": 0, "waitFor": {"text": "A"}, "within": 1, "timeout": 1}]})",
          "unknown member \"within\""},
+        {R"({"events": [{"time": 0, "walkTo": "Medkit", "except": "Map/Hut", "timeout": 1}]})",
+         "events[0]: \"except\" needs \"in\""},
+        {R"({"events": [{"time": 0, "walkTo": "Medkit", "in": "Map", "except": [3], "timeout": 1}]})",
+         "\"except\" must be a non-empty string"},
+        {R"({"events": [{"time": 0, "walkTo": "Medkit", "in": "", "timeout": 1}]})", "\"in\" must be a non-empty"},
+        {R"({"events": [{"time": 0, "walkTo": "Crate", "run": 1, "timeout": 1}]})", "\"run\" must be true or false"},
+        {R"({"events": [{"time": 0, "turnTo": "Crate", "run": true, "timeout": 1}]})", "unknown member \"run\""},
+        {R"({"events": [{"time": 0, "fire": "Zombie", "in": "Map", "timeout": 1}]})", "unknown member \"in\""},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_ERROR_TEXT(InputScript::Parse(text, "test.json"), expected);
@@ -329,6 +337,42 @@ TEST_F(InputScriptTest, AStepHoldsTheClockWhileTheDriverPlaysItAndFailsNamingItW
     auto alone = Script(R"({"time": 0, "walkTo": "Merchant", "timeout": 9})");
     Frame(*alone);
     EXPECT_TRUE(LoggedError("walkTo \"Merchant\": no driver of goal-directed steps is installed"));
+}
+
+// A step's members reach the driver as the script gives them, and a failing step is named with what it went for.
+TEST_F(InputScriptTest, AStepHandsTheDriverWhatItGoesForAndHow)
+{
+    std::vector<InputScript::Step> steps;
+    InputScript::SetDriver(
+        [&](const InputScript::Step& step)
+        {
+            if (!step.stop)
+                steps.push_back(step);
+            InputScript::Drive d;
+            d.refusal = step.kind == "turnTo" ? "none shown under \"Map/Houses\"" : "";
+            d.done = step.kind == "walkTo";
+            return d;
+        });
+    auto script = Script(R"({"time": 0, "walkTo": "WorldItem", "in": "Map/Houses", "except": ["Map/Houses/House0",
+                            "Map/Houses/House9"], "fight": "Zombie", "run": true, "within": 1.5, "timeout": 9},
+                            {"time": 0, "turnTo": "WorldItem", "in": "Map/Houses", "except": "Map/Houses/House0",
+                            "timeout": 9})");
+    Frame(*script);
+    Frame(*script);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].kind, "walkTo");
+    EXPECT_EQ(steps[0].target, "WorldItem");
+    EXPECT_EQ(steps[0].in, "Map/Houses");
+    EXPECT_EQ(steps[0].except, (std::vector<std::string>{"Map/Houses/House0", "Map/Houses/House9"}));
+    EXPECT_EQ(steps[0].fight, "Zombie");
+    EXPECT_TRUE(steps[0].run);
+    EXPECT_FLOAT_EQ(steps[0].within, 1.5f);
+    EXPECT_TRUE(steps[0].first);
+    EXPECT_EQ(steps[1].except, (std::vector<std::string>{"Map/Houses/House0"}));
+    EXPECT_EQ(steps[1].fight, "");
+    EXPECT_FALSE(steps[1].run);
+    EXPECT_TRUE(LoggedError("test.json: events[1]: turnTo \"WorldItem\" in \"Map/Houses\": none shown under"));
+    InputScript::SetDriver({});
 }
 
 // A fire step is done when its target is dead; with "until" it goes on from target to target until the screen
