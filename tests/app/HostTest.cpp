@@ -582,8 +582,13 @@ TEST_F(HostTest, TenRunsOfAScriptWithOneSeedAreTheSameToTheByte)
         for (int run = 1; run <= 10; ++run)
         {
             fs::remove_all(data);
-            HostRun host = Run({"--data-dir", data.string(), "--scene", scene, "--seed", "1", "--input",
-                                (testsupport::AssetsDir() / "input" / script).string(), "--dump-ui", "--dump-world"});
+            std::vector<std::string> args = {
+                "--data-dir", data.string(), "--scene", scene,
+                "--seed",     "1",           "--input", (testsupport::AssetsDir() / "input" / script).string(),
+                "--dump-ui",  "--dump-world"};
+            if (std::string(script) == "loot.json")
+                args.insert(args.end(), {"--data-from", LootData()});
+            HostRun host = Run(args);
             ASSERT_EQ(host.status, 0) << script << "\n" << Describe(host);
             const std::string all = "--- stdout\n" + host.out + "--- stderr\n" + host.err + FilesBelow(data);
             if (run == 1)
@@ -645,6 +650,8 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
             args.insert(args.end(), {"--data-from", MenuData(), "--date", "2027-01-04"});
         if (entry.path().filename() == "soldiers.json")
             args.insert(args.end(), {"--scene", "Game", "--data-from", DogData()});
+        if (name == "loot.json")
+            args.insert(args.end(), {"--data-from", LootData()});
         if (name == "battle.json")
             args.insert(args.end(), {"--scene", "Battle"});
         if (name == "battlescreens.json")
