@@ -62,7 +62,7 @@ constexpr ActionSpec Actions[] = {
     {"scroll", Action::Scroll},
     {"axis", Action::Axis, {"value"}},
     {"waitFor", Action::WaitFor, {"timeout"}},
-    {"walkTo", Action::WalkTo, {"timeout", "within", "in", "except", "fight", "run"}},
+    {"walkTo", Action::WalkTo, {"timeout", "within", "nearest", "in", "except", "fight"}},
     {"turnTo", Action::TurnTo, {"timeout", "in", "except"}},
     {"fire", Action::Fire, {"timeout", "until"}},
 };
@@ -85,11 +85,11 @@ struct ScriptEvent
     // waitFor: a UI path ("shown") or a text ("text") on the screen, within `timeout` seconds.
     bool waitForText = false;
     double timeout = 0;
-    float within = 1; // walkTo
-    std::string in;   // walkTo, turnTo: the target is the nearest object of that name or kind under this path
+    float within = 1;     // walkTo
+    bool nearest = false; // walkTo: to the nearest of the object's children
+    std::string in;       // walkTo, turnTo: the target is the nearest object of that name or kind under this path
     std::vector<std::string> except; // with "in": objects under it whose matches do not count
     std::string fight;               // walkTo: stops to shoot the live objects of that name that come in sight
-    bool run = false;                // walkTo: runs while the player has the breath
     // fire: until the target it shot at is dead (no "until"), or until a UI path or a text shows.
     bool untilUi = false;
     bool untilText = false;
@@ -295,11 +295,13 @@ ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t ind
         }
         if (ev.contains("fight"))
             e.fight = r.String(ev["fight"], "fight");
-        if (ev.contains("run"))
+        if (ev.contains("nearest"))
         {
-            if (!ev["run"].is_boolean())
-                r.Fail("\"run\" must be true or false");
-            e.run = ev["run"].get<bool>();
+            if (!ev["nearest"].is_boolean())
+                r.Fail("\"nearest\" must be true or false");
+            if (!e.in.empty())
+                r.Fail("\"nearest\" and \"in\" do not go together: \"in\" already goes for the nearest");
+            e.nearest = ev["nearest"].get<bool>();
         }
         if (ev.contains("until"))
         {
@@ -470,16 +472,20 @@ struct InputScript::Impl
 
     static const char* StepName(const ScriptEvent& e)
     {
-        return e.action == Action::WalkTo ? "walkTo" : e.action == Action::TurnTo ? "turnTo" : "fire";
+        if (e.action == Action::WalkTo)
+            return e.nearest ? "walkToNearest" : "walkTo";
+        return e.action == Action::TurnTo ? "turnTo" : "fire";
     }
 
     static InputScript::Drive Drive(const ScriptEvent& e, bool first, bool stop)
     {
-        return P().driver({StepName(e), e.text, e.in, e.except, e.fight, e.within, e.run, first, stop});
+        return P().driver({StepName(e), e.text, e.in, e.except, e.fight, e.within, first, stop});
     }
 
     std::string Goal(const ScriptEvent& e) const
     {
+        if (e.action == Action::WalkTo && e.nearest)
+            return "walkTo the nearest of \"" + e.text + "\"";
         if (e.action != Action::WaitFor)
             return std::string(StepName(e)) + " \"" + e.text + "\"" + (e.in.empty() ? "" : " in \"" + e.in + "\"");
         return std::string(e.waitForText ? "the text \"" : "\"") + e.text + "\" to show";

@@ -41,8 +41,12 @@ namespace engine
 /// waited for, and the rest of the script is dropped (its fingers lift).
 /// A goal-directed step holds the clock the same way while it plays with the game's controls as a finger would:
 /// `{"time": 2, "walkTo": "Merchant", "within": 2, "timeout": 30}` walks the player along the navigation mesh to
-/// the scene object of that name (or path) by dragging the movement joystick, until the player is within "within"
-/// (1 by default); `{"time": 3, "turnTo": "Merchant", "timeout": 10}` swipes the screen's right half, as a thumb
+/// the scene object of that name (or path) by dragging the movement joystick (and tapping the run button on a long
+/// way), until the player is within "within" of it (1 by default; of the nearest point of its solid collider when it
+/// has one, so a crate or a tank is walked up to, not into); with `"nearest": true` it walks to whichever child of that
+/// object is nearest along the mesh when the step begins (`{"walkTo": "Evacuate", "nearest": true, ...}`: the nearest
+/// evacuation point);
+/// `{"time": 3, "turnTo": "Merchant", "timeout": 10}` swipes the screen's right half, as a thumb
 /// turns the view, until the reticle (the middle of the main camera's view) rests on that object;
 /// `{"time": 4, "fire": "Zombie", "timeout": 20}` holds a fire button and drags it, as a thumb aims while firing, at
 /// the nearest live object of that name in sight until it is dead, and with `"until": {"shown": "Canvas/..."}` (or
@@ -50,8 +54,7 @@ namespace engine
 /// with `"in": "Map/Houses"` (and `"except"`, a path or a list of paths under it left out) goes for the nearest object
 /// under that parent whose name is the target or that has a component of that class; while none is shown a walk heads
 /// for the nearest of the parent's children not yet searched (one shown with nothing of the kind under it is searched).
-/// A walk with `"fight": "Zombie"` stops to shoot each live one in sight that comes at the player, and with
-/// `"run": true` keeps the run on while the player has the breath. Past its timeout,
+/// A walk with `"fight": "Zombie"` stops to shoot each live one in sight that comes at the player. Past its timeout,
 /// or when no finger could do it (no such object, no way there, the object covered), it fails the run naming the
 /// step and why, like a wait.
 /// "endTime" (optional) is how long the run the script drives lasts, in seconds of the same clock. No event may come
@@ -79,7 +82,9 @@ public:
     /// One frame of a goal-directed step, as the driver is asked to play it.
     struct Step
     {
-        std::string kind;   ///< "walkTo", "turnTo" or "fire" (done when the target it picked is dead)
+        /// "walkTo", "walkToNearest" (to the nearest of the target's children), "turnTo" or "fire" (done when the
+        /// target it picked is dead)
+        std::string kind;
         std::string target; ///< the scene object it goes for, by name or path
         /// When set, the path of an object: the target is the nearest object under it whose name is `target` or
         /// that has a component of the class `target`.
@@ -87,7 +92,6 @@ public:
         std::vector<std::string> except; ///< with `in`: paths of objects under it whose matches do not count
         std::string fight;  ///< walkTo: stops to shoot each live object of that name in sight until it is dead
         float within = 1;   ///< how near counts as there
-        bool run = false;   ///< walkTo: keeps the run on while the player has the breath for it
         bool first = false; ///< the step's first frame
         bool stop = false;  ///< a last call that only lifts its fingers (after its end or its timeout)
     };

@@ -108,7 +108,6 @@ protected:
     static std::string ArenaData() { return (testsupport::AssetsDir() / "input/arena.data").string(); }
     static std::string MenuData() { return (testsupport::AssetsDir() / "input/menu.data").string(); }
     static std::string DogData() { return (testsupport::AssetsDir() / "input/dog.data").string(); }
-    static std::string LootData() { return (testsupport::AssetsDir() / "input/loot.data").string(); }
     static std::string Fixtures() { return (testsupport::AssetsDir().parent_path() / "tests/app/fixtures").string(); }
 
 private:
@@ -177,19 +176,24 @@ std::optional<engine::Vector3> DumpedPosition(const std::string& out, const std:
     return engine::Vector3{std::stof(m[1]), std::stof(m[2]), std::stof(m[3])};
 }
 
-// A turn step swipes the view round until the reticle rests on the object, whichever way the spawn faces.
+// A turn step swipes the view round until the reticle rests on the object, whichever spawn the seed picks and
+// whichever way it faces.
 TEST_F(HostTest, ATurnStepSwipesTheViewUntilTheReticleIsOnTheObject)
 {
-    const std::string turn = Write("turn.json", R"({"endTime": 1, "events": [
-        {"time": 0.5, "turnTo": "Merchant", "timeout": 10}]})");
+    const std::string turn = Write("turn.json", R"({"endTime": 2, "events": [
+        {"time": 0.5, "walkTo": "Crate", "within": 3, "timeout": 200},
+        {"time": 1, "turnTo": "Merchant", "timeout": 10}]})");
     for (const char* seed : {"1", "2", "3"})
     {
         HostRun run = Run({"--scene", "Game", "--seed", seed, "--input", turn, "--dump-world", "--log", "warning"});
         ASSERT_EQ(run.status, 0) << seed << "\n" << Describe(run);
-        // The merchant stands 14 units east of the spawn: a yaw of 90 degrees.
-        const auto yaw = DumpedPosition(run.out, "Player", "rotation");
-        ASSERT_TRUE(yaw) << Describe(run);
-        EXPECT_NEAR(yaw->y, 90, 8) << seed << "\n" << Describe(run);
+        // The view looks from the camera at the merchant behind the counter.
+        const auto eye = DumpedPosition(run.out, "Player/PlayerCamera"),
+                   view = DumpedPosition(run.out, "Player/PlayerCamera", "rotation"),
+                   merchant = DumpedPosition(run.out, "Merchant");
+        ASSERT_TRUE(eye && view && merchant) << Describe(run);
+        const float toward = std::atan2(merchant->x - eye->x, merchant->z - eye->z) * 180 / 3.14159265f;
+        EXPECT_NEAR(std::remainder(view->y - toward, 360.0f), 0, 3) << seed << "\n" << Describe(run);
         fs::remove_all(Work() / "data");
     }
     const std::string hidden = Write("hidden.json", R"({"endTime": 1, "events": [
@@ -199,20 +203,24 @@ TEST_F(HostTest, ATurnStepSwipesTheViewUntilTheReticleIsOnTheObject)
     EXPECT_TRUE(Contains(run.err, "events[0]: turnTo \"Map/Houses/House1\": no shown scene object")) << Describe(run);
 }
 
-// A walk step brings the player to a place along the navigation mesh by the joystick, whichever way the spawn
-// faces (the yaw is drawn from the seed); one that no finger could make fails the run naming it.
+// A walk step brings the player from the spawn the seed picks to a place along the navigation mesh by the joystick,
+// round the trade post's counter to the merchant behind it and back to a stall on it; one that no finger could make
+// fails the run naming it.
 TEST_F(HostTest, AWalkStepTakesThePlayerToAPlaceByTheJoystickAndFailsNamingAnImpossibleOne)
 {
     const std::string walk = Write("walk.json", R"({"endTime": 3, "events": [
-        {"time": 1, "walkTo": "Merchant", "within": 1.5, "timeout": 40},
-        {"time": 2, "walkTo": "MapStore4", "within": 1, "timeout": 40}]})");
+        {"time": 1, "walkTo": "Merchant", "within": 0.8, "timeout": 200},
+        {"time": 2, "walkTo": "MapStore4", "within": 1.2, "timeout": 40}]})");
     for (const char* seed : {"1", "2", "3"})
     {
         HostRun run = Run({"--scene", "Game", "--seed", seed, "--input", walk, "--dump-world", "--log", "warning"});
         ASSERT_EQ(run.status, 0) << seed << "\n" << Describe(run);
-        const auto player = DumpedPosition(run.out, "Player"), store = DumpedPosition(run.out, "MapStore4");
-        ASSERT_TRUE(player && store) << Describe(run);
-        EXPECT_LE(std::hypot(player->x - store->x, player->z - store->z), 1.0) << seed << "\n" << Describe(run);
+        const auto player = DumpedPosition(run.out, "Player"), store = DumpedPosition(run.out, "MapStore4"),
+                   counter = DumpedPosition(run.out, "Counter");
+        ASSERT_TRUE(player && store && counter) << Describe(run);
+        // At the stall, on the customers' side of the counter (its 0.8 depth and the player's girth between).
+        EXPECT_LE(std::hypot(player->x - store->x, player->z - store->z), 1.9) << seed << "\n" << Describe(run);
+        EXPECT_GT(player->z - counter->z, 0.6) << seed << ": in front of the counter, not on it";
         EXPECT_FALSE(Contains(run.out, "ran 180 frames")) << "the walks held the script's clock";
         fs::remove_all(Work() / "data");
     }
@@ -586,8 +594,6 @@ TEST_F(HostTest, TenRunsOfAScriptWithOneSeedAreTheSameToTheByte)
                 "--data-dir", data.string(), "--scene", scene,
                 "--seed",     "1",           "--input", (testsupport::AssetsDir() / "input" / script).string(),
                 "--dump-ui",  "--dump-world"};
-            if (std::string(script) == "loot.json")
-                args.insert(args.end(), {"--data-from", LootData()});
             HostRun host = Run(args);
             ASSERT_EQ(host.status, 0) << script << "\n" << Describe(host);
             const std::string all = "--- stdout\n" + host.out + "--- stderr\n" + host.err + FilesBelow(data);
@@ -650,8 +656,6 @@ TEST_F(HostTest, EveryShippedScriptRunsClean)
             args.insert(args.end(), {"--data-from", MenuData(), "--date", "2027-01-04"});
         if (entry.path().filename() == "soldiers.json")
             args.insert(args.end(), {"--scene", "Game", "--data-from", DogData()});
-        if (name == "loot.json")
-            args.insert(args.end(), {"--data-from", LootData()});
         if (name == "battle.json")
             args.insert(args.end(), {"--scene", "Battle"});
         if (name == "battlescreens.json")
@@ -684,52 +688,71 @@ std::string DumpedField(const std::string& out, const std::string& name, const s
     return m[1];
 }
 
-// From the run scene with the dog save: the player runs off the landing site and stands while the hut's sleeper
-// lies within the dog's range (the dog barks at it), runs on beyond the range (the dog runs after him), turns back,
-// sends the dog a few steps ahead, and sweeps shots across the landing site until they meet the soldier, whose
-// return fire brings the player down. The dumps at a cut and at the end show it, seed after seed.
+/// soldiers.json cut after its first `events` events, ending `after` seconds of script clock past the last one's time:
+/// a goal step holds the clock, so the cut falls at the same point of the play whichever spawn the seed picks.
+std::string CutScript(const std::string& path, std::size_t events, double after)
+{
+    std::ifstream in(path);
+    nlohmann::json script = nlohmann::json::parse(in);
+    auto& all = script["events"];
+    all.erase(all.begin() + static_cast<std::ptrdiff_t>(events), all.end());
+    script["endTime"] = all.back()["time"].get<double>() + after;
+    return script.dump();
+}
+
+// From the run scene with the dog save, wherever the seed puts the spawn: the player runs to the trade post's hut and
+// stands while its sleeper lies within the dog's range (the dog barks at it), shoots it, runs on to the tank beyond
+// the post (the dog runs after him), sends the dog ahead, walks up to the soldier posted at the counter and shoots
+// at him until his return fire hits. Dumps at two cuts of the script and at its end show it, seed after seed.
 TEST_F(HostTest, TheSoldiersScriptShowsTheDogDiscoverFollowAndExploreAndASoldierFireBack)
 {
     const std::string script = (testsupport::AssetsDir() / "input/soldiers.json").string();
     for (const char* seed : {"1", "2", "3"})
     {
         const fs::path data = Work() / (std::string("soldiers") + seed);
-        auto args = [&](std::vector<std::string> more)
+        auto args = [&](const std::string& input)
         {
-            std::vector<std::string> all = {"--scene", "Game",    "--data-dir",  data.string(), "--data-from",
-                                            DogData(), "--input", script,        "--seed",      seed,
+            fs::remove_all(data);
+            return std::vector<std::string>{"--scene", "Game",    "--data-dir",  data.string(), "--data-from",
+                                            DogData(), "--input", input,         "--seed",      seed,
                                             "--log",   "warning", "--dump-world"};
-            all.insert(all.end(), more.begin(), more.end());
-            return all;
         };
-        HostRun cut = Run(args({"--seconds", "9"}));
-        ASSERT_EQ(cut.status, 0) << seed << "\n" << Describe(cut);
-        EXPECT_EQ(DumpedField(cut.out, "Dog", "Dog", "state"), "\"Discover\"") << seed;
-        const auto dog = DumpedPosition(cut.out, "Dog"), sleeper = DumpedPosition(cut.out, "Zombie");
-        ASSERT_TRUE(dog && sleeper) << seed << "\n" << Describe(cut);
+        // At the hut, standing a while: the dog barks at the sleeper, still alive.
+        HostRun stand = Run(args(Write("stand.json", CutScript(script, 2, 9.9))));
+        ASSERT_EQ(stand.status, 0) << seed << "\n" << Describe(stand);
+        EXPECT_EQ(DumpedField(stand.out, "Dog", "Dog", "state"), "\"Discover\"") << seed;
+        const auto dog = DumpedPosition(stand.out, "Dog"), sleeper = DumpedPosition(stand.out, "Zombie");
+        ASSERT_TRUE(dog && sleeper) << seed << "\n" << Describe(stand);
         EXPECT_LT(engine::Vector3::Distance(*dog, *sleeper), 20) << seed << ": the sleeper within the dog's range";
-        EXPECT_NE(DumpedField(cut.out, "Zombie", "Zombie", "hp"), "0") << seed;
+        EXPECT_GT(std::stoi(DumpedField(stand.out, "Zombie", "Zombie", "hp")), 0) << seed;
 
-        HostRun away = Run(args({"--seconds", "14"}));
+        // Just after the run from the hut to the tank: the dog has come away from the dead sleeper after him.
+        HostRun away = Run(args(Write("away.json", CutScript(script, 5, 0.2))));
         ASSERT_EQ(away.status, 0) << seed << "\n" << Describe(away);
-        EXPECT_EQ(DumpedField(away.out, "Dog", "Dog", "state"), "\"Run\"") << seed;
+        const std::string state = DumpedField(away.out, "Dog", "Dog", "state");
+        EXPECT_TRUE(state == "\"Run\"" || state == "\"Walk\"") << seed << ": " << state;
+        const auto runner = DumpedPosition(away.out, "Player"), follower = DumpedPosition(away.out, "Dog"),
+                   body = DumpedPosition(away.out, "Zombie");
+        ASSERT_TRUE(runner && follower && body) << seed;
+        EXPECT_LE(std::stoi(DumpedField(away.out, "Zombie", "Zombie", "hp")), 0) << seed << ": the sleeper shot";
+        EXPECT_GT(engine::Vector3::Distance(*runner, *body), 40) << seed;
+        EXPECT_LT(engine::Vector3::Distance(*runner, *follower), 25) << seed << ": the dog kept up";
 
-        fs::remove_all(data);
-        HostRun run = Run(args({}));
+        HostRun run = Run(args(script));
         ASSERT_EQ(run.status, 0) << seed << "\n" << Describe(run);
         EXPECT_EQ(run.err, "") << seed;
         EXPECT_FALSE(Contains(run.out, "[error]")) << seed;
         const auto player = DumpedPosition(run.out, "Player"), end = DumpedPosition(run.out, "Dog");
         ASSERT_TRUE(player && end) << seed;
-        EXPECT_LT(engine::Vector3::Distance(*player, *end), 5) << seed << ": the dog by the player at the end";
+        EXPECT_LT(engine::Vector3::Distance(*player, *end), 8) << seed << ": the dog back by the player at the end";
         EXPECT_GT(std::stoi(DumpedField(run.out, "Soldier0", "Robot", "advancePosIndex")), 0) << seed;
+        EXPECT_LT(std::stoi(DumpedField(run.out, "Soldier0", "Robot", "hp")), 200) << seed << ": the shots hit him";
         EXPECT_LT(std::stoi(DumpedField(run.out, "Soldier0", "Robot", "magazine")), 30) << seed << ": he fired";
         EXPECT_LT(std::stoi(DumpedField(run.out, "Player", "Player", "hp")), 100) << seed;
         EXPECT_EQ(DumpedField(run.out, "Player", "Player", "targetCharacter"), "<Soldier0 Robot>")
             << seed << ": the soldier's shots hit the player";
         // The same seed, script and data give the same run.
-        fs::remove_all(data);
-        HostRun again = Run(args({}));
+        HostRun again = Run(args(script));
         EXPECT_TRUE(again.out == run.out) << seed << ": differs at " << FirstDifference(run.out, again.out);
     }
 }
@@ -875,7 +898,7 @@ TEST_F(HostTest, TheTankScriptDrivesFiresThrowsAndAnEmplacedGunAnswers)
 // Each prepared folder is what the tool makes of its readable description, to the byte.
 TEST_F(HostTest, ThePreparedDataIsWhatSavemakeWritesFromItsDescription)
 {
-    for (const char* name : {"arena", "dog", "loot", "menu"})
+    for (const char* name : {"arena", "dog", "menu"})
     {
         const fs::path prepared = testsupport::AssetsDir() / "input" / (std::string(name) + ".data");
         const fs::path out = Work() / "made" / name;
@@ -1016,13 +1039,15 @@ TEST_F(HostTest, TheDogSaveHoldsTheAgreementThePetAndALoadedGun)
     EXPECT_EQ(gun->cartridgeBullet, 30);
 }
 
-// A fire step holds the fire button and drags it onto the nearest zombie in sight until it is dead, whichever way
-// the spawn faces; one that finds nothing to kill fails the run naming it.
+// A fire step holds the fire button and drags it onto the nearest zombie in sight until it is dead (the trade
+// post's sleeper, after a walk there from the spawn the seed picks); one that finds nothing to kill fails the run
+// naming it.
 TEST_F(HostTest, AFireStepAimsTheHeldFireButtonAtAZombieUntilItIsDead)
 {
     const std::string fire = Write("fire.json", R"({"endTime": 3, "events": [
         {"time": 0, "waitFor": {"shown": "Canvas/User/Backpack"}, "timeout": 10},
         {"time": 0.5, "click": "Canvas/Weapon/Gun1"},
+        {"time": 0.8, "walkTo": "Map/Houses/House0/ZombiePos/Z0", "within": 8, "timeout": 200},
         {"time": 1, "fire": "Zombie", "timeout": 30}]})");
     for (const char* seed : {"1", "2", "3", "4", "5"})
     {
@@ -1119,12 +1144,12 @@ std::string HouseUnderThePlayer(const std::string& out)
     return "";
 }
 
-// From the run scene, seed after seed, on a save that holds a first start's kit and a magazine: after the landing
-// site's fight the player walks onto the crate and turns to it, opens it, takes its two finds, wears the starter gun
-// and fits its magazine and light, walks to a stall of the map store, sells one find and buys bandages and a box of
-// the gun's rounds; then fights its way to the nearest house that holds an item, walks in through the door, turns to
-// the item and picks it up, and saves with the save key. The progress file holds all of it, and the dump shows the
-// player inside the house.
+// From the run scene on a fresh data folder, seed after seed: the player wears the starter gun from the backpack and
+// fits its light, draws and loads it, runs to the trade post (fighting what comes at him), walks up to the crate and
+// turns to it, opens it and takes its two finds, walks to a stall of the map store, sells one find and buys bandages
+// and a box of the gun's rounds; then fights his way to the nearest house that holds an item, walks in through the
+// door, turns to the item and picks it up, and saves with the save key. The progress file holds all of it, and the
+// dump shows the player inside the house.
 TEST_F(HostTest, TheLootScriptTradesAtTheLandingSiteAndPicksUpAHouseItemAndTheProgressFileHoldsItAll)
 {
     const std::vector<std::string> houseKeys = HouseItemKeys();
@@ -1134,7 +1159,7 @@ TEST_F(HostTest, TheLootScriptTradesAtTheLandingSiteAndPicksUpAHouseItemAndThePr
         const std::string at = std::to_string(seed);
         const fs::path data = Work() / ("loot" + at);
         HostRun run =
-            Run({"--data-dir", data.string(), "--data-from", LootData(), "--scene", "Game", "--seed", at, "--input",
+            Run({"--data-dir", data.string(), "--scene", "Game", "--seed", at, "--input",
                  (testsupport::AssetsDir() / "input/loot.json").string(), "--log", "warning", "--dump-world"});
         ASSERT_EQ(run.status, 0) << at << "\n" << Describe(run);
         EXPECT_EQ(run.err, "") << at << "\n" << Describe(run);
@@ -1148,13 +1173,9 @@ TEST_F(HostTest, TheLootScriptTradesAtTheLandingSiteAndPicksUpAHouseItemAndThePr
         EXPECT_EQ(after.gunItems->at(0)->key, "ump") << at;
         auto gun = std::dynamic_pointer_cast<GunItem>(after.gunItems->at(0));
         ASSERT_NE(gun, nullptr) << at;
-        for (const auto& [slot, key] :
-             {std::pair{ModuleType::Light, "Light"}, std::pair{ModuleType::Magazine, "Magazine30"}})
-        {
-            const auto& module = gun->moduleItems[static_cast<std::size_t>(slot)];
-            ASSERT_NE(module, nullptr) << at << " " << key;
-            EXPECT_EQ(module->key, key) << at;
-        }
+        const auto& light = gun->moduleItems[static_cast<std::size_t>(ModuleType::Light)];
+        ASSERT_NE(light, nullptr) << at;
+        EXPECT_EQ(light->key, "Light") << at;
         // Five bandages and sixty rounds bought: their prices went from the backpack's coins and the sale brought
         // some back (the two may cancel out); the stash was not touched.
         int bandages = 0, bandagePrice = 0, bulletPrice = 0;

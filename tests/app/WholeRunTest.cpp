@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,7 +72,7 @@ const std::vector<Script>& ShippedRuns()
         {"menu.json", {"--data-from", input + "/menu.data", "--date", "2027-01-04"}},
         {"evacuate.json", {"--scene", "Game"}},
         {"die.json", {"--scene", "Game"}},
-        {"loot.json", {"--scene", "Game", "--data-from", input + "/loot.data"}},
+        {"loot.json", {"--scene", "Game"}},
         {"board.json", {"--scene", "Game"}},
         {"soldiers.json", {"--scene", "Game", "--data-from", input + "/dog.data"}},
         {"arena.json", {"--scene", "Arena", "--data-from", input + "/arena.data"}},
@@ -224,17 +226,17 @@ double RanSeconds(const HostRun& run)
     return std::stod(m[1]);
 }
 
-// Screens no shipped script shows, with why: two no finger can open, the others no script plays to yet. A screen
-// here that a run shows fails too, so the list never outlives its reason.
+// Screens no finger can open, with why. A screen here that a run shows fails too, so the list never outlives its
+// reason.
 const std::map<std::pair<std::string, std::string>, std::string>& Unreachable()
 {
     static const std::map<std::pair<std::string, std::string>, std::string> screens = {
-        {{"Menu", "Canvas/Privacy"}, "no control of the menu opens the privacy notice"},
-        {{"Arena", "Canvas/Store"}, "no shipped script trades at the arena's store"},
-        {{"Battle", "Canvas/Armor"}, "no shipped script boards a vehicle in the battle scene"},
-        {{"Battle", "Canvas/Falling"}, "no shipped script falls from a height in the battle scene"},
-        {{"Battle", "Canvas/ItemConfig"}, "no option of the loadout page enables the button that opens it"},
-        {{"Battle", "Canvas/Store"}, "the battle scene holds no store"},
+        {{"Menu", "Canvas/Privacy"},
+         "the scene holds the privacy notice closed and nothing opens it: its only controls hide it or quit"},
+        {{"Battle", "Canvas/ItemConfig"},
+         "every loadout option is made unable to edit, so no selection enables the button that opens the item page"},
+        {{"Battle", "Canvas/Store"},
+         "outside the menu only a map store opens the store screen, and the battle scene holds no map store"},
     };
     return screens;
 }
@@ -341,6 +343,18 @@ int DumpedHP(const std::string& out, const std::string& name, const std::string&
     return std::stoi(m[1]);
 }
 
+/// The world position of the root object `name` in a --dump-world output.
+std::optional<std::array<float, 3>> DumpedPosition(const std::string& out, const std::string& name)
+{
+    std::smatch m;
+    if (!std::regex_search(out, m,
+                           std::regex("\n" + name +
+                                      " active=[a-z]+ inTree=[a-z]+ position=\\[([-0-9.e]+), "
+                                      "([-0-9.e]+), ([-0-9.e]+)\\]")))
+        return std::nullopt;
+    return std::array<float, 3>{std::stof(m[1]), std::stof(m[2]), std::stof(m[3])};
+}
+
 /// What a run script must have reached, read from its run and the progress file it left.
 struct Goal
 {
@@ -413,6 +427,18 @@ std::map<std::string, Goal> Goals()
                                   EXPECT_GE(hp, 0);
                                   EXPECT_LT(hp, 100);
                               }};
+    // Walked from the spawn to the parked tank, boarded it (the script waits for its seat panel) and got out beside
+    // it: the panel shut, the tank where it was parked.
+    goals["board.json"] = {
+        RunOf("board.json"), [](const HostRun& run, const SavaData&)
+        {
+            const auto player = DumpedPosition(run.out, "Player"), tank = DumpedPosition(run.out, "A7V0");
+            ASSERT_TRUE(player && tank);
+            EXPECT_LT(std::hypot((*player)[0] - (*tank)[0], (*player)[2] - (*tank)[2]), 8);
+            EXPECT_TRUE(run.out.find("\nCanvas/Armor active=false") != std::string::npos);
+            EXPECT_TRUE(run.out.find("\nA7V0 active=true inTree=true position=[-370, ") != std::string::npos)
+                << "not driven off";
+        }};
     // The shell and the grenade both struck the second tank: 300 less 60 and 100.
     goals["tank.json"] = {RunOf("tank.json"), [](const HostRun& run, const SavaData&)
                           {
@@ -458,7 +484,7 @@ void WholeRunTest::CheckAtEverySeed(const std::vector<std::string>& scripts)
 // the loot's rolls): the outcome is read from the progress file and the dumps, never from the exit status alone.
 TEST_F(WholeRunTest, EveryRunScriptReachesItsGoalAtEverySeed)
 {
-    CheckAtEverySeed(
-        {"evacuate.json", "die.json", "penalty.json", "loot.json", "soldiers.json", "tank.json", "battle.json"});
+    CheckAtEverySeed({"evacuate.json", "die.json", "penalty.json", "loot.json", "board.json", "soldiers.json",
+                      "tank.json", "battle.json"});
 }
 } // namespace

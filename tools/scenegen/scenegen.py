@@ -16,6 +16,8 @@ from pathlib import Path
 
 # The map's six population centres (x, z); houses are scattered around them.
 CENTRES = [(1000, 950), (483, 776), (-1139, 778), (-859, -436), (49, -294), (849, -489)]
+# The map lays a town's ordinary zombies out within this of its centre, along x and along z.
+TOWN_SPREAD = 300
 
 FULL = {"anchorMin": [0, 0], "anchorMax": [1, 1], "anchorOffset": [0, 0], "sizeOffset": [0, 0]}
 
@@ -232,10 +234,13 @@ def scenery(desc, rng, terrain, house_sites, landing_at):
     sc, layer = desc["scenery"], desc["buildingLayer"]
     towns = [(x, z) for x, z in CENTRES]
     town_reach = desc["terrain"]["towns"]["flat"] + desc["terrain"]["towns"]["blend"]
+    # A run starts and ends in the open: nothing stands on a spawn or an evacuation point.
+    open_places = [tuple(p) for p in desc["playerSpawns"]["points"] + desc["evacuation"]["points"]]
 
     def clear(x, z, near_house):
         return (terrain.inside(x, z, 30) and terrain.at(x, z) > terrain.water + 0.6 and
                 math.hypot(x - landing_at[0], z - landing_at[1]) > sc["clearance"] and
+                all(math.hypot(x - px, z - pz) > sc["openPlaces"] for px, pz in open_places) and
                 all(math.hypot(x - hx, z - hz) > near_house for hx, hz, _ in house_sites))
 
     trees = []
@@ -244,7 +249,8 @@ def scenery(desc, rng, terrain, house_sites, landing_at):
     for _ in range(f["count"]):
         for _ in range(200):
             fx, fz = rng.uniform(terrain.x0, terrain.x1), rng.uniform(terrain.z0, terrain.z1)
-            if clear(fx, fz, 60) and all(math.hypot(fx - x, fz - z) > town_reach for x, z in towns):
+            if (clear(fx, fz, 60) and all(math.hypot(fx - x, fz - z) > town_reach for x, z in towns) and
+                    all(math.hypot(fx - px, fz - pz) > f["radius"] + 40 for px, pz in open_places)):
                 break
         for _ in range(f["trees"]):
             a, r = rng.uniform(0, 2 * math.pi), f["radius"] * math.sqrt(rng.random())
@@ -405,49 +411,88 @@ def houses(desc, rng, terrain):
     return out
 
 
-def landing(desc, top):
-    # The trade post on the spawn: the crate's pad under the player, the stalls' ring a little higher around it (the
-    # stalls overlap the pad's corners from above, so a ray that meets a stall first never reaches the pad), and a
-    # merchant with a few pick-ups beyond the evacuation ring, out of the way of a walk off the landing site.
-    site = desc["playerSpawns"][0]
+def landing(desc, terrain):
+    # The trade post on the landing site's plain: a counter and a table that block walking and shots like any building
+    # (so the navigation mesh leads round them), the loot crate and the map store's stalls of goods on the counter (in
+    # reach across it), the merchant behind it and the pick-ups on the table.
     d = desc["landing"]
-    crate, stalls = d["crate"], d["stalls"]
-    side = 2 * crate["halfSize"]
-    objects = [{"name": "Crate", "layer": 20, "position": [site[0], top + crate["height"] / 2, site[1]],
-                "components": [{"type": "CapturedItem", "min": crate["min"], "max": crate["max"],
-                                "capturedInfos": crate["capturedInfos"]},
-                               {"type": "BoxCollider", "size": [side, crate["height"], side]}]}]
-    depth = round(stalls["outer"] - stalls["inner"], 3)
-    width = round(2 * stalls["outer"] * math.tan(math.pi / stalls["count"]), 3)
-    for i in range(stalls["count"]):
-        yaw = 360 * i / stalls["count"]
-        r = stalls["inner"] + depth / 2
-        at = [round(site[0] + r * math.sin(math.radians(yaw)), 3), top + stalls["height"] / 2,
-              round(site[1] + r * math.cos(math.radians(yaw)), 3)]
-        objects.append({"name": "MapStore%d" % i, "layer": 20, "position": at, "rotation": [0, yaw, 0],
-                        "components": [{"type": "MapStore"},
-                                       {"type": "BoxCollider", "size": [width, stalls["height"], depth]}]})
+    site, top, layer = d["at"], terrain.at(*d["at"]), desc["buildingLayer"]
 
     def ground(offset, y):
-        return [site[0] + offset[0], y, site[1] + offset[1]]
+        return [site[0] + offset[0], round(top + y, 3), site[1] + offset[1]]
 
-    objects.append({"name": "Merchant", "layer": 20, "position": ground(d["merchant"], top + 0.9),
+    counter, table, crate, stalls = d["counter"], d["table"], d["crate"], d["stalls"]
+    height = counter["size"][1]
+    objects = [box("Counter", layer, ground(counter["at"], height / 2), counter["size"]),
+               box("Table", layer, ground(table["at"], table["size"][1] / 2), table["size"]),
+               {"name": "Crate", "layer": 20, "position": ground(crate["at"], height + crate["size"][1] / 2),
+                "components": [{"type": "CapturedItem", "min": crate["min"], "max": crate["max"],
+                                "capturedInfos": crate["capturedInfos"]},
+                               {"type": "BoxCollider", "size": crate["size"]}]}]
+    for i in range(stalls["count"]):
+        at = [round(stalls["from"][k] + i * stalls["step"][k], 3) for k in (0, 1)]
+        objects.append({"name": "MapStore%d" % i, "layer": 20, "position": ground(at, height + stalls["size"][1] / 2),
+                        "components": [{"type": "MapStore"}, {"type": "BoxCollider", "size": stalls["size"]}]})
+    objects.append({"name": "Merchant", "layer": 20, "position": ground(d["merchant"], 0.9),
                     "components": [{"type": "Merchant"}, {"type": "BoxCollider", "size": [0.8, 1.8, 0.8]}]})
     for item in d["pickUps"]:
         world_item = {"type": "WorldItem", "itemType": item["itemType"]}
         if "consumablesType" in item:
             world_item["consumablesType"] = item["consumablesType"]
-        objects.append({"name": item["key"], "layer": 20, "position": ground(item["at"], top + 0.25),
+        objects.append({"name": item["key"], "layer": 20, "position": ground(item["at"], table["size"][1] + 0.25),
                         "components": [world_item, {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]})
     return objects
 
 
+def zombie_country(desc):
+    """Where zombies are laid out: the squares around the towns and the hordes, as (x, z, half side)."""
+    return ([(x, z, TOWN_SPREAD) for x, z in CENTRES] +
+            [(x, z, desc["extraCentres"]["reach"]) for x, z in desc["extraCentres"]["points"]])
+
+
+def outside(zones, x, z):
+    """How far (x, z) lies outside the nearest zone (negative inside)."""
+    return min(max(abs(x - zx) - h, abs(z - zz) - h) for zx, zz, h in zones)
+
+
+def check_places(desc, terrain):
+    """Refuses a description whose spawns and evacuation points break the rules their comments give."""
+    sp, ev = desc["playerSpawns"], desc["evacuation"]
+    spawns, points = [tuple(p) for p in sp["points"]], [tuple(p) for p in ev["points"]]
+    post = tuple(desc["landing"]["at"])
+    zones = zombie_country(desc)
+    lo, hi = sp["fromTradePost"]
+    near, far = ev["nearest"]
+
+    def fail(why, p):
+        raise SystemExit("scenegen: %s at (%g, %g)" % (why, p[0], p[1]))
+
+    for p in spawns + points + [tuple(c) for c in desc["extraCentres"]["points"]]:
+        if not terrain.inside(*p, 60) or terrain.at(*p) < terrain.water + 1.5:
+            fail("a place of the map is not on dry land", p)
+    for p in spawns:
+        if outside(zones, *p) < sp["clearance"]:
+            fail("a spawn lies in zombie country", p)
+        if not lo <= math.dist(p, post) <= hi:
+            fail("a spawn is not a run of %g to %g from the trade post" % (lo, hi), p)
+        if any(q != p and math.dist(p, q) < sp["gap"] for q in spawns):
+            fail("two spawns are closer than %g" % sp["gap"], p)
+        if any(math.dist(p, q) < ev["fromSpawn"] for q in points):
+            fail("an evacuation point is closer than %g to a spawn" % ev["fromSpawn"], p)
+        d, q = min((math.dist(p, q), q) for q in points)
+        if not near <= d <= far:
+            fail("the nearest evacuation point is %.0f away, not %g to %g" % (d, near, far), p)
+        steps = int(d / 5) + 1
+        if min(outside(zones, p[0] + (q[0] - p[0]) * i / steps, p[1] + (q[1] - p[1]) * i / steps)
+               for i in range(steps + 1)) > ev["zombieCountry"]:
+            fail("the way to the nearest evacuation point passes no zombie country", p)
+
+
 def map_sites(desc):
-    """Where the terrain must be dry land, and which places it levels."""
-    spawn = desc["playerSpawns"][0]
-    dry = list(CENTRES) + [tuple(p) for p in desc["extraCentres"]] + [tuple(p) for p in desc["playerSpawns"]]
-    plains = [(c, "towns") for c in CENTRES] + [(tuple(spawn), "landingSite")]
-    return {"dry": dry, "plains": plains}
+    """Where the lakes keep away from (the other places are checked to be dry), and which places the terrain
+    levels."""
+    site = tuple(desc["landing"]["at"])
+    return {"dry": list(CENTRES) + [site], "plains": [(c, "towns") for c in CENTRES] + [(site, "landingSite")]}
 
 
 def renamed_refs(node, old, new):
@@ -468,7 +513,7 @@ def renamed_refs(node, old, new):
 def companions(root, desc, top):
     # The dog by its template (the map places it), and the soldiers written out from theirs, since a template entry
     # cannot carry a route.
-    site = desc["playerSpawns"][0]
+    site = desc["landing"]["at"]
     objects = [{"template": desc["dog"]["template"], "name": "Dog", "position": [site[0], top + 0.3, site[1]]}]
     s = desc["soldiers"]
     template = json.loads((root / "assets/resources" / (s["template"] + ".json")).read_text(encoding="utf-8"))
@@ -489,7 +534,7 @@ def companions(root, desc, top):
 
 
 def vehicles(desc, terrain):
-    site = desc["playerSpawns"][0]
+    site = desc["landing"]["at"]
 
     def ground(v):
         x, z = site[0] + v["at"][0], site[1] + v["at"][1]
@@ -503,8 +548,10 @@ def game_scene(root, desc):
     rng = random.Random(desc["seed"])
     g = desc["ground"]
     terrain = Terrain(desc, rng, map_sites(desc))
-    spawn = desc["playerSpawns"][0]
-    top = terrain.at(*spawn)
+    check_places(desc, terrain)
+    spawns = desc["playerSpawns"]["points"]
+    site = desc["landing"]["at"]
+    top = terrain.at(*site)
     (cx, cz), (sx, sz) = g["centre"], g["size"]
     canvas, built = hud(root)
     children = []
@@ -521,9 +568,6 @@ def game_scene(root, desc):
     house_entries = [{"template": t, "name": "House%d" % i, "position": point(at),
                       "rotation": [0, yaw, 0]} for i, (t, at, yaw) in enumerate(placed)]
     house_sites = [(at[0], at[1], yaw) for t, at, yaw in placed if t == desc["houses"]["template"]]
-    ev = desc["evacuation"]
-    ring = [[round(ev["radius"] * math.cos(2 * math.pi * i / ev["points"]), 3), 1,
-             round(ev["radius"] * math.sin(2 * math.pi * i / ev["points"]), 3)] for i in range(ev["points"])]
     nav = dict(desc["navigation"], bake=True, layers=[g["layer"]], obstacleLayers=[desc["buildingLayer"]],
                waterLevel=terrain.water, includeInactive=True)
     objects = [
@@ -534,7 +578,7 @@ def game_scene(root, desc):
          "components": [terrain.component()]},
         {"name": "Sun", "rotation": [90, 0, 0],
          "components": [{"type": "Light", "kind": "Directional", "intensity": desc["sun"]["intensity"]}]},
-        {"template": "Player/Player", "name": "Player", "position": point(spawn, 1)},
+        {"template": "Player/Player", "name": "Player", "position": point(spawns[0], 1)},
         {"name": "Map", "components": [{
             "type": "Map",
             "directionalLight": ref("Sun", "Light"), "playClip": {"asset": "Audio/Map/play"},
@@ -545,14 +589,15 @@ def game_scene(root, desc):
             "rangeItems": [{"asset": a} for a in desc["rangeItems"]]}],
          "children": [
              {"name": "PlayerPos", "children": [{"name": "P%d" % i, "position": point(p, 1)}
-                                                for i, p in enumerate(desc["playerSpawns"])]},
+                                                for i, p in enumerate(spawns)]},
              {"name": "RangePos", "children": [{"name": "R%d" % i, "position": point(p)}
-                                               for i, p in enumerate(desc["extraCentres"])]},
+                                               for i, p in enumerate(desc["extraCentres"]["points"])]},
              {"name": "Houses", "children": house_entries}]},
-        {"name": "Evacuate", "position": point(ev["centre"]), "components": [{"type": "Evacuate"}],
-         "children": [{"name": "Point%d" % i, "position": p} for i, p in enumerate(ring)]},
-        scenery(desc, rng, terrain, house_sites, spawn),
-    ] + landing(desc, top) + vehicles(desc, terrain) + companions(root, desc, top)
+        {"name": "Evacuate", "components": [{"type": "Evacuate"}],
+         "children": [{"name": "Point%d" % i, "position": point(p, 1)}
+                      for i, p in enumerate(desc["evacuation"]["points"])]},
+        scenery(desc, rng, terrain, house_sites, site),
+    ] + landing(desc, terrain) + vehicles(desc, terrain) + companions(root, desc, top)
     scene = {"format": 1, "settings": {"navigation": nav, "fog": True}, "objects": objects}
     return scene, terrain, placed
 
@@ -605,17 +650,14 @@ def top_view(desc, scene, terrain, placed):
         draw.polygon(corners, fill=(150, 40, 30), outline=(60, 10, 10))
     for x, z in CENTRES:
         dot(x, z, 300 / scale, outline=(200, 30, 30), width=2)
-    for x, z in desc["extraCentres"]:
-        dot(x, z, 100 / scale, outline=(230, 140, 20), width=2)
-    ev = desc["evacuation"]
-    for i in range(ev["points"]):
-        a = 2 * math.pi * i / ev["points"]
-        dot(ev["centre"][0] + ev["radius"] * math.cos(a), ev["centre"][1] + ev["radius"] * math.sin(a), 2,
-            fill=(0, 230, 230))
-    for x, z in desc["playerSpawns"]:
+    for x, z in desc["extraCentres"]["points"]:
+        dot(x, z, desc["extraCentres"]["reach"] / scale, outline=(230, 140, 20), width=2)
+    for x, z in desc["evacuation"]["points"]:
+        dot(x, z, 4, fill=(0, 230, 230), outline=(0, 60, 60))
+    for x, z in desc["playerSpawns"]["points"]:
         dot(x, z, 5, outline=(255, 230, 0), width=2)
-    spawn = desc["playerSpawns"][0]
-    dot(spawn[0] + desc["landing"]["merchant"][0], spawn[1] + desc["landing"]["merchant"][1], 3, fill=(230, 0, 200))
+    site = desc["landing"]["at"]
+    dot(site[0], site[1], 4, fill=(230, 0, 200), outline=(80, 0, 70))
     out = io.BytesIO()
     image.save(out, format="PNG")
     return out.getvalue()

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,10 @@ constexpr float kFingerLift = 100;
 constexpr int kLookFinger = 8;
 // The finger that holds a fire button and aims by dragging it.
 constexpr int kFireFinger = 7;
+// The finger that taps the run button.
+constexpr int kRunFinger = 6;
+// A walk with more than this left along its path runs, as a player in a hurry taps the run button.
+constexpr float kRunFrom = 12;
 // How far a shooter looks for a target, scene units: the map brings zombies into play within 40.
 constexpr float kSight = 40;
 // The most a finger moves in one frame, pixels.
@@ -67,6 +72,26 @@ WalkFinger& FireFinger()
 {
     static WalkFinger f;
     return f;
+}
+
+WalkFinger& RunFinger()
+{
+    static WalkFinger f;
+    return f;
+}
+
+// Frames before the run button may be tapped again: a tap's press shows on the button a moment after it lifts.
+int& RunTapWait()
+{
+    static int frames = 0;
+    return frames;
+}
+
+// The child a walk to the nearest of an object's children picked in its first frame.
+engine::Ref<engine::SceneObject>& NearestGoal()
+{
+    static engine::Ref<engine::SceneObject> goal;
+    return goal;
 }
 
 // How many frames bare hands hold the fire button before pressing again.
@@ -297,6 +322,20 @@ const engine::Collider* AimCollider(const engine::SceneObject& object, bool trig
     return nullptr;
 }
 
+const engine::Collider* SolidCollider(const engine::SceneObject& object)
+{
+    return AimCollider(object, false);
+}
+
+/// How far `from` lies from the goal on the ground plane: from the nearest point of its solid collider, for a thing
+/// the player walks up to (a crate, a tank), else from its place.
+float FlatGap(const engine::Vector3& from, const engine::SceneObject& goal)
+{
+    if (const engine::Collider* c = SolidCollider(goal))
+        return Flat(from - c->GetBounds().ClosestPoint(from));
+    return Flat(from - goal.GetTransform()->Position());
+}
+
 /// The turn, in degrees (yaw, then pitch), that brings a view looking along `forward` onto `to`.
 std::pair<float, float> TurnFrom(const engine::Vector3& forward, const engine::Vector3& to)
 {
@@ -315,53 +354,12 @@ engine::Vector2 Swipe(float yaw, float pitch, float speed)
     return swipe;
 }
 
-/// Swipes the right half of the screen, as a thumb turns the view, until the reticle (the middle of the main
-/// camera's view) rests on the target.
-engine::InputScript::Drive TurnTo(const engine::InputScript::Step& step)
+/// One frame of a thumb on the screen's right half turning the view by (part of) that turn, in degrees.
+engine::InputScript::Drive SwipeView(const Player& player, float yaw, float pitch)
 {
-    Player* player = Player::instance.Get();
-    engine::Camera* camera = engine::Camera::Main();
-    if (!player || !camera)
-        return Refuse("there is no player or camera");
-    if (player->hp <= 0)
-        return Refuse("the player is dead");
-    const engine::Transform* eye = camera->GetTransform();
-    const engine::Vector3 from = eye->Position(), forward = eye->Forward();
-    engine::SceneObject* goal = nullptr;
-    std::optional<Kind> kind;
-    if (step.in.empty())
-        goal = FindTarget(step.target);
-    else
-    {
-        kind.emplace(step);
-        if (!kind->Fault().empty())
-            return Refuse(kind->Fault());
-        goal = kind->Nearest(*kind->Parent(), player->GetTransform()->Position());
-    }
-    if (!goal || !goal->ActiveInTree())
-        return Refuse(kind ? "none shown under \"" + step.in + "\"" : "no shown scene object of that name or path");
-    engine::Vector3 aim = goal->GetTransform()->Position();
-    if (const engine::Collider* c = AimCollider(*goal, false))
-        aim = c->GetBounds().center;
-    else if (const engine::Collider* t = AimCollider(*goal, true))
-        aim = t->GetBounds().center;
-    engine::RayHit hit;
-    const bool seen = engine::Physics::Raycast(from, forward, hit, engine::Scalar::Infinity, player->AimMask());
-    // Among copies lying side by side, the one the reticle rests on will do.
-    if (seen && hit.collider &&
-        (kind ? kind->Holds(hit.collider->GetSceneObject()) : Under(hit.collider->GetSceneObject(), goal)))
-    {
-        engine::InputScript::Drive done;
-        done.done = true;
-        return done;
-    }
-    const engine::Vector3 to = aim - from;
-    const auto [yaw, pitch] = TurnFrom(forward, to);
-    if (std::fabs(yaw) < 0.2f && std::fabs(pitch) < 0.2f && seen && hit.collider)
-        return Refuse("it is covered by \"" + hit.collider->GetSceneObject()->Path() + "\"");
     // The view turns by a fifth of the swipe times the set's turning speed.
     const SetData* set = GameData::setData.get();
-    const bool aiming = player->playerRotaComponent && player->playerRotaComponent->isAim;
+    const bool aiming = player.playerRotaComponent && player.playerRotaComponent->isAim;
     const float speed = std::max(set ? (aiming ? set->aimSpeed : set->viveSpeed) : 1.0f, 0.05f);
     const engine::Vector2 swipe = Swipe(yaw, pitch, speed);
     WalkFinger& finger = LookFinger();
@@ -392,6 +390,62 @@ engine::InputScript::Drive TurnTo(const engine::InputScript::Step& step)
     return Refuse("the screen's right half has no free place to turn the view");
 }
 
+/// Swipes the right half of the screen, as a thumb turns the view, until the reticle (the middle of the main
+/// camera's view) rests on the target.
+engine::InputScript::Drive TurnTo(const engine::InputScript::Step& step)
+{
+    Player* player = Player::instance.Get();
+    engine::Camera* camera = engine::Camera::Main();
+    if (!player || !camera)
+        return Refuse("there is no player or camera");
+    if (player->hp <= 0)
+        return Refuse("the player is dead");
+    const engine::Transform* eye = camera->GetTransform();
+    const engine::Vector3 from = eye->Position(), forward = eye->Forward();
+    engine::SceneObject* goal = nullptr;
+    std::optional<Kind> kind;
+    if (step.in.empty())
+        goal = FindTarget(step.target);
+    else
+    {
+        kind.emplace(step);
+        if (!kind->Fault().empty())
+            return Refuse(kind->Fault());
+        goal = kind->Nearest(*kind->Parent(), player->GetTransform()->Position());
+    }
+    if (!goal || !goal->ActiveInTree())
+        return Refuse(kind ? "none shown under \"" + step.in + "\"" : "no shown scene object of that name or path");
+    engine::Vector3 aim = goal->GetTransform()->Position();
+    float size = 0.5f; // the object's narrower half on the ground, for how near its middle counts as on it
+    const engine::Collider* c = AimCollider(*goal, false);
+    if (!c)
+        c = AimCollider(*goal, true); // a pick-up is taken through its trigger
+    if (c)
+    {
+        aim = c->GetBounds().center;
+        size = std::min(c->GetBounds().extents.x, c->GetBounds().extents.z);
+    }
+    engine::RayHit hit;
+    const bool seen = engine::Physics::Raycast(from, forward, hit, engine::Scalar::Infinity, player->AimMask());
+    const engine::Vector3 to = aim - from;
+    const auto [yaw, pitch] = TurnFrom(forward, to);
+    // The reticle rests on the object near its middle, not on the edge it first meets: a look that grazes the far
+    // side of a crate would be beyond the hand's reach, and shots at a man's edge miss. Among copies lying side by
+    // side, the one the reticle rests on will do.
+    const float near = std::clamp(std::atan2(size * 0.5f, to.Length()) * engine::Scalar::RadToDeg, 0.5f, 3.0f);
+    if (seen && hit.collider &&
+        (kind ? kind->Holds(hit.collider->GetSceneObject()) : Under(hit.collider->GetSceneObject(), goal)) &&
+        std::fabs(yaw) < near && std::fabs(pitch) < near)
+    {
+        engine::InputScript::Drive done;
+        done.done = true;
+        return done;
+    }
+    if (std::fabs(yaw) < 0.2f && std::fabs(pitch) < 0.2f && seen && hit.collider)
+        return Refuse("it is covered by \"" + hit.collider->GetSceneObject()->Path() + "\"");
+    return SwipeView(*player, yaw, pitch);
+}
+
 bool Alive(const Character* c)
 {
     return c && c->hp > 0 && c->GetSceneObject()->ActiveInTree();
@@ -412,6 +466,43 @@ bool InSight(const engine::Vector3& eye, const Character& c, int mask)
     engine::RayHit hit;
     return engine::Physics::Raycast(eye, to.Normalized(), hit, to.Length() + 1, mask) && hit.collider &&
            Under(hit.collider->GetSceneObject(), c.GetSceneObject());
+}
+
+// How near a hidden threat may come before a walk that fights turns to face it, and for how many frames it turns.
+constexpr float kBiting = 3;
+constexpr int kTurnFrames = 60;
+
+int& HiddenFrames()
+{
+    static int frames = 0;
+    return frames;
+}
+// Nearer than this a shooter's rounds miss a zombie: he backs off as he fires.
+constexpr float kArmsLength = 2;
+// How far off the reticle, in degrees, a walk that fights lets a threat be before it fires.
+constexpr float kOnTarget = 4;
+
+/// The nearest live character of that name within `range` that comes at the player, seen or not, or null.
+Character* NearestComing(const std::string& name, const Player& player, float range)
+{
+    const engine::Vector3 at = player.GetTransform()->Position();
+    Character* best = nullptr;
+    float bestDistance = range;
+    engine::VisitLoadedObjects(false,
+                               [&](engine::SceneObject& o)
+                               {
+                                   if (o.Name() != name)
+                                       return true;
+                                   Character* c = o.GetComponent<Character>();
+                                   const float d = c ? engine::Vector3::Distance(AimPoint(*c), at) : range;
+                                   if (Alive(c) && c->targetCharacter.Get() == &player && d < bestDistance)
+                                   {
+                                       best = c;
+                                       bestDistance = d;
+                                   }
+                                   return true;
+                               });
+    return best;
 }
 
 /// The nearest live character of that name in sight, or null; with `threats`, only one that comes at the player.
@@ -517,59 +608,108 @@ engine::InputScript::Drive FireAt(const std::string& name, bool first, bool chos
     }
     return {};
 }
-// The finger that taps the run button.
-constexpr int kRunFinger = 6;
-// The breath a walk waits for before it runs again: running stops below 10.
-constexpr float kBreathToRun = 50;
-// The frames a thumb that taps the run button stays off the joystick.
-constexpr int kRunTapFrames = 6;
-
-int& RunPause()
+/// The child of `parent` with the shortest way from `from` on the mesh, or null when none can be reached.
+engine::SceneObject* NearestChild(engine::SceneObject& parent, const engine::Vector3& from, const engine::NavMesh& mesh)
 {
-    static int frames = 0;
-    return frames;
+    engine::SceneObject* best = nullptr;
+    float shortest = engine::Scalar::Infinity;
+    for (std::size_t i = 0; i < parent.ChildCount(); ++i)
+    {
+        engine::SceneObject* child = parent.GetTransform()->Child(i)->GetSceneObject();
+        const engine::Vector3 at = child->GetTransform()->Position();
+        engine::NavPath path;
+        if (mesh.FindPath(from, at, path) != engine::NavStatus::Success || path.Corners().empty() ||
+            Flat(path.Corners().back() - at) > 1.5f)
+            continue;
+        if (path.Length() < shortest)
+        {
+            shortest = path.Length();
+            best = child;
+        }
+    }
+    return best;
 }
 
-/// Whether a walk that runs should tap the run button: the player walks and has the breath to run.
-bool NeedsRun(const Player& player)
+/// On a long way, taps the run button once the player walks (a tap is down one frame, up the next); the run ends
+/// by itself when the player stops.
+void TapRunWhenFar(const Player& player, const UIOperation& controls, float left)
 {
+    WalkFinger& tap = RunFinger();
+    int& wait = RunTapWait();
+    if (tap.down)
+    {
+        engine::Input::EndTouch(kRunFinger, tap.at);
+        tap.down = false;
+        wait = 30;
+        return;
+    }
+    if (wait > 0 && --wait > 0)
+        return;
     const PlayerMoveComponent* move = player.moveComponent;
-    return move && !move->isRun && move->isMove && player.vigor >= kBreathToRun;
-}
-
-/// Taps the run button; the refusal when no finger could.
-std::string TapRun()
-{
-    UIOperation* controls = UIOperation::Instance();
-    engine::Button* button = controls ? controls->btnRun.Get() : nullptr;
-    if (!button)
-        return "the run has no run button";
-    const std::string path = button->GetSceneObject()->Path();
-    const engine::InputScript::Aim aim = engine::AimFinger(path);
+    const engine::Button* button = controls.btnRun.Get();
+    if (!move || !button || move->isRun || !move->isMove || player.vigor < 10 || left < kRunFrom)
+        return;
+    const engine::InputScript::Aim aim = engine::AimFinger(button->GetSceneObject()->Path());
     if (!aim.point)
-        return "cannot touch the run button \"" + path + "\": " + aim.refusal;
-    engine::Input::BeginTouch(kRunFinger, *aim.point);
-    engine::Input::EndTouch(kRunFinger, *aim.point);
+        return; // a covered run button leaves the player walking
+    tap.at = *aim.point;
+    engine::Input::BeginTouch(kRunFinger, tap.at);
+    tap.down = true;
+}
+/// Drags the movement joystick toward a direction on the ground (touching it first when the thumb is off).
+engine::InputScript::Drive PushJoystick(const Player& player, engine::Vector3 d)
+{
+    WalkFinger& finger = Finger();
+    const engine::Transform* body = player.GetTransform();
+    d.y = 0;
+    d = d.Normalized();
+    const engine::Vector2 knob{engine::Vector3::Dot(d, body->Right()) * kPush,
+                               engine::Vector3::Dot(d, body->Forward()) * kPush};
+    UIOperation* controls = UIOperation::Instance();
+    engine::UIRect* area = controls ? controls->transMove.Get() : nullptr;
+    if (!area)
+        return Refuse("the run has no movement joystick");
+    const std::string areaPath = area->GetSceneObject()->Path();
+    const engine::InputScript::Aim aim = engine::AimFinger(areaPath);
+    if (!aim.point)
+        return Refuse("cannot touch the joystick \"" + areaPath + "\": " + aim.refusal);
+    // The screen point the joystick reads as its centre.
+    engine::Vector2 local;
+    engine::RectUtility::ScreenToLocal(*area, *aim.point - engine::Vector2{0, kFingerLift}, controls->uiCamera.Get(),
+                                       local);
+    const engine::Vector2 centre = *aim.point - local;
+    if (!finger.down)
+    {
+        finger.at = *aim.point;
+        engine::Input::BeginTouch(kWalkFinger, finger.at);
+        finger.down = true;
+        return {};
+    }
+    finger.at = centre + knob;
+    engine::Input::MoveTouch(kWalkFinger, finger.at);
     return {};
 }
+
 } // namespace
 
 engine::InputScript::Drive DriveScriptStep(const engine::InputScript::Step& step)
 {
     for (auto [f, id] : {std::pair{&Finger(), kWalkFinger}, std::pair{&LookFinger(), kLookFinger},
-                         std::pair{&FireFinger(), kFireFinger}})
+                         std::pair{&FireFinger(), kFireFinger}, std::pair{&RunFinger(), kRunFinger}})
         if ((step.stop || step.first) && f->down)
         {
             engine::Input::EndTouch(id, f->at);
             f->down = false;
         }
+    if (step.stop || step.first)
+        RunTapWait() = 0;
     if (step.stop)
         return {};
     if (step.kind == "turnTo")
         return TurnTo(step);
     if (step.kind == "fire")
         return FireAt(step.target, step.first);
-    if (step.kind != "walkTo")
+    if (step.kind != "walkTo" && step.kind != "walkToNearest")
         return Refuse("no such step");
     WalkFinger& finger = Finger();
     Player* player = Player::instance.Get();
@@ -597,37 +737,66 @@ engine::InputScript::Drive DriveScriptStep(const engine::InputScript::Step& step
         FireTarget() = threat;
         if (threat)
         {
-            Lift(finger, kWalkFinger);
+            HiddenFrames() = 0;
+            // At arm's length shots go past: the player backs off as he fires.
+            if (engine::Vector3::Distance(AimPoint(*threat), at) < kArmsLength)
+            {
+                if (const engine::InputScript::Drive pushed = PushJoystick(*player, at - AimPoint(*threat));
+                    !pushed.refusal.empty())
+                    return pushed;
+            }
+            else
+                Lift(finger, kWalkFinger);
+            // The thumb on the view brings the reticle near the threat before the fire button is pressed: rounds
+            // fired while turning go wide.
+            const auto [yaw, pitch] =
+                TurnFrom(camera->GetTransform()->Forward(), AimPoint(*threat) - camera->GetTransform()->Position());
+            if (!FireFinger().down && (std::fabs(yaw) > kOnTarget || std::fabs(pitch) > kOnTarget))
+                return SwipeView(*player, yaw, pitch);
+            Lift(LookFinger(), kLookFinger);
             const engine::InputScript::Drive shot = FireAt(step.fight, false, true);
             if (!shot.refusal.empty())
                 return shot;
             return {};
         }
         Lift(FireFinger(), kFireFinger);
+        // One that bites from behind a wall is turned to, so that the view finds it; if a second's turn does not,
+        // the walk goes on, to meet it where the view does.
+        Character* biter = camera ? NearestComing(step.fight, *player, kBiting) : nullptr;
+        int& turned = HiddenFrames();
+        turned = biter ? turned + 1 : 0;
+        if (biter && turned <= kTurnFrames)
+        {
+            Lift(finger, kWalkFinger);
+            const auto [yaw, pitch] =
+                TurnFrom(camera->GetTransform()->Forward(), AimPoint(*biter) - camera->GetTransform()->Position());
+            return SwipeView(*player, yaw, pitch);
+        }
+        Lift(LookFinger(), kLookFinger);
     }
-    int& pause = RunPause();
-    if (step.first)
-        pause = 0;
-    if (pause > 0)
-    {
-        --pause;
-        return {};
-    }
-    if (step.run && NeedsRun(*player))
-    {
-        // The tap's lift ends the joystick's drag too, as a real thumb's would: the thumb leaves the joystick, taps
-        // and comes back once the tap has been taken.
-        if (std::string why = TapRun(); !why.empty())
-            return Refuse(why);
-        Lift(finger, kWalkFinger);
-        pause = kRunTapFrames;
-        return {};
-    }
+    const engine::NavMesh* mesh = engine::NavMesh::For(player->GetSceneObject());
     engine::Transform* body = player->GetTransform();
     const engine::Vector3 from = body->Position();
     engine::SceneObject* goal = nullptr;
     bool searching = false;
-    if (step.in.empty())
+    if (step.kind == "walkToNearest")
+    {
+        if (step.first)
+        {
+            engine::SceneObject* parent = FindTarget(step.target);
+            if (!parent)
+                return Refuse("no scene object of that name or path");
+            if (!mesh)
+                return Refuse("the scene has no navigation mesh");
+            NearestGoal() = NearestChild(*parent, from, *mesh);
+            if (!NearestGoal().Get())
+                return Refuse("no child of it can be reached on the navigation mesh");
+        }
+        goal = NearestGoal().Get();
+        if (!goal)
+            return Refuse("the place it picked is gone");
+    }
+    else if (step.in.empty())
     {
         goal = FindTarget(step.target);
         if (!goal)
@@ -645,20 +814,25 @@ engine::InputScript::Drive DriveScriptStep(const engine::InputScript::Step& step
         searching = !kind.Holds(goal);
     }
     const engine::Vector3 to = goal->GetTransform()->Position();
-    if (!searching && Flat(to - from) <= step.within)
+    if (!searching && FlatGap(from, *goal) <= step.within)
     {
         engine::InputScript::Drive done;
         done.done = true;
         return done;
     }
-    const engine::NavMesh* mesh = engine::NavMesh::For(player->GetSceneObject());
     if (!mesh)
         return Refuse("the scene has no navigation mesh");
     engine::NavPath path;
-    if (mesh->FindPath(from, to, path) == engine::NavStatus::Failure || path.Corners().empty() ||
-        Flat(path.Corners().back() - to) > step.within)
+    if (mesh->FindPath(from, to, path) == engine::NavStatus::Failure || path.Corners().empty())
         return Refuse(searching ? "no way to \"" + goal->Path() + "\" on the navigation mesh"
                                 : "no way there on the navigation mesh");
+    if (const float gap = FlatGap(path.Corners().back(), *goal); gap > step.within)
+    {
+        std::ostringstream why;
+        why << "no way " << (searching ? "to \"" + goal->Path() + "\"" : std::string("there"))
+            << " on the navigation mesh: it ends " << std::round(gap * 10) / 10 << " from it";
+        return Refuse(why.str());
+    }
     engine::Vector3 next = path.Corners().back();
     for (const engine::Vector3& corner : path.Corners())
         if (Flat(corner - from) > 0.3f)
@@ -666,32 +840,10 @@ engine::InputScript::Drive DriveScriptStep(const engine::InputScript::Step& step
             next = corner;
             break;
         }
-    engine::Vector3 d = next - from;
-    d.y = 0;
-    d = d.Normalized();
-    const engine::Vector2 knob{engine::Vector3::Dot(d, body->Right()) * kPush,
-                               engine::Vector3::Dot(d, body->Forward()) * kPush};
-    UIOperation* controls = UIOperation::Instance();
-    engine::UIRect* area = controls ? controls->transMove.Get() : nullptr;
-    if (!area)
-        return Refuse("the run has no movement joystick");
-    const std::string areaPath = area->GetSceneObject()->Path();
-    const engine::InputScript::Aim aim = engine::AimFinger(areaPath);
-    if (!aim.point)
-        return Refuse("cannot touch the joystick \"" + areaPath + "\": " + aim.refusal);
-    // The screen point the joystick reads as its centre.
-    engine::Vector2 local;
-    engine::RectUtility::ScreenToLocal(*area, *aim.point - engine::Vector2{0, kFingerLift}, controls->uiCamera.Get(),
-                                       local);
-    const engine::Vector2 centre = *aim.point - local;
-    if (!finger.down)
-    {
-        finger.at = *aim.point;
-        engine::Input::BeginTouch(kWalkFinger, finger.at);
-        finger.down = true;
-        return {};
-    }
-    finger.at = centre + knob;
-    engine::Input::MoveTouch(kWalkFinger, finger.at);
+    if (const engine::InputScript::Drive pushed = PushJoystick(*player, next - from); !pushed.refusal.empty())
+        return pushed;
+    if (Finger().down)
+        if (UIOperation* controls = UIOperation::Instance())
+            TapRunWhenFar(*player, *controls, path.Length());
     return {};
 }

@@ -103,6 +103,10 @@ TEST_F(InputScriptTest, MalformedScriptsNameTheFileAndTheEvent)
         {R"({"events": [{"time": 0, "walkTo": "Merchant"}]})", "events[0]: \"timeout\" is missing"},
         {R"({"events": [{"time": 0, "walkTo": "Merchant", "within": -1, "timeout": 1}]})", "\"within\" must be"},
         {R"({"events": [{"time": 0, "walkTo": "", "timeout": 1}]})", "\"walkTo\" must be a non-empty string"},
+        {R"({"events": [{"time": 0, "walkTo": "Evacuate", "nearest": 1, "timeout": 1}]})",
+         "events[0]: \"nearest\" must be true or false"},
+        {R"({"events": [{"time": 0, "turnTo": "Evacuate", "nearest": true, "timeout": 1}]})",
+         "unknown member \"nearest\""},
         {R"({"events": [{"time": 0, "waitFor": {"text": "A"}, "within": 1, "timeout": 1}]})",
          "unknown member \"within\""},
         {R"({"events": [{"time": 0, "walkTo": "Medkit", "except": "Map/Hut", "timeout": 1}]})",
@@ -110,8 +114,10 @@ TEST_F(InputScriptTest, MalformedScriptsNameTheFileAndTheEvent)
         {R"({"events": [{"time": 0, "walkTo": "Medkit", "in": "Map", "except": [3], "timeout": 1}]})",
          "\"except\" must be a non-empty string"},
         {R"({"events": [{"time": 0, "walkTo": "Medkit", "in": "", "timeout": 1}]})", "\"in\" must be a non-empty"},
-        {R"({"events": [{"time": 0, "walkTo": "Crate", "run": 1, "timeout": 1}]})", "\"run\" must be true or false"},
-        {R"({"events": [{"time": 0, "turnTo": "Crate", "run": true, "timeout": 1}]})", "unknown member \"run\""},
+        {R"({"events": [{"time": 0, "walkTo": "Evacuate", "in": "Map", "nearest": true, "timeout": 1}]})",
+         "\"nearest\" and \"in\" do not go together"},
+        {R"({"events": [{"time": 0, "turnTo": "Crate", "fight": "Zombie", "timeout": 1}]})",
+         "unknown member \"fight\""},
         {R"({"events": [{"time": 0, "fire": "Zombie", "in": "Map", "timeout": 1}]})", "unknown member \"in\""},
     };
     for (const auto& [text, expected] : cases)
@@ -316,7 +322,7 @@ TEST_F(InputScriptTest, AStepHoldsTheClockWhileTheDriverPlaysItAndFailsNamingItW
             return d;
         });
     auto script = Script(R"({"time": 0, "walkTo": "Merchant", "within": 2.5, "timeout": 9}, {"time": 0, "key": "B"},
-                            {"time": 0.25, "walkTo": "Pit", "timeout": 9}, {"time": 0.5, "key": "C"})");
+                            {"time": 0.25, "walkTo": "Pit", "nearest": true, "timeout": 9}, {"time": 0.5, "key": "C"})");
     Frame(*script);
     EXPECT_FALSE(Input::KeyPressed(Key::B));
     Frame(*script);
@@ -326,7 +332,10 @@ TEST_F(InputScriptTest, AStepHoldsTheClockWhileTheDriverPlaysItAndFailsNamingItW
     const std::vector<std::string> walk = {"walkTo Merchant 2.5 first", "walkTo Merchant 2.5", "walkTo Merchant 2.5",
                                            "walkTo Merchant 2.5 stop"};
     EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 4), walk);
-    EXPECT_TRUE(LoggedError("test.json: events[2]: walkTo \"Pit\": no way there on the navigation mesh"));
+    // A walk to the nearest of an object's children is its own kind of step for the driver.
+    EXPECT_EQ(calls.at(4), "walkToNearest Pit 1.0 first");
+    EXPECT_TRUE(
+        LoggedError("test.json: events[2]: walkTo the nearest of \"Pit\": no way there on the navigation mesh"));
     for (int i = 0; i < 4; ++i)
     {
         Frame(*script);
@@ -354,7 +363,7 @@ TEST_F(InputScriptTest, AStepHandsTheDriverWhatItGoesForAndHow)
             return d;
         });
     auto script = Script(R"({"time": 0, "walkTo": "WorldItem", "in": "Map/Houses", "except": ["Map/Houses/House0",
-                            "Map/Houses/House9"], "fight": "Zombie", "run": true, "within": 1.5, "timeout": 9},
+                            "Map/Houses/House9"], "fight": "Zombie", "within": 1.5, "timeout": 9},
                             {"time": 0, "turnTo": "WorldItem", "in": "Map/Houses", "except": "Map/Houses/House0",
                             "timeout": 9})");
     Frame(*script);
@@ -365,12 +374,10 @@ TEST_F(InputScriptTest, AStepHandsTheDriverWhatItGoesForAndHow)
     EXPECT_EQ(steps[0].in, "Map/Houses");
     EXPECT_EQ(steps[0].except, (std::vector<std::string>{"Map/Houses/House0", "Map/Houses/House9"}));
     EXPECT_EQ(steps[0].fight, "Zombie");
-    EXPECT_TRUE(steps[0].run);
     EXPECT_FLOAT_EQ(steps[0].within, 1.5f);
     EXPECT_TRUE(steps[0].first);
     EXPECT_EQ(steps[1].except, (std::vector<std::string>{"Map/Houses/House0"}));
     EXPECT_EQ(steps[1].fight, "");
-    EXPECT_FALSE(steps[1].run);
     EXPECT_TRUE(LoggedError("test.json: events[1]: turnTo \"WorldItem\" in \"Map/Houses\": none shown under"));
     InputScript::SetDriver({});
 }

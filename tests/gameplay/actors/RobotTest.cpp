@@ -390,7 +390,7 @@ TEST(Robot, the_missing_magazine_toast_is_the_players_alone)
     r.curWeapon->FireStart();
     EXPECT_FALSE(hint.show2->OwnActive());
     EXPECT_FALSE(r.curWeapon->isFire);
-    Gun& own = *ArenaHarness::player().gun1Weapon;
+    Gun& own = *ArenaHarness::player().gun2Weapon; // the ak: the ump has no magazine slot
     own.gunItem->moduleItems[static_cast<std::size_t>(ModuleType::Magazine)] = nullptr;
     own.FireStart();
     EXPECT_TRUE(hint.show2->OwnActive());

@@ -234,3 +234,141 @@ TEST(GameScene, a_walk_step_takes_the_player_through_a_house_door_to_its_item_pl
     EXPECT_GT(RunHarness::player().GetTransform()->Position().y, house->Position().y) << "on the floor";
     engine::InputScript::Stop();
 }
+
+namespace
+{
+/// How far (x, z) lies outside zombie country: the squares the map lays the towns' zombies out in (300 each way of
+/// the six centres) and the hordes' (100 each way of the extra centres); below 0 inside.
+float OutsideZombieCountry(const engine::Vector3& p)
+{
+    float nearest = engine::Scalar::Infinity;
+    auto square = [&](float x, float z, float half)
+    { nearest = std::min(nearest, std::max(std::abs(p.x - x), std::abs(p.z - z)) - half); };
+    for (const auto& [x, z] : {std::pair{1000, 950}, std::pair{483, 776}, std::pair{-1139, 778}, std::pair{-859, -436},
+                               std::pair{49, -294}, std::pair{849, -489}})
+        square(static_cast<float>(x), static_cast<float>(z), 300);
+    engine::Transform* hordes = RunHarness::map().zombieRangePos.Get();
+    for (std::size_t i = 0; i < hordes->ChildCount(); ++i)
+        square(hordes->Child(i)->Position().x, hordes->Child(i)->Position().z, 100);
+    return nearest;
+}
+
+/// The nearest the way along `path` comes to zombie country.
+float NearestZombieCountry(const engine::NavPath& path)
+{
+    float nearest = engine::Scalar::Infinity;
+    const auto& corners = path.Corners();
+    for (std::size_t i = 0; i + 1 < corners.size(); ++i)
+        for (float f = 0; f <= 1; f += 0.05f)
+            nearest = std::min(nearest, OutsideZombieCountry(corners[i] + (corners[i + 1] - corners[i]) * f));
+    return nearest;
+}
+} // namespace
+
+// A run starts at one of several spawns in the open around the landing site, each a run of a few hundred from the
+// trade post; from each, the nearest of the evacuation points spread over the map is a walk of some hundreds along
+// the mesh that comes to the edge of zombie country; none lies at a spawn.
+TEST(GameScene, the_spawns_lie_within_a_run_of_the_trade_post_and_the_nearest_evacuation_point_is_a_walk_into_danger)
+{
+    RunHarness run;
+    const engine::NavMesh* mesh = engine::NavMesh::Of(*engine::SceneManager::ActiveScene());
+    ASSERT_TRUE(mesh);
+    engine::Transform* spawns = RunHarness::map().playerPosContent.Get();
+    engine::Transform* points = engine::FindFirst<Evacuate>(true)->GetTransform();
+    ASSERT_GE(spawns->ChildCount(), 5u);
+    ASSERT_GE(points->ChildCount(), 6u);
+    const engine::Vector3 post = engine::FindByPath("Crate")->GetTransform()->Position();
+    float spread = 0;
+    for (std::size_t a = 0; a < points->ChildCount(); ++a)
+        for (std::size_t b = 0; b < points->ChildCount(); ++b)
+            spread =
+                std::max(spread, engine::Vector3::Distance(points->Child(a)->Position(), points->Child(b)->Position()));
+    EXPECT_GT(spread, 2000) << "the evacuation points are spread over the map";
+    for (std::size_t s = 0; s < spawns->ChildCount(); ++s)
+    {
+        const engine::Vector3 spawn = spawns->Child(s)->Position();
+        SCOPED_TRACE(spawns->Child(s)->GetSceneObject()->Path());
+        EXPECT_GT(OutsideZombieCountry(spawn), 30) << "a spawn in the open";
+        for (std::size_t o = 0; o < spawns->ChildCount(); ++o)
+        {
+            if (o == s)
+                continue;
+            EXPECT_GT(engine::Vector3::Distance(spawn, spawns->Child(o)->Position()), 140);
+        }
+        engine::NavPath toPost;
+        ASSERT_EQ(mesh->FindPath(spawn, post, toPost), engine::NavStatus::Success);
+        EXPECT_GT(toPost.Length(), 150) << "the spawn is not at the trade post";
+        EXPECT_LT(toPost.Length(), 500) << "the trade post is a run of a few minutes away";
+        float shortest = engine::Scalar::Infinity;
+        engine::NavPath nearest;
+        for (std::size_t p = 0; p < points->ChildCount(); ++p)
+        {
+            engine::NavPath path;
+            const engine::Vector3 point = points->Child(p)->Position();
+            EXPECT_GT(engine::Vector3::Distance(spawn, point), 150) << "no evacuation point at a spawn";
+            if (mesh->FindPath(spawn, point, path) == engine::NavStatus::Success && path.Length() < shortest &&
+                (path.Corners().back() - point).Length() < 1.5f)
+            {
+                shortest = path.Length();
+                nearest = path;
+            }
+        }
+        EXPECT_GT(shortest, 150);
+        EXPECT_LT(shortest, 450);
+        EXPECT_LT(NearestZombieCountry(nearest), 80) << "the way comes near a town or a horde";
+    }
+}
+
+// "walkTo" with "nearest" runs the player along the mesh to whichever evacuation point has the shortest way from
+// where he stands, tapping the run button on the long way.
+TEST(GameScene, a_walk_to_the_nearest_evacuation_point_runs_to_the_one_with_the_shortest_way)
+{
+    RunHarness run;
+    RunHarness::map().active = false; // no population: the walk alone
+    const engine::NavMesh* mesh = engine::NavMesh::Of(*engine::SceneManager::ActiveScene());
+    engine::Transform* points = engine::FindFirst<Evacuate>(true)->GetTransform();
+    const engine::Vector3 spawn = RunHarness::map().playerPosContent->Child(2)->Position();
+    RunHarness::MovePlayer(spawn);
+    run.Frames(5);
+    const engine::Vector3 start = RunHarness::player().GetTransform()->Position();
+    engine::Vector3 expected;
+    float shortest = engine::Scalar::Infinity, secondShortest = engine::Scalar::Infinity;
+    for (std::size_t p = 0; p < points->ChildCount(); ++p)
+    {
+        engine::NavPath path;
+        if (mesh->FindPath(start, points->Child(p)->Position(), path) != engine::NavStatus::Success)
+            continue;
+        if (path.Length() < shortest)
+        {
+            secondShortest = shortest;
+            shortest = path.Length();
+            expected = points->Child(p)->Position();
+        }
+        else
+            secondShortest = std::min(secondShortest, path.Length());
+    }
+    ASSERT_LT(shortest, secondShortest - 20) << "the fixture needs one clearly nearest";
+    engine::InputScript::Play(engine::InputScript::Parse(
+        R"({"events": [{"time": 0, "walkTo": "Evacuate", "nearest": true, "within": 1.5, "timeout": 300}]})",
+        "walk.json"));
+    float seconds = 0;
+    ASSERT_TRUE(run.Until(
+        [&]
+        {
+            seconds += RunHarness::Step;
+            return engine::InputScript::Active()->Finished();
+        },
+        300));
+    EXPECT_EQ(RunHarness::Errors(), 0);
+    const engine::Vector3 at = RunHarness::player().GetTransform()->Position();
+    EXPECT_LT(std::hypot(at.x - expected.x, at.z - expected.z), 1.6f);
+    EXPECT_LT(seconds, shortest / 2.5f) << "ran, not walked (1.5 a second)";
+    engine::InputScript::Stop();
+
+    // An object with no children to walk to fails the step naming it.
+    engine::InputScript::Play(engine::InputScript::Parse(
+        R"({"events": [{"time": 0, "walkTo": "Crate", "nearest": true, "timeout": 5}]})", "none.json"));
+    run.Frames(3);
+    EXPECT_EQ(RunHarness::Errors(), 1);
+    engine::InputScript::Stop();
+}

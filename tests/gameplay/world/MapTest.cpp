@@ -287,8 +287,9 @@ TEST(Map, standing_at_an_evacuation_point_through_six_quiet_checks_opens_the_gam
     RunHarness run;
     Evacuate* evacuate = engine::FindFirst<Evacuate>();
     ASSERT_TRUE(evacuate);
-    evacuate->GetTransform()->SetPosition(RunHarness::Ground(RunHarness::Quiet)); // away from the landing site's hut
     engine::Transform* point = evacuate->GetTransform()->Child(0);
+    // Out in the quiet corner, away from the towns' zombies, a few steps from where the player waits.
+    point->SetPosition(RunHarness::Ground(RunHarness::Quiet + engine::Vector3{8, 0, 0}));
     UIBase* gameOver = UIManager::Instance()->Get("GameOver");
     UIHint* hint = UIHint::Instance();
     auto standAt = [&](engine::Vector3 offset) { RunHarness::MovePlayer(point->Position() + offset); };
@@ -332,8 +333,8 @@ TEST(Map, a_player_who_dies_at_an_evacuation_point_is_not_evacuated)
     RunHarness run;
     Evacuate* evacuate = engine::FindFirst<Evacuate>();
     ASSERT_TRUE(evacuate);
-    evacuate->GetTransform()->SetPosition(RunHarness::Ground(RunHarness::Quiet));
     engine::Transform* point = evacuate->GetTransform()->Child(0);
+    point->SetPosition(RunHarness::Ground(RunHarness::Quiet + engine::Vector3{8, 0, 0}));
     UIHint* hint = UIHint::Instance();
     run.Seconds(3);
     RunHarness::MovePlayer(point->Position() + engine::Vector3{1, 0, 1});
@@ -383,10 +384,12 @@ TEST(Map, the_player_starts_at_a_spawn_point_turned_by_a_drawn_yaw_that_the_look
 {
     RunHarness run([](SavaData& sava) { gameplaytest::ArenaHarness::Standard(sava); }, false);
     run.Frames(3);
-    engine::Transform* spawn = RunHarness::map().playerPosContent->Child(0);
+    const engine::Transform* spawns = RunHarness::map().playerPosContent.Get();
     const engine::Vector3 at = RunHarness::player().GetTransform()->Position();
-    EXPECT_NEAR(at.x, spawn->Position().x, 0.01f);
-    EXPECT_NEAR(at.z, spawn->Position().z, 0.01f);
+    int atSpawn = 0;
+    for (std::size_t i = 0; i < spawns->ChildCount(); ++i)
+        atSpawn += std::hypot(at.x - spawns->Child(i)->Position().x, at.z - spawns->Child(i)->Position().z) < 0.01f;
+    EXPECT_EQ(atSpawn, 1) << "at one of the spawn points";
     const float look = RunHarness::player().playerRotaComponent->_viewX;
     const float yaw = RunHarness::player().GetTransform()->EulerAngles().y;
     EXPECT_NEAR(std::fmod(yaw - look + 720.0f, 360.0f), 0, 0.01f);

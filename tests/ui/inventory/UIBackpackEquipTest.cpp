@@ -72,12 +72,12 @@ TEST_F(Equip, a_module_dropped_on_another_kind_of_slot_moves_nothing)
 
 TEST_F(Equip, a_new_magazine_swaps_with_the_fitted_one)
 {
-    auto fitted = GunAt(0)->moduleItems[1];
+    auto fitted = GunAt(1)->moduleItems[1]; // the ak's: the ump has no magazine slot
     ASSERT_NE(fitted, nullptr);
     auto larger = Module("Magazine40");
     h.Put(3, larger);
-    h.Drag(Icon(3), GunSlot(0, 2));
-    EXPECT_EQ(GunAt(0)->moduleItems[1], larger);
+    h.Drag(Icon(3), GunSlot(1, 2));
+    EXPECT_EQ(GunAt(1)->moduleItems[1], larger);
     EXPECT_EQ(h.Slot(0, 3), fitted);
 }
 
