@@ -67,5 +67,5 @@ void RegisterUiScreens()
     TypeRegistry::Register<UIDeploy>();
     TypeRegistry::Register<Battle>();
     RegisterMenuScreens();
-    engine::InputScript::SetDriver(&DriveScriptStep);
+    engine::InputScript::SetDriver([](const engine::InputScript::Step& step) { return DriveScriptStep(step); });
 }

@@ -54,7 +54,8 @@ namespace engine
 /// with `"in": "Map/Houses"` (and `"except"`, a path or a list of paths under it left out) goes for the nearest object
 /// under that parent whose name is the target or that has a component of that class; while none is shown a walk heads
 /// for the nearest of the parent's children not yet searched (one shown with nothing of the kind under it is searched).
-/// A walk with `"fight": "Zombie"` stops to shoot each live one in sight that comes at the player. Past its timeout,
+/// A walk with `"fight": "Zombie"` stops to shoot each live one in sight that comes at the player, the nearest first
+/// (turning to one that bites unseen, from behind a wall). Past its timeout,
 /// or when no finger could do it (no such object, no way there, the object covered), it fails the run naming the
 /// step and why, like a wait.
 /// "endTime" (optional) is how long the run the script drives lasts, in seconds of the same clock. No event may come

@@ -354,6 +354,18 @@ engine::Vector2 Swipe(float yaw, float pitch, float speed)
     return swipe;
 }
 
+/// The live player and the main camera a step plays with, or why it has none.
+std::string Playing(Player*& player, engine::Camera*& camera)
+{
+    player = Player::instance.Get();
+    camera = engine::Camera::Main();
+    if (!player || !camera)
+        return "there is no player or camera";
+    if (player->hp <= 0)
+        return "the player is dead";
+    return {};
+}
+
 /// One frame of a thumb on the screen's right half turning the view by (part of) that turn, in degrees.
 engine::InputScript::Drive SwipeView(const Player& player, float yaw, float pitch)
 {
@@ -394,12 +406,10 @@ engine::InputScript::Drive SwipeView(const Player& player, float yaw, float pitc
 /// camera's view) rests on the target.
 engine::InputScript::Drive TurnTo(const engine::InputScript::Step& step)
 {
-    Player* player = Player::instance.Get();
-    engine::Camera* camera = engine::Camera::Main();
-    if (!player || !camera)
-        return Refuse("there is no player or camera");
-    if (player->hp <= 0)
-        return Refuse("the player is dead");
+    Player* player = nullptr;
+    engine::Camera* camera = nullptr;
+    if (std::string why = Playing(player, camera); !why.empty())
+        return Refuse(why);
     const engine::Transform* eye = camera->GetTransform();
     const engine::Vector3 from = eye->Position(), forward = eye->Forward();
     engine::SceneObject* goal = nullptr;
@@ -482,8 +492,9 @@ constexpr float kArmsLength = 2;
 // How far off the reticle, in degrees, a walk that fights lets a threat be before it fires.
 constexpr float kOnTarget = 4;
 
-/// The nearest live character of that name within `range` that comes at the player, seen or not, or null.
-Character* NearestComing(const std::string& name, const Player& player, float range)
+/// The nearest live character of that name, other than the player, within `range` of him that `takes`, or null.
+template <class Takes>
+Character* NearestCharacter(const std::string& name, const Player& player, float range, const Takes& takes)
 {
     const engine::Vector3 at = player.GetTransform()->Position();
     Character* best = nullptr;
@@ -495,7 +506,7 @@ Character* NearestComing(const std::string& name, const Player& player, float ra
                                        return true;
                                    Character* c = o.GetComponent<Character>();
                                    const float d = c ? engine::Vector3::Distance(AimPoint(*c), at) : range;
-                                   if (Alive(c) && c->targetCharacter.Get() == &player && d < bestDistance)
+                                   if (Alive(c) && c != &player && d < bestDistance && takes(*c))
                                    {
                                        best = c;
                                        bestDistance = d;
@@ -505,29 +516,21 @@ Character* NearestComing(const std::string& name, const Player& player, float ra
     return best;
 }
 
+/// The nearest live character of that name within `range` that comes at the player, seen or not, or null.
+Character* NearestComing(const std::string& name, const Player& player, float range)
+{
+    return NearestCharacter(name, player, range,
+                            [&](const Character& c) { return c.targetCharacter.Get() == &player; });
+}
+
 /// The nearest live character of that name in sight, or null; with `threats`, only one that comes at the player.
 Character* PickTarget(const std::string& name, const Player& player, const engine::Vector3& eye, bool threats = false)
 {
-    const engine::Vector3 at = player.GetTransform()->Position();
-    Character* best = nullptr;
-    float bestDistance = kSight;
-    engine::VisitLoadedObjects(false,
-                               [&](engine::SceneObject& o)
-                               {
-                                   if (o.Name() != name)
-                                       return true;
-                                   Character* c = o.GetComponent<Character>();
-                                   const float d = c ? engine::Vector3::Distance(AimPoint(*c), at) : kSight;
-                                   if (Alive(c) && c != &player && d < bestDistance &&
-                                       (!threats || c->targetCharacter.Get() == &player) &&
-                                       InSight(eye, *c, player.AimMask()))
-                                   {
-                                       best = c;
-                                       bestDistance = d;
-                                   }
-                                   return true;
-                               });
-    return best;
+    return NearestCharacter(name, player, kSight,
+                            [&](const Character& c) {
+                                return (!threats || c.targetCharacter.Get() == &player) &&
+                                       InSight(eye, c, player.AimMask());
+                            });
 }
 
 void Lift(WalkFinger& finger, int id)
@@ -541,12 +544,10 @@ void Lift(WalkFinger& finger, int id)
 /// sight, until it is dead; while none is in sight the thumb rests.
 engine::InputScript::Drive FireAt(const std::string& name, bool first, bool chosen = false)
 {
-    Player* player = Player::instance.Get();
-    engine::Camera* camera = engine::Camera::Main();
-    if (!player || !camera)
-        return Refuse("there is no player or camera");
-    if (player->hp <= 0)
-        return Refuse("the player is dead");
+    Player* player = nullptr;
+    engine::Camera* camera = nullptr;
+    if (std::string why = Playing(player, camera); !why.empty())
+        return Refuse(why);
     UIOperation* controls = UIOperation::Instance();
     MonoButton* button = controls ? controls->btnLeftFire.Get() : nullptr;
     if (!button)
@@ -846,4 +847,16 @@ engine::InputScript::Drive DriveScriptStep(const engine::InputScript::Step& step
         if (UIOperation* controls = UIOperation::Instance())
             TapRunWhenFar(*player, *controls, path.Length());
     return {};
+}
+
+engine::InputScript::Drive DriveScriptStep(const std::string& kind, const std::string& target, float within, bool first,
+                                           bool stop)
+{
+    engine::InputScript::Step step;
+    step.kind = kind;
+    step.target = target;
+    step.within = within;
+    step.first = first;
+    step.stop = stop;
+    return DriveScriptStep(step);
 }
