@@ -1076,9 +1076,9 @@ int Filled(const BackpackItems& items)
     return n;
 }
 
-// From the run scene on a fresh data folder, whichever way the spawn faces (the yaw is drawn from the seed): one
-// script fights the hut's sleeper, walks to an evacuation point and holds it, and quits; the other gives up, refuses
-// the ad's offer and quits. Both end in the menu with the settlement saved, seed after seed.
+// From the run scene on a fresh data folder, whichever spawn the seed picks and whichever way it faces: one script
+// runs to the trade post, shoots the hut's sleeper, runs to the nearest evacuation point and holds it, and quits; the
+// other gives up, refuses the ad's offer and quits. Both end in the menu with the settlement saved, seed after seed.
 TEST_F(HostTest, RunScriptsSettleTheRunIntoTheProgressFileAndReturnToTheMenu)
 {
     const fs::path input = testsupport::AssetsDir() / "input";
