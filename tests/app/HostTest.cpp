@@ -1126,8 +1126,9 @@ std::vector<std::string> HouseItemKeys()
     return keys;
 }
 
-/// The house building (a house of the map with walls) whose floor the dumped player stands on, or "".
-std::string HouseUnderThePlayer(const std::string& out)
+/// The house building (a house of the map with walls) whose middle lies within `reach` of the dumped player both
+/// ways (5: inside its walls, 12 by 10 whichever way it turns), or "".
+std::string HouseAroundThePlayer(const std::string& out, float reach = 5)
 {
     const std::optional<engine::Vector3> player = DumpedPosition(out, "Player");
     if (!player)
@@ -1137,8 +1138,7 @@ std::string HouseUnderThePlayer(const std::string& out)
     for (auto it = std::sregex_iterator(out.begin(), out.end(), house); it != std::sregex_iterator(); ++it)
     {
         const float dx = player->x - std::stof((*it)[2]), dz = player->z - std::stof((*it)[3]);
-        // Walls 12 by 10 whichever way the house turns: inside them is within 5 of the middle both ways.
-        if (std::fabs(dx) < 5 && std::fabs(dz) < 5 && Contains(out, "\n" + (*it)[1].str() + "/Walls active="))
+        if (std::fabs(dx) < reach && std::fabs(dz) < reach && Contains(out, "\n" + (*it)[1].str() + "/Walls active="))
             return (*it)[1];
     }
     return "";
@@ -1197,8 +1197,26 @@ TEST_F(HostTest, TheLootScriptTradesAtTheLandingSiteAndPicksUpAHouseItemAndThePr
             if (key != "Bandage")
                 fromTheHouse += CountOf(after.backpackItems, ItemType::Consumables, key);
         EXPECT_EQ(fromTheHouse, 1) << at;
-        EXPECT_NE(HouseUnderThePlayer(run.out), "") << at << ": the player stands in a house";
+        EXPECT_NE(HouseAroundThePlayer(run.out), "") << at << ": the player stands in a house";
     }
+}
+
+// A walk that searches a parent's places passes over one that shows nothing of the kind: from the trade post, whose
+// hut has no floor, a walk to the nearest house floor goes on to a house.
+TEST_F(HostTest, ASearchingWalkPassesOverAPlaceThatShowsNothingOfTheKind)
+{
+    const std::string search = Write("search.json", R"({"endTime": 3, "events": [
+        {"time": 0, "waitFor": {"shown": "Canvas/User/Backpack"}, "timeout": 10},
+        {"time": 1, "walkTo": "Crate", "within": 1.2, "timeout": 300},
+        {"time": 2, "walkTo": "Floor", "in": "Map/Houses", "within": 2, "timeout": 400}]})");
+    HostRun run = Run({"--scene", "Game", "--input", search, "--dump-world", "--log", "warning"});
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    const std::string house = HouseAroundThePlayer(run.out, 8.5f);
+    EXPECT_NE(house, "") << "the player stands by a house";
+    EXPECT_NE(house, "Map/Houses/House0");
+    const auto player = DumpedPosition(run.out, "Player"), hut = DumpedPosition(run.out, "Map/Houses/House0");
+    ASSERT_TRUE(player && hut);
+    EXPECT_GT(std::hypot(player->x - hut->x, player->z - hut->z), 100) << "the walk left the hut behind";
 }
 
 std::vector<std::string> Keys(const BackpackItems& items)
