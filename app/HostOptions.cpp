@@ -41,7 +41,6 @@ const char* Expected(const std::string& option)
         {"--seed", "a whole number from 0 to 18446744073709551615"},
         {"--log", "message, warning, error or exception"},
         {"--date", "a date YYYY-MM-DD"},
-        {"--save-each-frame", "set.dat, savaData.dat or skillData.dat"},
     };
     for (const auto& [name, what] : expected)
         if (option == name)
@@ -93,19 +92,13 @@ bool ReadValue(const std::string& option, const std::string& v, HostOptions& o)
             return false;
         o.date = date;
     }
-    else if (option == "--save-each-frame")
-    {
-        if (v != "set.dat" && v != "savaData.dat" && v != "skillData.dat")
-            return false;
-        o.saveEachFrame = v;
-    }
     return true;
 }
 
 bool TakesValue(const std::string& option)
 {
     for (const char* name : {"--scene", "--seconds", "--frames", "--dt", "--input", "--data-dir", "--data-from",
-                             "--assets", "--seed", "--log", "--date", "--save-each-frame"})
+                             "--assets", "--seed", "--log", "--date"})
         if (option == name)
             return true;
     return false;
@@ -116,10 +109,8 @@ const char* HostUsage()
 {
     return "usage: blightgate [--scene NAME] [--seconds S | --frames N] [--dt SECONDS] [--input SCRIPT]\n"
            "                  [--data-dir DIR] [--data-from DIR] [--assets DIR] [--seed N] [--log LEVEL]\n"
-           "                  [--date YYYY-MM-DD] [--real-time] [--dump-ui] [--dump-world]\n"
-           "                  [--save-each-frame FILE]\n"
+           "                  [--date YYYY-MM-DD] [--real-time] [--dump-ui] [--dump-world] [-h | --help]\n"
            "  LEVEL: message, warning, error or exception\n"
-           "  FILE: set.dat, savaData.dat or skillData.dat, rewritten after every frame (for crash tests)\n"
            "  exit status: 0 a clean run, 1 the run met an error, 2 a bad command line\n";
 }
 

@@ -30,8 +30,6 @@ struct HostOptions
     bool dumpUi = false;
     bool dumpWorld = false;
     bool help = false;
-    /// For crash tests: the save file (set.dat, savaData.dat or skillData.dat) rewritten after every frame.
-    std::string saveEachFrame;
 };
 
 /// Reads the command line; false with `error` set when it is wrong (an unknown option, a missing or bad value).

@@ -17,25 +17,11 @@
 #ifdef BLIGHTGATE_HAS_GAME
 #include "framework/world/World.h"
 #include "game/RegisterGameTypes.h"
-#include "gameplay/data/GameData.h"
 #endif
 
 namespace
 {
-// The record --save-each-frame names, once the game has loaded it.
-void SaveEachFrame([[maybe_unused]] const std::string& file)
-{
-#ifdef BLIGHTGATE_HAS_GAME
-    if (file == "set.dat" && GameData::setData)
-        GameData::setData->Sava();
-    else if (file == "savaData.dat" && GameData::savaData)
-        GameData::savaData->Sava();
-    else if (file == "skillData.dat" && GameData::skillData)
-        GameData::skillData->Sava();
-#endif
-}
-
-void RunFrames(const blightgate::RunLength& length, float dt, const std::string& saveEachFrame)
+void RunFrames(const blightgate::RunLength& length, float dt)
 {
     for (long frame = 0; !engine::App::QuitRequested(); ++frame)
     {
@@ -44,8 +30,6 @@ void RunFrames(const blightgate::RunLength& length, float dt, const std::string&
         if (length.frames ? frame >= *length.frames : engine::Time::UnscaledTime() >= length.seconds + waited)
             break;
         engine::Engine::Frame(dt);
-        if (!saveEachFrame.empty())
-            SaveEachFrame(saveEachFrame);
     }
 }
 
@@ -84,7 +68,7 @@ int Run(const blightgate::HostOptions& options)
     World::RuntimeInitializeInitialize();
 #endif
     blightgate::InstallHostInput(std::move(script));
-    RunFrames(length, options.dt, options.saveEachFrame);
+    RunFrames(length, options.dt);
     blightgate::FinishHost(options);
     engine::Log::Message("blightgate: ran " + std::to_string(engine::Time::FrameCount()) + " frames, " +
                          std::to_string(engine::Time::UnscaledTime()) + " s");

@@ -114,20 +114,10 @@ void BM_AnimationStep200Animators3Layers(benchmark::State& state)
         Stir(crowd, frame++);
         AnimationSystem::StepAll(Step);
     }
-    std::uint64_t allocations = 0, frames = 0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        Stir(crowd, frame++);
-        const std::uint64_t before = benchsupport::AllocationCount();
-        state.ResumeTiming();
-        AnimationSystem::StepAll(Step);
-        state.PauseTiming();
-        allocations += benchsupport::AllocationCount() - before;
-        ++frames;
-        state.ResumeTiming();
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    // Each step meets parameters changed since the last one, changed untimed.
+    Stir(crowd, frame++);
+    benchsupport::TimeFrames(
+        state, [] { AnimationSystem::StepAll(Step); }, [&](std::uint64_t) { Stir(crowd, frame++); });
     state.counters["animators"] = static_cast<double>(AnimationSystem::ActiveCount());
     Engine::Shutdown();
 }

@@ -105,28 +105,18 @@ void Rearm(const std::vector<Bullet*>& bullets)
     }
 }
 
-/// Frames timed one by one, with the allocations made inside them counted; `between` runs untimed.
+/// Engine frames timed one by one; `between(frames so far)` runs untimed.
 template <class F>
-void TimedFrames(benchmark::State& state, F between)
+void TimeEngineFrames(benchmark::State& state, F between)
 {
-    std::uint64_t allocations = 0, frames = 0;
-    for (auto _ : state)
-    {
-        const std::uint64_t before = benchsupport::AllocationCount();
-        engine::Engine::Frame(Step);
-        allocations += benchsupport::AllocationCount() - before;
-        ++frames;
-        state.PauseTiming();
-        between(frames);
-        state.ResumeTiming();
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    benchsupport::TimeFrames(
+        state, [] { engine::Engine::Frame(Step); }, between);
 }
 
 void BM_ArenaFrameIdle(benchmark::State& state)
 {
     Arena();
-    TimedFrames(state, [](std::uint64_t) {});
+    TimeEngineFrames(state, [](std::uint64_t) {});
     Shutdown();
 }
 BENCHMARK(BM_ArenaFrameIdle)->Unit(benchmark::kMicrosecond);
@@ -138,12 +128,12 @@ void BM_ArenaFrame200BulletsInFlight(benchmark::State& state)
     // Past the trails' delayed start and the first points, so the frames measured are steady flight.
     for (int i = 0; i < 30; ++i)
         engine::Engine::Frame(Step);
-    TimedFrames(state,
-                [&](std::uint64_t frames)
-                {
-                    if (frames % 120 == 0)
-                        Rearm(bullets);
-                });
+    TimeEngineFrames(state,
+                     [&](std::uint64_t frames)
+                     {
+                         if (frames % 120 == 0)
+                             Rearm(bullets);
+                     });
     int flying = 0;
     for (Bullet* b : bullets)
         flying += b->GetSceneObject()->OwnActive();
@@ -162,13 +152,13 @@ void BM_ArenaFramePlayerFiringFullAuto(benchmark::State& state)
     engine::Input::BeginTouch(2, button.toScreen.Apply(button.local.Center()));
     engine::Engine::Frame(Step);
     std::uint64_t shots = 0;
-    TimedFrames(state,
-                [&](std::uint64_t)
-                {
-                    // The magazine is kept full (untimed) so the gun never stops to reload.
-                    shots += static_cast<std::uint64_t>(30 - gun.gunItem->cartridgeBullet);
-                    gun.gunItem->cartridgeBullet = 30;
-                });
+    TimeEngineFrames(state,
+                     [&](std::uint64_t)
+                     {
+                         // The magazine is kept full (untimed) so the gun never stops to reload.
+                         shots += static_cast<std::uint64_t>(30 - gun.gunItem->cartridgeBullet);
+                         gun.gunItem->cartridgeBullet = 30;
+                     });
     state.counters["shots"] = static_cast<double>(shots);
     state.counters["firing"] = gun.isFire;
     engine::Input::EndTouch(2);

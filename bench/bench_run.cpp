@@ -273,32 +273,6 @@ void CircleFrame(Player& player, float& angle)
     engine::Engine::Frame(Step);
 }
 
-struct TimedFrames
-{
-    std::uint64_t allocations = 0;
-    std::uint64_t frames = 0;
-};
-
-/// Times `frame` once an iteration and counts what it allocates; `between` runs untimed after each frame.
-template <class Frame, class Between>
-TimedFrames TimeFrames(benchmark::State& state, Frame& frame, Between between)
-{
-    TimedFrames timed;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        const std::uint64_t before = benchsupport::AllocationCount();
-        state.ResumeTiming();
-        frame();
-        state.PauseTiming();
-        timed.allocations += benchsupport::AllocationCount() - before;
-        ++timed.frames;
-        between();
-        state.ResumeTiming();
-    }
-    return timed;
-}
-
 /// The 40 zombies' frame with the dog and the squad: the player keeps moving on his circle, so the zombies chase and
 /// the dog runs or walks after him, asking for a path each frame; the soldiers fire, reload and reposition.
 void BM_RunFrameDogAndSoldiers(benchmark::State& state)
@@ -314,7 +288,7 @@ void BM_RunFrameDogAndSoldiers(benchmark::State& state)
     for (int i = 0; i < 600; ++i) // five seconds: every soldier armed, fighting and through a reload
         frame();
     const std::uint64_t searchesBefore = engine::NavMesh::SearchCount();
-    const auto [allocations, frames] = TimeFrames(state, frame, [] {});
+    const std::uint64_t frames = benchsupport::TimeFrames(state, frame).frames;
     int running = 0, fighting = 0, moving = 0, shots = 0;
     for (const Map::ZombieInfo& info : Map::Instance()->_zombies)
         if (Zombie* z = info.zombie.Get(); z && z->active && z->fsmComponent->GetCur())
@@ -328,7 +302,6 @@ void BM_RunFrameDogAndSoldiers(benchmark::State& state)
     const Dog* dog = Dog::instance.Get();
     state.counters["path_searches_per_frame"] =
         static_cast<double>(engine::NavMesh::SearchCount() - searchesBefore) / static_cast<double>(frames);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["zombies_running"] = running;
     state.counters["soldiers_fighting"] = fighting;
     state.counters["soldiers_in_move"] = moving;
@@ -394,21 +367,19 @@ void BM_RunFrameVehicles(benchmark::State& state)
     for (A7V* t : tanks)
         last.push_back(t->GetTransform()->Position());
     float heat = 0, driven = 0;
-    const auto [allocations, frames] =
-        TimeFrames(state, frame,
-                   [&]
-                   {
-                       heat = std::max(heat, gun->curOverheating);
-                       for (std::size_t i = 0; i < tanks.size(); ++i)
-                       {
-                           driven += engine::Vector3::Distance(last[i], tanks[i]->GetTransform()->Position());
-                           last[i] = tanks[i]->GetTransform()->Position();
-                       }
-                   });
+    auto between = [&](std::uint64_t)
+    {
+        heat = std::max(heat, gun->curOverheating);
+        for (std::size_t i = 0; i < tanks.size(); ++i)
+        {
+            driven += engine::Vector3::Distance(last[i], tanks[i]->GetTransform()->Position());
+            last[i] = tanks[i]->GetTransform()->Position();
+        }
+    };
+    const std::uint64_t frames = benchsupport::TimeFrames(state, frame, between).frames;
     int crewed = 0;
     for (std::size_t i = 0; i < tanks.size(); ++i)
         crewed += tanks[i]->armorWeapons[0].character.Get() == crews[i];
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["tanks_crewed"] = crewed;
     state.counters["tanks_metres_per_second"] = driven / (static_cast<float>(frames) * Step) / 2;
     state.counters["gun_manned"] = gun->_character.Get() == gunner;

@@ -36,17 +36,7 @@ void Measure(benchmark::State& state, Start start)
     start();
     for (int i = 0; i < 120; ++i)
         Tweens::StepAll(Step, Step);
-    std::uint64_t allocations = 0, frames = 0;
-    for (auto _ : state)
-    {
-        const std::uint64_t before = benchsupport::AllocationCount();
-        Tweens::StepAll(Step, Step);
-        state.PauseTiming();
-        allocations += benchsupport::AllocationCount() - before;
-        ++frames;
-        state.ResumeTiming();
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    benchsupport::TimeFrames(state, [] { Tweens::StepAll(Step, Step); });
     state.counters["running"] = static_cast<double>(Tweens::RunningCount());
     Engine::Shutdown();
 }

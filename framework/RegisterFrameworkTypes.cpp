@@ -1,6 +1,7 @@
 #include "framework/RegisterFrameworkTypes.h"
 
 #include "engine/RegisterEngineTypes.h"
+#include "engine/core/RunOnce.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/components/AnimaComponent.h"
 #include "framework/components/BTComponent.h"
@@ -88,13 +89,13 @@ void RegisterUiHelpers()
 
 void RegisterFrameworkTypes()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    engine::RegisterEngineTypes();
-    RegisterWorldTypes();
-    RegisterManagers();
-    RegisterBehaviourComponents();
-    RegisterUiHelpers();
+    engine::RunOnce(
+        []
+        {
+            engine::RegisterEngineTypes();
+            RegisterWorldTypes();
+            RegisterManagers();
+            RegisterBehaviourComponents();
+            RegisterUiHelpers();
+        });
 }

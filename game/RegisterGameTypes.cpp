@@ -1,6 +1,7 @@
 #include "game/RegisterGameTypes.h"
 
 #include "engine/RegisterEngineTypes.h"
+#include "engine/core/RunOnce.h"
 #include "framework/RegisterFrameworkTypes.h"
 #include "gameplay/RegisterGameplayTypes.h"
 #include "services/RegisterServicesTypes.h"
@@ -8,13 +9,13 @@
 
 void RegisterGameTypes()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    engine::RegisterEngineTypes();
-    RegisterFrameworkTypes();
-    RegisterGameplayTypes();
-    RegisterUiScreens();
-    RegisterServicesTypes();
+    engine::RunOnce(
+        []
+        {
+            engine::RegisterEngineTypes();
+            RegisterFrameworkTypes();
+            RegisterGameplayTypes();
+            RegisterUiScreens();
+            RegisterServicesTypes();
+        });
 }

@@ -1,5 +1,6 @@
 #include "gameplay/RegisterGameplayTypes.h"
 
+#include "engine/core/RunOnce.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/RegisterFrameworkTypes.h"
 #include "framework/managers/FileManager.h"
@@ -71,83 +72,83 @@
 
 void RegisterGameplayTypes()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    RegisterFrameworkTypes();
-    using engine::TypeRegistry;
-    TypeRegistry::Register<InitData>();
-    TypeRegistry::Register<MoveComponent>();
-    TypeRegistry::Register<RotaComponent>();
-    TypeRegistry::Register<Character>();
-    TypeRegistry::Register<Human>();
-    TypeRegistry::Register<Player>();
-    TypeRegistry::Register<PlayerMoveComponent>();
-    TypeRegistry::Register<PlayerRotaComponent>();
-    TypeRegistry::Register<PlayerFsmComponent>();
-    TypeRegistry::Register<PlayerControlComponent>();
-    TypeRegistry::Register<PlayerInteractionComponent>();
-    TypeRegistry::Register<PlayerStateComponent>();
-    TypeRegistry::Register<PlayerCameraShaking>();
-    TypeRegistry::Register<Zombie>();
-    TypeRegistry::Register<ZombieBoss>();
-    TypeRegistry::Register<ZombieBossShriek>();
-    TypeRegistry::Register<ZombieMoveComponent>();
-    TypeRegistry::Register<ZombieFsmComponent>();
-    TypeRegistry::Register<ZombieBossShriekFsmComponent>();
-    TypeRegistry::Register<ZombieUtilityAIComponent>();
-    TypeRegistry::Register<Robot>();
-    TypeRegistry::Register<RobotMoveComponent>();
-    TypeRegistry::Register<RobotRotaComponent>();
-    TypeRegistry::Register<RobotFsmComponent>();
-    TypeRegistry::Register<RobotUtilityAIComponent>();
-    TypeRegistry::Register<RobotBtComponent>();
-    TypeRegistry::Register<Dog>();
-    TypeRegistry::Register<DogMoveComponent>();
-    TypeRegistry::Register<DogFsmComponent>();
-    TypeRegistry::Register<DogUtilityAIComponent>();
-    TypeRegistry::Register<Weapon>();
-    TypeRegistry::Register<Gun>();
-    TypeRegistry::Register<Bullet>();
-    TypeRegistry::Register<InteractionItem>();
-    TypeRegistry::Register<Armor>();
-    TypeRegistry::Register<Tank>();
-    TypeRegistry::Register<A7V>();
-    TypeRegistry::Register<FT17>();
-    TypeRegistry::Register<MarkV>();
-    TypeRegistry::Register<PointWeapon>();
-    TypeRegistry::Register<Vickers>();
-    TypeRegistry::Register<KF96>();
-    TypeRegistry::Register<Antitank>();
-    TypeRegistry::Register<RobotTankMoveComponent>();
-    TypeRegistry::Register<RobotTankRotaComponent>();
-    TypeRegistry::Register<RobotTankUtilityAIComponent>();
-    TypeRegistry::Register<RobotPointWeaponRotaComponent>();
-    TypeRegistry::Register<RobotPointWeaponUtilityAIComponent>();
-    TypeRegistry::Register<PlayerTankMoveComponent>();
-    TypeRegistry::Register<PlayerTankRotaComponent>();
-    TypeRegistry::Register<PlayerTankControlComponent>();
-    TypeRegistry::Register<PlayerPointWeaponRotaComponent>();
-    TypeRegistry::Register<PlayerPointWeaponControlComponent>();
-    TypeRegistry::Register<CapturedItem>();
-    TypeRegistry::Register<WorldItem>();
-    TypeRegistry::Register<MapStore>();
-    TypeRegistry::Register<Merchant>();
-    TypeRegistry::Register<LayerMakeAnima>();
-    TypeRegistry::Register<OverrideAnimaEvent>();
-    TypeRegistry::Register<Explore>();
-    TypeRegistry::Register<Map>();
-    TypeRegistry::Register<House>();
-    TypeRegistry::Register<Evacuate>();
-    TypeRegistry::Register<InitMap>();
-    TypeRegistry::Register<Argon>();
-
-    FileManager::SetRecordBinding(&SaveBinding());
-    FileManager::SetSaveKeyAction(
+    engine::RunOnce(
         []
         {
-            if (GameData::savaData)
-                GameData::savaData->Sava();
+            RegisterFrameworkTypes();
+            using engine::TypeRegistry;
+            TypeRegistry::Register<InitData>();
+            TypeRegistry::Register<MoveComponent>();
+            TypeRegistry::Register<RotaComponent>();
+            TypeRegistry::Register<Character>();
+            TypeRegistry::Register<Human>();
+            TypeRegistry::Register<Player>();
+            TypeRegistry::Register<PlayerMoveComponent>();
+            TypeRegistry::Register<PlayerRotaComponent>();
+            TypeRegistry::Register<PlayerFsmComponent>();
+            TypeRegistry::Register<PlayerControlComponent>();
+            TypeRegistry::Register<PlayerInteractionComponent>();
+            TypeRegistry::Register<PlayerStateComponent>();
+            TypeRegistry::Register<PlayerCameraShaking>();
+            TypeRegistry::Register<Zombie>();
+            TypeRegistry::Register<ZombieBoss>();
+            TypeRegistry::Register<ZombieBossShriek>();
+            TypeRegistry::Register<ZombieMoveComponent>();
+            TypeRegistry::Register<ZombieFsmComponent>();
+            TypeRegistry::Register<ZombieBossShriekFsmComponent>();
+            TypeRegistry::Register<ZombieUtilityAIComponent>();
+            TypeRegistry::Register<Robot>();
+            TypeRegistry::Register<RobotMoveComponent>();
+            TypeRegistry::Register<RobotRotaComponent>();
+            TypeRegistry::Register<RobotFsmComponent>();
+            TypeRegistry::Register<RobotUtilityAIComponent>();
+            TypeRegistry::Register<RobotBtComponent>();
+            TypeRegistry::Register<Dog>();
+            TypeRegistry::Register<DogMoveComponent>();
+            TypeRegistry::Register<DogFsmComponent>();
+            TypeRegistry::Register<DogUtilityAIComponent>();
+            TypeRegistry::Register<Weapon>();
+            TypeRegistry::Register<Gun>();
+            TypeRegistry::Register<Bullet>();
+            TypeRegistry::Register<InteractionItem>();
+            TypeRegistry::Register<Armor>();
+            TypeRegistry::Register<Tank>();
+            TypeRegistry::Register<A7V>();
+            TypeRegistry::Register<FT17>();
+            TypeRegistry::Register<MarkV>();
+            TypeRegistry::Register<PointWeapon>();
+            TypeRegistry::Register<Vickers>();
+            TypeRegistry::Register<KF96>();
+            TypeRegistry::Register<Antitank>();
+            TypeRegistry::Register<RobotTankMoveComponent>();
+            TypeRegistry::Register<RobotTankRotaComponent>();
+            TypeRegistry::Register<RobotTankUtilityAIComponent>();
+            TypeRegistry::Register<RobotPointWeaponRotaComponent>();
+            TypeRegistry::Register<RobotPointWeaponUtilityAIComponent>();
+            TypeRegistry::Register<PlayerTankMoveComponent>();
+            TypeRegistry::Register<PlayerTankRotaComponent>();
+            TypeRegistry::Register<PlayerTankControlComponent>();
+            TypeRegistry::Register<PlayerPointWeaponRotaComponent>();
+            TypeRegistry::Register<PlayerPointWeaponControlComponent>();
+            TypeRegistry::Register<CapturedItem>();
+            TypeRegistry::Register<WorldItem>();
+            TypeRegistry::Register<MapStore>();
+            TypeRegistry::Register<Merchant>();
+            TypeRegistry::Register<LayerMakeAnima>();
+            TypeRegistry::Register<OverrideAnimaEvent>();
+            TypeRegistry::Register<Explore>();
+            TypeRegistry::Register<Map>();
+            TypeRegistry::Register<House>();
+            TypeRegistry::Register<Evacuate>();
+            TypeRegistry::Register<InitMap>();
+            TypeRegistry::Register<Argon>();
+
+            FileManager::SetRecordBinding(&SaveBinding());
+            FileManager::SetSaveKeyAction(
+                []
+                {
+                    if (GameData::savaData)
+                        GameData::savaData->Sava();
+                });
         });
 }

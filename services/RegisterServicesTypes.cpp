@@ -1,6 +1,7 @@
 #include "services/RegisterServicesTypes.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/RunOnce.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/RegisterFrameworkTypes.h"
 #include "services/ads/AdsManager.h"
@@ -11,19 +12,19 @@
 
 void RegisterServicesTypes()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    RegisterFrameworkTypes();
-    using engine::TypeRegistry;
-    TypeRegistry::Register<AdsManager>();
-    TypeRegistry::Register<DeviceIDHelperObject>();
-    TypeRegistry::Register<NewBehaviourScript>();
-    engine::Engine::AddResetHandler(
+    engine::RunOnce(
         []
         {
-            AntiAddictionService::Reset();
-            DeviceIDHelper::Reset();
+            RegisterFrameworkTypes();
+            using engine::TypeRegistry;
+            TypeRegistry::Register<AdsManager>();
+            TypeRegistry::Register<DeviceIDHelperObject>();
+            TypeRegistry::Register<NewBehaviourScript>();
+            engine::Engine::AddResetHandler(
+                []
+                {
+                    AntiAddictionService::Reset();
+                    DeviceIDHelper::Reset();
+                });
         });
 }

@@ -1,6 +1,7 @@
 #include "ui/RegisterUiScreens.h"
 
 #include "engine/RegisterEngineTypes.h"
+#include "engine/core/RunOnce.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/InputScript.h"
 #include "framework/RegisterFrameworkTypes.h"
@@ -34,38 +35,38 @@
 
 void RegisterUiScreens()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    engine::RegisterEngineTypes();
-    RegisterFrameworkTypes();
-    using engine::TypeRegistry;
-    TypeRegistry::Register<UIError>();
-    TypeRegistry::Register<UIHint>();
-    TypeRegistry::Register<UIReticle>();
-    TypeRegistry::Register<UIInjured>();
-    TypeRegistry::Register<UIFalling>();
-    TypeRegistry::Register<UIHP>();
-    TypeRegistry::Register<UIWeapon>();
-    TypeRegistry::Register<UIArmor>();
-    TypeRegistry::Register<UIOperation>();
-    TypeRegistry::Register<UIGame>();
-    TypeRegistry::Register<UIUser>();
-    TypeRegistry::Register<UIStatistics>();
-    TypeRegistry::Register<UIMinMap>();
-    TypeRegistry::Register<UIKill>();
-    TypeRegistry::Register<UIGameOver>();
-    TypeRegistry::Register<UISet>();
-    TypeRegistry::Register<UIBackpack>();
-    TypeRegistry::Register<UIStore>();
-    TypeRegistry::Register<UIGameMode>();
-    TypeRegistry::Register<UIFlag>();
-    TypeRegistry::Register<UIGameHint>();
-    TypeRegistry::Register<UIConfigInfos>();
-    TypeRegistry::Register<UIItemConfigPage>();
-    TypeRegistry::Register<UIDeploy>();
-    TypeRegistry::Register<Battle>();
-    RegisterMenuScreens();
-    engine::InputScript::SetDriver([](const engine::InputScript::Step& step) { return DriveScriptStep(step); });
+    engine::RunOnce(
+        []
+        {
+            engine::RegisterEngineTypes();
+            RegisterFrameworkTypes();
+            using engine::TypeRegistry;
+            TypeRegistry::Register<UIError>();
+            TypeRegistry::Register<UIHint>();
+            TypeRegistry::Register<UIReticle>();
+            TypeRegistry::Register<UIInjured>();
+            TypeRegistry::Register<UIFalling>();
+            TypeRegistry::Register<UIHP>();
+            TypeRegistry::Register<UIWeapon>();
+            TypeRegistry::Register<UIArmor>();
+            TypeRegistry::Register<UIOperation>();
+            TypeRegistry::Register<UIGame>();
+            TypeRegistry::Register<UIUser>();
+            TypeRegistry::Register<UIStatistics>();
+            TypeRegistry::Register<UIMinMap>();
+            TypeRegistry::Register<UIKill>();
+            TypeRegistry::Register<UIGameOver>();
+            TypeRegistry::Register<UISet>();
+            TypeRegistry::Register<UIBackpack>();
+            TypeRegistry::Register<UIStore>();
+            TypeRegistry::Register<UIGameMode>();
+            TypeRegistry::Register<UIFlag>();
+            TypeRegistry::Register<UIGameHint>();
+            TypeRegistry::Register<UIConfigInfos>();
+            TypeRegistry::Register<UIItemConfigPage>();
+            TypeRegistry::Register<UIDeploy>();
+            TypeRegistry::Register<Battle>();
+            RegisterMenuScreens();
+            engine::InputScript::SetDriver([](const engine::InputScript::Step& step) { return DriveScriptStep(step); });
+        });
 }

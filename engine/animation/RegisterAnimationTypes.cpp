@@ -5,23 +5,24 @@
 #include "engine/animation/AnimatorGraph.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/RunOnce.h"
 
 namespace engine
 {
 void RegisterAnimationTypes()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    RegisterCoreTypes();
-    TypeRegistry::Register<AnimationClip>();
-    TypeRegistry::Register<AnimatorGraph>();
-    TypeRegistry::Register<ClipOverrideController>();
-    TypeRegistry::Register<Animator>();
-    Assets::RegisterLoader<AnimationClip>(&AnimationClip::LoadListed, &AnimationClip::ListFolder);
-    Assets::RegisterLoader<AnimatorGraph>(&AnimatorGraph::Get);
-    Engine::AddSystem(FrameSystem::Animators, "animators", &AnimationSystem::Step);
-    Engine::AddResetHandler(&AnimationSystem::Reset);
+    RunOnce(
+        []
+        {
+            RegisterCoreTypes();
+            TypeRegistry::Register<AnimationClip>();
+            TypeRegistry::Register<AnimatorGraph>();
+            TypeRegistry::Register<ClipOverrideController>();
+            TypeRegistry::Register<Animator>();
+            Assets::RegisterLoader<AnimationClip>(&AnimationClip::LoadListed, &AnimationClip::ListFolder);
+            Assets::RegisterLoader<AnimatorGraph>(&AnimatorGraph::Get);
+            Engine::AddSystem(FrameSystem::Animators, "animators", &AnimationSystem::Step);
+            Engine::AddResetHandler(&AnimationSystem::Reset);
+        });
 }
 } // namespace engine

@@ -5,21 +5,22 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/RunOnce.h"
 
 namespace engine
 {
 void RegisterAudioTypes()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    RegisterCoreTypes();
-    TypeRegistry::Register<AudioClip>();
-    TypeRegistry::Register<AudioSource>();
-    TypeRegistry::Register<AudioListener>();
-    Assets::RegisterLoader<AudioClip>(&AudioClip::LoadListed, &AudioClip::ListFolder);
-    Engine::AddSystem(FrameSystem::Audio, "audio", &AudioSystem::Step);
-    Engine::AddResetHandler(&AudioSystem::Reset);
+    RunOnce(
+        []
+        {
+            RegisterCoreTypes();
+            TypeRegistry::Register<AudioClip>();
+            TypeRegistry::Register<AudioSource>();
+            TypeRegistry::Register<AudioListener>();
+            Assets::RegisterLoader<AudioClip>(&AudioClip::LoadListed, &AudioClip::ListFolder);
+            Engine::AddSystem(FrameSystem::Audio, "audio", &AudioSystem::Step);
+            Engine::AddResetHandler(&AudioSystem::Reset);
+        });
 }
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/RunOnce.h"
 #include "engine/ik/AimSolver.h"
 #include "engine/ik/FullBodySolver.h"
 #include "engine/ik/IkSolver.h"
@@ -10,25 +11,25 @@ namespace engine
 {
 void RegisterIkTypes()
 {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    RegisterMathTypes();
-    RegisterCoreTypes();
-
-    TypeRegistry::Register<IkSolver>();
-    TypeRegistry::Register<AimSolver>();
-    TypeRegistry::Register<LookAtSolver>();
-    TypeRegistry::Register<FullBodySolver>();
-    TypeRegistry::Register<RecoilModifier>();
-    Engine::AddSystem(FrameSystem::Recoil, "recoil", &RecoilModifier::AdvanceAll);
-    Engine::AddSystem(FrameSystem::Ik, "ik", &IkSolver::UpdateSelfSolvers);
-    Engine::AddResetHandler(
+    RunOnce(
         []
         {
-            IkSolver::ResetRegistry();
-            RecoilModifier::ResetRegistry();
+            RegisterMathTypes();
+            RegisterCoreTypes();
+
+            TypeRegistry::Register<IkSolver>();
+            TypeRegistry::Register<AimSolver>();
+            TypeRegistry::Register<LookAtSolver>();
+            TypeRegistry::Register<FullBodySolver>();
+            TypeRegistry::Register<RecoilModifier>();
+            Engine::AddSystem(FrameSystem::Recoil, "recoil", &RecoilModifier::AdvanceAll);
+            Engine::AddSystem(FrameSystem::Ik, "ik", &IkSolver::UpdateSelfSolvers);
+            Engine::AddResetHandler(
+                []
+                {
+                    IkSolver::ResetRegistry();
+                    RecoilModifier::ResetRegistry();
+                });
         });
 }
 } // namespace engine

@@ -80,6 +80,7 @@ struct ScriptEvent
     float duration = 0;
     std::string text;     // click path or axis name
     std::string fromPath; // a touch that starts on a UI object
+    std::string toPath;   // a drag that ends on one
     bool toGiven = false;
     float value = 0;
     // waitFor: a UI path ("shown") or a text ("text") on the screen, within `timeout` seconds.
@@ -209,7 +210,11 @@ void ReadTouch(const json& t, const EventReader& r, ScriptEvent& e)
     else
         r.Fail("\"from\" must be a UI object's path or an array of two numbers");
     e.toGiven = t.contains("to");
-    e.to = e.toGiven ? r.Point(t["to"], "to") : e.from;
+    if (e.toGiven && t["to"].is_string())
+        e.toPath = r.String(t["to"], "to");
+    else if (e.toGiven && !t["to"].is_array())
+        r.Fail("\"to\" must be a UI object's path or an array of two numbers");
+    e.to = e.toGiven && e.toPath.empty() ? r.Point(t["to"], "to") : e.from;
     e.duration = t.contains("duration") ? r.Float(r.Number(t["duration"], "duration"), "duration") : 0.0f;
 }
 
@@ -418,6 +423,14 @@ struct InputScript::Impl
                 return;
             from = *at;
             to = e.toGiven ? e.to : from;
+        }
+        // The finger aims where it will let go before it lands, as it sees the screen now.
+        if (!e.toPath.empty())
+        {
+            std::optional<Vector2> at = AimAt(e, "drag to", e.toPath);
+            if (!at)
+                return;
+            to = *at;
         }
         DropDrags(e.finger);
         Input::BeginTouch(e.finger, from);

@@ -21,6 +21,7 @@ namespace engine
 ///   {"time": 1, "keyDown": "W"}, {"time": 2, "keyUp": "W"},
 ///   {"time": 1.5, "touch": {"finger": 0, "from": [100, 200], "to": [300, 200], "duration": 0.5}},
 ///   {"time": 2, "touch": {"from": "Canvas/Operation/Move", "to": [300, 200], "duration": 0.5}},
+///   {"time": 2.5, "touch": {"from": "Canvas/Bag/Slot/Item", "to": "Canvas/Bag/Worn/Item", "duration": 0.5}},
 ///   {"time": 3, "click": "Canvas/Menu/Start"},       a tap on that UI object ("finger" optional)
 ///   {"time": 4, "mouseDown": 0}, {"time": 4.5, "mouseUp": 0}, {"time": 4, "mouse": [10, 20]},
 ///   {"time": 5, "scroll": [0, 1]}, {"time": 5, "axis": "Horizontal", "value": 1},
@@ -30,10 +31,11 @@ namespace engine
 /// ```
 /// A touch without "to" or "duration" is a tap at "from". A drag touches down at "from", moves in a straight line
 /// each frame, reaches "to" after "duration" seconds and lifts there in the following frame.
-/// A click, and a touch whose "from" is a path, aim as a finger would: at the centre of the part of the object's
-/// rectangle that is on screen and not clipped away, and only when the UI's hit test there finds that object (or one
-/// below it). An object that is missing, inactive, off screen or covered by another there logs an error naming the
-/// path and what is in the way, and the event is skipped.
+/// A click, and a touch whose "from" or "to" is a path, aim as a finger would: at the centre of the part of the
+/// object's rectangle that is on screen and not clipped away, and only when the UI's hit test there finds that object
+/// (or one below it); a drag's "to" is aimed at as the screen is when the finger lands. An object that is missing,
+/// inactive, off screen or covered by another there logs an error naming the path and what is in the way, and the
+/// event is skipped.
 /// A wait holds the clock from its time until its condition holds: the UI object at a path is on the screen
 /// ("shown": active, not faded out, not off screen or clipped away), or a text on the screen holds the given text
 /// ("text"). Meanwhile drags in progress stand
@@ -49,15 +51,15 @@ namespace engine
 /// `{"time": 3, "turnTo": "Merchant", "timeout": 10}` swipes the screen's right half, as a thumb
 /// turns the view, until the reticle (the middle of the main camera's view) rests on that object;
 /// `{"time": 4, "fire": "Zombie", "timeout": 20}` holds a fire button and drags it, as a thumb aims while firing, at
-/// the nearest live object of that name in sight until it is dead, and with `"until": {"shown": "Canvas/..."}` (or
-/// `{"text": "..."}`) goes on from target to target until that shows, resting while none is in sight. A walk or turn
-/// with `"in": "Map/Houses"` (and `"except"`, a path or a list of paths under it left out) goes for the nearest object
-/// under that parent whose name is the target or that has a component of that class; while none is shown a walk heads
-/// for the nearest of the parent's children not yet searched (one shown with nothing of the kind under it is searched).
-/// A walk with `"fight": "Zombie"` stops to shoot each live one in sight that comes at the player, the nearest first
-/// (turning to one that bites unseen, from behind a wall). Past its timeout,
-/// or when no finger could do it (no such object, no way there, the object covered), it fails the run naming the
-/// step and why, like a wait.
+/// the nearest live object of that name in sight until it is killed (`"until": "dead"`, the default; one that leaves
+/// play alive is no kill), and with `"until": {"shown": "Canvas/..."}` (or `{"text": "..."}`) goes on from target to
+/// target until that shows, resting while none is in sight. A walk or turn with `"in": "Map/Houses"` (and
+/// `"except"`, a path or a list of paths under it left out) goes for the nearest object under that parent whose name
+/// is the target or that has a component of that class; while none is shown a walk heads for the nearest of the
+/// parent's children not yet searched (one shown with nothing of the kind under it is searched). A walk with
+/// `"fight": "Zombie"` stops to shoot each live one in sight that comes at the player, the nearest first (turning to
+/// one that bites unseen, from behind a wall). Past its timeout, or when no finger could do it (no such object, no
+/// way there, the object covered), it fails the run naming the step and why, like a wait.
 /// "endTime" (optional) is how long the run the script drives lasts, in seconds of the same clock. No event may come
 /// after it, and a touch must end before it: the lift comes in the frame after the touch's end.
 class InputScript

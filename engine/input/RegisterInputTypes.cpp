@@ -1,5 +1,6 @@
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/RunOnce.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -8,18 +9,19 @@ namespace engine
 {
 void RegisterInputTypes()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    RegisterCoreTypes();
-    Engine::AddSystem(FrameSystem::InputScript, "InputScript", [] { InputScript::AdvanceActive(Time::RawDelta()); });
-    Engine::AddSystem(FrameSystem::Input, "Input", [] { Input::BeginFrame(); });
-    Engine::AddResetHandler(
+    RunOnce(
         []
         {
-            InputScript::Stop();
-            Input::Reset();
+            RegisterCoreTypes();
+            Engine::AddSystem(FrameSystem::InputScript, "InputScript",
+                              [] { InputScript::AdvanceActive(Time::RawDelta()); });
+            Engine::AddSystem(FrameSystem::Input, "Input", [] { Input::BeginFrame(); });
+            Engine::AddResetHandler(
+                []
+                {
+                    InputScript::Stop();
+                    Input::Reset();
+                });
         });
 }
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RunOnce.h"
 #include "engine/core/Time.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavPathSearcher.h"
@@ -29,14 +30,14 @@ void StepAgents()
 
 void RegisterNavigationTypes()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    RegisterPhysicsTypes();
-    TypeRegistry::Register<NavAgent>();
-    TypeRegistry::Register<NavPathSearcher>();
-    Engine::AddSystem(FrameSystem::NavigationAgents, "navigation agents", &StepAgents);
-    Engine::AddResetHandler(&NavAgent::ClearRegistry);
+    RunOnce(
+        []
+        {
+            RegisterPhysicsTypes();
+            TypeRegistry::Register<NavAgent>();
+            TypeRegistry::Register<NavPathSearcher>();
+            Engine::AddSystem(FrameSystem::NavigationAgents, "navigation agents", &StepAgents);
+            Engine::AddResetHandler(&NavAgent::ClearRegistry);
+        });
 }
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/RegisterEngineTypes.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/RunOnce.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -64,29 +65,29 @@ void DeliverEndsOfDestroyed()
 
 void RegisterPhysicsTypes()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    RegisterMathTypes();
-    RegisterCoreTypes();
-    TypeRegistry::Register<Collider>();
-    TypeRegistry::Register<BoxCollider>();
-    TypeRegistry::Register<SphereCollider>();
-    TypeRegistry::Register<CapsuleCollider>();
-    TypeRegistry::Register<MeshCollider>();
-    TypeRegistry::Register<HeightFieldCollider>();
-    TypeRegistry::Register<CharacterController>();
-    TypeRegistry::Register<RigidBody>();
-    TypeRegistry::Register<VehicleWheel>();
-    Engine::AddSystem(FrameSystem::Physics, "physics", &RunFixedSteps);
-    Engine::AddSystem(FrameSystem::PhysicsEndsOfDestroyed, "physics ends of destroyed colliders",
-                      &DeliverEndsOfDestroyed);
-    Engine::AddResetHandler(
+    RunOnce(
         []
         {
-            g_accumulator = 0;
-            Physics::ResetSettings();
+            RegisterMathTypes();
+            RegisterCoreTypes();
+            TypeRegistry::Register<Collider>();
+            TypeRegistry::Register<BoxCollider>();
+            TypeRegistry::Register<SphereCollider>();
+            TypeRegistry::Register<CapsuleCollider>();
+            TypeRegistry::Register<MeshCollider>();
+            TypeRegistry::Register<HeightFieldCollider>();
+            TypeRegistry::Register<CharacterController>();
+            TypeRegistry::Register<RigidBody>();
+            TypeRegistry::Register<VehicleWheel>();
+            Engine::AddSystem(FrameSystem::Physics, "physics", &RunFixedSteps);
+            Engine::AddSystem(FrameSystem::PhysicsEndsOfDestroyed, "physics ends of destroyed colliders",
+                              &DeliverEndsOfDestroyed);
+            Engine::AddResetHandler(
+                []
+                {
+                    g_accumulator = 0;
+                    Physics::ResetSettings();
+                });
         });
 }
 } // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunOnce.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FullScreenPass.h"
@@ -76,26 +77,26 @@ void ResetRenderState()
 
 void RegisterRenderTypes()
 {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    RegisterMathTypes();
-    RegisterCoreTypes();
+    RunOnce(
+        []
+        {
+            RegisterMathTypes();
+            RegisterCoreTypes();
 
-    TypeRegistry::Register<Camera>();
-    TypeRegistry::Register<Light>();
-    TypeRegistry::Register<Material>();
-    TypeRegistry::Register<Renderer>();
-    TypeRegistry::Register<Trail>();
-    TypeRegistry::Register<ParticleSystem>();
-    TypeRegistry::Register<FullScreenPass>();
-    TypeRegistry::Register<Vignette>();
-    Assets::RegisterLoader<Material>(&LoadMaterial, &ListMaterials);
+            TypeRegistry::Register<Camera>();
+            TypeRegistry::Register<Light>();
+            TypeRegistry::Register<Material>();
+            TypeRegistry::Register<Renderer>();
+            TypeRegistry::Register<Trail>();
+            TypeRegistry::Register<ParticleSystem>();
+            TypeRegistry::Register<FullScreenPass>();
+            TypeRegistry::Register<Vignette>();
+            Assets::RegisterLoader<Material>(&LoadMaterial, &ListMaterials);
 
-    Engine::AddSystem(FrameSystem::Particles, "particles", &ParticleSystem::AdvanceAll);
-    Engine::AddSystem(FrameSystem::Trails, "trails", &Trail::SampleAll);
-    Engine::AddSystem(FrameSystem::Render, "render", &Camera::RenderAll);
-    Engine::AddResetHandler(&ResetRenderState);
+            Engine::AddSystem(FrameSystem::Particles, "particles", &ParticleSystem::AdvanceAll);
+            Engine::AddSystem(FrameSystem::Trails, "trails", &Trail::SampleAll);
+            Engine::AddSystem(FrameSystem::Render, "render", &Camera::RenderAll);
+            Engine::AddResetHandler(&ResetRenderState);
+        });
 }
 } // namespace engine

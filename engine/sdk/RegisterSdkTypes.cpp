@@ -1,5 +1,6 @@
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/RunOnce.h"
 #include "engine/sdk/AdServiceSdk.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/sdk/AntiAddictionKit.h"
@@ -12,25 +13,25 @@ namespace engine
 {
 void RegisterSdkTypes()
 {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    RegisterMathTypes();
-    RegisterCoreTypes();
-
-    Engine::AddSystem(FrameSystem::SdkAnswers, "sdk answers", &SdkDispatcher::Pump);
-    Engine::AddResetHandler(
+    RunOnce(
         []
         {
-            SdkDispatcher::Reset();
-            ServiceSettings::Reset();
-            MediationSdk::Reset();
-            StoreAdSdk::Reset();
-            AdServiceSdk::Reset();
-            StoreLogin::Reset();
-            AntiAddictionKit::Reset();
-            AndroidBridge::Reset();
+            RegisterMathTypes();
+            RegisterCoreTypes();
+
+            Engine::AddSystem(FrameSystem::SdkAnswers, "sdk answers", &SdkDispatcher::Pump);
+            Engine::AddResetHandler(
+                []
+                {
+                    SdkDispatcher::Reset();
+                    ServiceSettings::Reset();
+                    MediationSdk::Reset();
+                    StoreAdSdk::Reset();
+                    AdServiceSdk::Reset();
+                    StoreLogin::Reset();
+                    AntiAddictionKit::Reset();
+                    AndroidBridge::Reset();
+                });
         });
 }
 } // namespace engine

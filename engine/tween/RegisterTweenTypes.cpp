@@ -1,19 +1,20 @@
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/RunOnce.h"
 #include "engine/tween/Tweens.h"
 
 namespace engine
 {
 void RegisterTweenTypes()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    RegisterCoreTypes();
-    RegisterRenderTypes();
-    RegisterUiTypes();
-    Engine::AddSystem(FrameSystem::Tweens, "tweens", &Tweens::Step);
-    Engine::AddResetHandler(&Tweens::Reset);
+    RunOnce(
+        []
+        {
+            RegisterCoreTypes();
+            RegisterRenderTypes();
+            RegisterUiTypes();
+            Engine::AddSystem(FrameSystem::Tweens, "tweens", &Tweens::Step);
+            Engine::AddResetHandler(&Tweens::Reset);
+        });
 }
 } // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectLifecycle.h"
+#include "engine/core/RunOnce.h"
 #include "engine/core/SceneFile.h"
 #include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
@@ -72,46 +73,46 @@ void ResetUiState()
 
 void RegisterUiTypes()
 {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    RegisterMathTypes();
-    RegisterCoreTypes();
-    RegisterInputTypes();
-    RegisterRenderTypes();
+    RunOnce(
+        []
+        {
+            RegisterMathTypes();
+            RegisterCoreTypes();
+            RegisterInputTypes();
+            RegisterRenderTypes();
 
-    TypeRegistry::Register<UIComponent>();
-    TypeRegistry::Register<UIRect>();
-    TypeRegistry::Register<Canvas>();
-    TypeRegistry::Register<UIGroup>();
-    TypeRegistry::Register<ClipRect>();
-    TypeRegistry::Register<Graphic>();
-    TypeRegistry::Register<Image>();
-    TypeRegistry::Register<Text>();
-    TypeRegistry::Register<Control>();
-    TypeRegistry::Register<Button>();
-    TypeRegistry::Register<Toggle>();
-    TypeRegistry::Register<ToggleGroup>();
-    TypeRegistry::Register<Slider>();
-    TypeRegistry::Register<Dropdown>();
-    TypeRegistry::Register<DropdownItem>();
-    TypeRegistry::Register<DropdownShield>();
-    TypeRegistry::Register<InputField>();
-    TypeRegistry::Register<ScrollView>();
-    TypeRegistry::Register<Layout>();
-    TypeRegistry::Register<GridLayout>();
-    TypeRegistry::Register<LinearLayout>();
-    TypeRegistry::Register<HorizontalLayout>();
-    TypeRegistry::Register<VerticalLayout>();
-    TypeRegistry::Register<FitToContent>();
-    TypeRegistry::Register<LayoutHints>();
-    TypeRegistry::Register<Sprite>();
-    Assets::RegisterLoader<Sprite>(&Sprite::Load, &Sprite::List);
+            TypeRegistry::Register<UIComponent>();
+            TypeRegistry::Register<UIRect>();
+            TypeRegistry::Register<Canvas>();
+            TypeRegistry::Register<UIGroup>();
+            TypeRegistry::Register<ClipRect>();
+            TypeRegistry::Register<Graphic>();
+            TypeRegistry::Register<Image>();
+            TypeRegistry::Register<Text>();
+            TypeRegistry::Register<Control>();
+            TypeRegistry::Register<Button>();
+            TypeRegistry::Register<Toggle>();
+            TypeRegistry::Register<ToggleGroup>();
+            TypeRegistry::Register<Slider>();
+            TypeRegistry::Register<Dropdown>();
+            TypeRegistry::Register<DropdownItem>();
+            TypeRegistry::Register<DropdownShield>();
+            TypeRegistry::Register<InputField>();
+            TypeRegistry::Register<ScrollView>();
+            TypeRegistry::Register<Layout>();
+            TypeRegistry::Register<GridLayout>();
+            TypeRegistry::Register<LinearLayout>();
+            TypeRegistry::Register<HorizontalLayout>();
+            TypeRegistry::Register<VerticalLayout>();
+            TypeRegistry::Register<FitToContent>();
+            TypeRegistry::Register<LayoutHints>();
+            TypeRegistry::Register<Sprite>();
+            Assets::RegisterLoader<Sprite>(&Sprite::Load, &Sprite::List);
 
-    InstallHooks();
-    Engine::AddSystem(FrameSystem::UiPointerRouting, "ui pointer routing", &UIEvents::Route);
-    Engine::AddSystem(FrameSystem::UiLayout, "ui layout", &UILayout::Update);
-    Engine::AddResetHandler(&ResetUiState);
+            InstallHooks();
+            Engine::AddSystem(FrameSystem::UiPointerRouting, "ui pointer routing", &UIEvents::Route);
+            Engine::AddSystem(FrameSystem::UiLayout, "ui layout", &UILayout::Update);
+            Engine::AddResetHandler(&ResetUiState);
+        });
 }
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunOnce.h"
 #include "engine/ui/Sprite.h"
 
 #include <nlohmann/json.hpp>
@@ -47,34 +48,34 @@ std::string AssetManager::_basePath()
 
 void AssetManager::RegisterBundleReaders()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    // {"length": 0.4}
-    engine::Bundle::RegisterReader<engine::AudioClip>(
-        [](const std::string& data, const std::string& path, const std::string& place)
+    engine::RunOnce(
+        []
         {
-            nlohmann::json doc = ParseObject(data, place);
-            return std::make_unique<engine::AudioClip>(path, NumberMember(doc, "length", place));
-        });
-    // One clip as a clip list holds it: {"length": 1.2, "loop": true, "events": [...]}
-    engine::Bundle::RegisterReader<engine::AnimationClip>(
-        [](const std::string& data, const std::string& path, const std::string& place)
-        { return engine::AnimationClip::FromJsonText(data, path, place); });
-    // A controller file.
-    engine::Bundle::RegisterReader<engine::AnimatorGraph>(
-        [](const std::string& data, const std::string& path, const std::string&)
-        { return engine::AnimatorGraph::FromJsonText(data, path); });
-    // {"sprite": {"width": 64, "height": 32}}
-    engine::Bundle::RegisterReader<engine::Sprite>(
-        [](const std::string& data, const std::string&, const std::string& place)
-        {
-            nlohmann::json doc = ParseObject(data, place);
-            auto sprite = std::make_unique<engine::Sprite>();
-            if (auto it = doc.find("sprite"); it != doc.end() && it->is_object())
-                sprite->SetSize({NumberMember(*it, "width", place), NumberMember(*it, "height", place)});
-            return sprite;
+            // {"length": 0.4}
+            engine::Bundle::RegisterReader<engine::AudioClip>(
+                [](const std::string& data, const std::string& path, const std::string& place)
+                {
+                    nlohmann::json doc = ParseObject(data, place);
+                    return std::make_unique<engine::AudioClip>(path, NumberMember(doc, "length", place));
+                });
+            // One clip as a clip list holds it: {"length": 1.2, "loop": true, "events": [...]}
+            engine::Bundle::RegisterReader<engine::AnimationClip>(
+                [](const std::string& data, const std::string& path, const std::string& place)
+                { return engine::AnimationClip::FromJsonText(data, path, place); });
+            // A controller file.
+            engine::Bundle::RegisterReader<engine::AnimatorGraph>(
+                [](const std::string& data, const std::string& path, const std::string&)
+                { return engine::AnimatorGraph::FromJsonText(data, path); });
+            // {"sprite": {"width": 64, "height": 32}}
+            engine::Bundle::RegisterReader<engine::Sprite>(
+                [](const std::string& data, const std::string&, const std::string& place)
+                {
+                    nlohmann::json doc = ParseObject(data, place);
+                    auto sprite = std::make_unique<engine::Sprite>();
+                    if (auto it = doc.find("sprite"); it != doc.end() && it->is_object())
+                        sprite->SetSize({NumberMember(*it, "width", place), NumberMember(*it, "height", place)});
+                    return sprite;
+                });
         });
 }
 

@@ -4,6 +4,7 @@
 
 #include "gameplay/data/GameData.h"
 #include "gameplay/data/SaveRecords.h"
+#include "ui/menus/UISkill.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <random>
 #include <spawn.h>
@@ -50,10 +53,10 @@ std::string ReadText(const fs::path& path)
     return text.str();
 }
 
-/// Starts the host with `args`, its output into `folder`/out; returns its process id.
-pid_t Start(const std::vector<std::string>& args, const fs::path& folder)
+/// Starts `program` with `args`, its output into `folder`/out; returns its process id.
+pid_t Spawn(const char* program, const std::vector<std::string>& args, const fs::path& folder)
 {
-    std::vector<std::string> all = {BLIGHTGATE_HOST};
+    std::vector<std::string> all = {program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all)
@@ -69,6 +72,12 @@ pid_t Start(const std::vector<std::string>& args, const fs::path& folder)
     const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return failed ? -1 : pid;
+}
+
+/// Starts the host.
+pid_t Start(const std::vector<std::string>& args, const fs::path& folder)
+{
+    return Spawn(BLIGHTGATE_HOST, args, folder);
 }
 
 /// Waits for `pid`; its exit status, or -1 when a signal ended it.
@@ -120,14 +129,26 @@ struct SaveLoop
 {
     const char* file;              ///< the save file the run keeps rewriting
     std::vector<std::string> args; ///< the host's options besides --data-dir
+    /// What the whole run's file must show of the screen's work, "" when it does.
+    std::function<std::string(const Bytes&)> outcome;
 };
+
+/// An input script: `clicks` taps on UI paths, each at its time, after `first`, the events that come before.
+std::string Clicks(const std::string& first, const std::vector<std::pair<double, std::string>>& clicks, double end)
+{
+    std::string text = R"({"endTime": )" + std::to_string(end) + R"(, "events": [)" + first;
+    for (const auto& [time, path] : clicks)
+        text += (text.back() == '[' ? "" : ", ") + std::string(R"({"time": )") + std::to_string(time) +
+                R"(, "click": ")" + path + "\"}";
+    return text + "]}";
+}
 
 class CrashSafeSaves : public testing::Test
 {
 protected:
     fs::path Work() const { return m_work.Path(); }
 
-    std::string WriteScript(const std::string& name, const std::string& text)
+    std::string WriteFile(const std::string& name, const std::string& text)
     {
         const fs::path path = Work() / name;
         std::ofstream(path, std::ios::binary) << text;
@@ -144,46 +165,75 @@ protected:
 
     void SetUp() override
     {
-        // The old files: a first start's, the agreement accepted, written in another folder (so each names a path
-        // of its own).
+        // The old files: a start's from a prepared save that accepted the agreement and holds the experience of the
+        // last level (51 skill points to spend), written in another folder (so each names a path of its own).
+        const fs::path made = Work() / "made";
+        const std::string description = WriteFile("rich.json", R"({"agreement": true, "exp": 3000000})");
+        const pid_t savemake = Spawn(BLIGHTGATE_SAVEMAKE, {description, made.string()}, Work());
+        ASSERT_GT(savemake, 0);
+        ASSERT_EQ(Wait(savemake), 0) << ReadText(Work() / "out");
         m_old = Work() / "old";
         fs::create_directories(m_old);
-        const std::string agree = WriteScript(
-            "agree.json", R"({"endTime": 1, "events": [{"time": 0.5, "click": "Canvas/Agreement/Content/Confirm"}]})");
-        const pid_t pid = Start({"--data-dir", m_old.string(), "--scene", "Menu", "--input", agree}, m_old);
+        const pid_t pid = Start(
+            {"--data-dir", m_old.string(), "--data-from", made.string(), "--scene", "Menu", "--frames", "30"}, m_old);
         ASSERT_GT(pid, 0);
         ASSERT_EQ(Wait(pid), 0) << ReadText(m_old / "out");
         m_old /= "Data";
+        for (const char* file : SaveFiles)
+            ASSERT_TRUE(fs::exists(m_old / file)) << file;
     }
 
     testsupport::TempDir m_work;
     fs::path m_old;
 };
 
-// Each of the three files is rewritten by a run: the progress file by the save key pressed every other frame,
-// the settings by the menu's language list changed back and forth, the skills by the host's crash-test option. Kills
-// fall at random between the host's start and the end of its saving, 70 per file that stop a running host.
+// Each of the three files is rewritten over and over by the menu's own screens, tapped as a finger would: the
+// progress file by the dress panel's hair arrows (unlocked by its ad first), the settings by the language list
+// changed back and forth, the skills by every point of the last level spent on the skill screen. Kills fall at random
+// between the host's start and the end of its saving, 70 per file that stop a running host.
 TEST_F(CrashSafeSaves, AKillWhileSavingLeavesEachFileOldOrNewAndTheNextStartSetsNothingAside)
 {
-    std::string keys = R"({"endTime": 6, "events": [)";
-    for (int frame = 2; frame < 360; frame += 2)
-        keys +=
-            (frame > 2 ? ", " : "") + std::string(R"({"time": )") + std::to_string(frame / 60.0) + R"(, "key": "U"})";
-    keys += "]}";
-    // The list opens over the menu once the start-up check has let the agreement screen go.
-    std::string languages = R"({"endTime": 8, "events": [)";
-    for (int i = 0; i < 50; ++i)
+    // The start shows the store notice over the option pages.
+    const std::string close = R"({"time": 1.5, "click": "Canvas/StoreNotice/Close"})";
+    std::vector<std::pair<double, std::string>> hair, languages, skills;
+    for (int i = 0; i < 100; ++i)
+        hair.emplace_back(2.2 + i * 0.05,
+                          std::string("Canvas/OptionPage/Config/Dress/Hair/") + (i % 2 ? "Right" : "Left"));
+    // The list opens over the menu once the start-up check has let the agreement screen go; the last choice is
+    // English.
+    for (int i = 0; i < 51; ++i)
     {
-        const double t = 3 + i * 0.1;
-        languages += (i ? ", " : "") + std::string(R"({"time": )") + std::to_string(t) +
-                     R"(, "click": "Canvas/TopBar/Language"}, {"time": )" + std::to_string(t + 0.05) +
-                     R"(, "click": "Canvas/Options/Option )" + (i % 2 ? "0: 中文" : "1: English") + "\"}";
+        languages.emplace_back(3 + i * 0.1, "Canvas/TopBar/Language");
+        languages.emplace_back(3.05 + i * 0.1,
+                               std::string("Canvas/Options/Option ") + (i % 2 ? "0: 中文" : "1: English"));
     }
-    languages += "]}";
+    // 51 points over the eleven skills, five taps each; the last taps find none left.
+    for (int i = 0; i < 55; ++i)
+        skills.emplace_back(2.2 + i * 0.05, "Canvas/Skill/Content/Row" + std::to_string(i / 5) + "/Add");
+    const std::string unlock = close + R"(, {"time": 2.0, "click": "Canvas/OptionPage/Config/Unlock"}, )" +
+                               R"({"time": 2.1, "waitFor": {"shown": "Canvas/OptionPage/Config/Dress/Hair/Left"}, )" +
+                               R"("timeout": 5})";
+    const std::string openSkills = close + R"(, {"time": 2.0, "click": "Canvas/OptionPage/Config/Skill"})";
     const std::vector<SaveLoop> loops = {
-        {"savaData.dat", {"--scene", "Menu", "--input", WriteScript("keys.json", keys)}},
-        {"set.dat", {"--scene", "Menu", "--input", WriteScript("languages.json", languages)}},
-        {"skillData.dat", {"--scene", "Menu", "--frames", "300", "--save-each-frame", "skillData.dat"}},
+        {"savaData.dat",
+         {"--scene", "Menu", "--input", WriteFile("hair.json", Clicks(unlock, hair, 7.5))},
+         [](const Bytes& bytes)
+         { return SaveBinding().Read<SavaData>(bytes)->dress == 1 ? "" : std::string("the dress is still locked"); }},
+        {"set.dat",
+         {"--scene", "Menu", "--input", WriteFile("languages.json", Clicks("", languages, 8.5))},
+         [](const Bytes& bytes) {
+             return SaveBinding().Read<SetData>(bytes)->language == 1 ? "" : std::string("the language is not English");
+         }},
+        {"skillData.dat",
+         {"--scene", "Menu", "--input", WriteFile("skills.json", Clicks(openSkills, skills, 5.2))},
+         [](const Bytes& bytes)
+         {
+             const auto read = SaveBinding().Read<SkillData>(bytes);
+             int spent = 0;
+             for (std::int32_t SkillData::*field : UISkill::Fields())
+                 spent += (*read).*field;
+             return spent == 51 ? "" : std::to_string(spent) + " skill points spent, not 51";
+         }},
     };
     constexpr int KillsPerFile = 70;
 
@@ -209,7 +259,8 @@ TEST_F(CrashSafeSaves, AKillWhileSavingLeavesEachFileOldOrNewAndTheNextStartSets
             seconds = std::min(seconds, std::chrono::duration<double>(Clock::now() - started).count());
             const fs::path path = whole / "Data" / loop.file;
             ASSERT_NE(ReadBytes(path), old[loop.file]) << loop.file << " was not rewritten";
-            EXPECT_EQ(Judge(loop.file, ReadBytes(path), old[loop.file], path.string()), "");
+            ASSERT_EQ(Judge(loop.file, ReadBytes(path), old[loop.file], path.string()), "");
+            EXPECT_EQ(loop.outcome(ReadBytes(path)), "") << loop.file;
         }
 
         std::mutex lock;
@@ -238,11 +289,11 @@ TEST_F(CrashSafeSaves, AKillWhileSavingLeavesEachFileOldOrNewAndTheNextStartSets
                     if (!fs::exists(path))
                         found.push_back(std::string(file) + " is missing");
                     else if (const Bytes now = ReadBytes(path); now == old[file])
-                        ++kept;
+                        kept += file == std::string(loop.file);
                     else if (std::string why = Judge(file, now, old[file], path.string()); !why.empty())
                         found.push_back(why);
                     else
-                        ++replaced;
+                        replaced += file == std::string(loop.file);
                 }
                 // The next start reads all three and sets none aside.
                 const pid_t again = Start({"--data-dir", data.string(), "--scene", "Menu", "--frames", "5"}, data);
@@ -268,7 +319,9 @@ TEST_F(CrashSafeSaves, AKillWhileSavingLeavesEachFileOldOrNewAndTheNextStartSets
         for (const std::string& f : failures)
             ADD_FAILURE() << f;
         EXPECT_GE(killed.load(), KillsPerFile) << loop.file << ": a whole run takes " << seconds << " s";
-        std::printf("%s: %d kills of a running host in %d starts; the files found old %d times, new %d times\n",
+        // Kills that all fell before the first write would test nothing.
+        EXPECT_GE(replaced.load(), KillsPerFile / 7) << loop.file << " was found new after too few kills";
+        std::printf("%s: %d kills of a running host in %d starts; the file found old %d times, new %d times\n",
                     loop.file, killed.load(), std::min(next.load(), 3 * KillsPerFile), kept.load(), replaced.load());
     }
 }

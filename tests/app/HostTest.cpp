@@ -375,7 +375,7 @@ TEST_F(HostTest, BadOptionValuesAreRefused)
         {"--frames", "10x"},      {"--frames", "-5"},       {"--frames", ""},
         {"--seed", "-1"},         {"--seed", "1.5"},        {"--log", "nonsense"},
         {"--date", "2027-02-29"}, {"--date", "2027-1-4"},   {"--date", "2027-13-01"},
-        {"--date", "today"},      {"--date", "0000-01-01"}, {"--save-each-frame", "../set.dat"},
+        {"--date", "today"},      {"--date", "0000-01-01"},
     };
     for (const auto& [option, value] : cases)
     {
@@ -816,7 +816,7 @@ TEST_F(HostTest, TheArenaScriptPlaysTheWholeRoundAndTheDumpsShowItsOutcome)
     EXPECT_EQ(run.err, "") << Describe(run);
     const char* expected[] = {
         // The first gun's counter after its reload; the second gun fired 4 rounds after the switch.
-        "      Canvas/Weapon/Gun1/Count [865, 15, 80, 30] text=\"30\"\n",
+        "      Canvas/Weapon/Gun1/Count [865, 15, 80, 30] text=\"25\"\n",
         "      Canvas/Weapon/Gun2/Count [975, 15, 80, 30] text=\"26\"\n",
         // The fall from the step: 20 hit points.
         "    Canvas/HP/HPText [250, 1035, 100, 30] text=\"80\"\n",
@@ -847,7 +847,7 @@ TEST_F(HostTest, TheArenaScriptPlaysTheWholeRoundAndTheDumpsShowItsOutcome)
     early.insert(early.end(), {"--seconds", "23.4"});
     HostRun before = Run(early);
     ASSERT_EQ(before.status, 0) << Describe(before);
-    EXPECT_TRUE(Contains(before.out, "      Canvas/Weapon/Gun1/Count [865, 15, 80, 30] text=\"20\"\n"))
+    EXPECT_TRUE(Contains(before.out, "      Canvas/Weapon/Gun1/Count [865, 15, 80, 30] text=\"15\"\n"))
         << Describe(before);
 }
 
@@ -1035,7 +1035,7 @@ TEST_F(HostTest, TheDogSaveHoldsTheAgreementThePetAndALoadedGun)
     EXPECT_EQ(sava.dogAds->at(1), 0);
     auto gun = std::dynamic_pointer_cast<GunItem>(sava.gunItems->at(0));
     ASSERT_NE(gun, nullptr);
-    EXPECT_EQ(gun->key, "ump");
+    EXPECT_EQ(gun->key, "mp5");
     EXPECT_EQ(gun->cartridgeBullet, 30);
 }
 
@@ -1076,8 +1076,9 @@ int Filled(const BackpackItems& items)
     return n;
 }
 
-// From the run scene on a fresh data folder, whichever spawn the seed picks and whichever way it faces: one script
-// runs to the trade post, shoots the hut's sleeper, runs to the nearest evacuation point and holds it, and quits; the
+// From the run scene on a fresh data folder, whichever spawn the seed picks and whichever way it faces: both
+// scripts wear the starter gun and shoot a zombie dead; one runs to the trade post, shoots the hut's sleeper, runs
+// to the nearest evacuation point and holds it, and quits; the
 // other gives up, refuses the ad's offer and quits. Both end in the menu with the settlement saved, seed after seed.
 TEST_F(HostTest, RunScriptsSettleTheRunIntoTheProgressFileAndReturnToTheMenu)
 {

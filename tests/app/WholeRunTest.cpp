@@ -15,6 +15,7 @@
 #include "gameplay/data/ResourceData.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -58,7 +59,7 @@ std::string Quote(const std::string& arg)
 /// One shipped script as a user runs it: its first scene and the prepared folder and date it starts from.
 struct Script
 {
-    std::string file; ///< under assets/input
+    std::string file; ///< under assets/input, or a path of its own
     std::vector<std::string> options;
 };
 
@@ -360,7 +361,33 @@ struct Goal
 {
     std::size_t script; ///< in ShippedRuns
     std::function<void(const HostRun&, const SavaData&)> check;
+    /// What the run's dumps show at its game over, when the settlement leaves no trace of it: read from the same
+    /// play cut half a second after the game over shows (the script's events up to the wait for it).
+    std::function<void(const HostRun&)> atGameOver = {};
 };
+
+/// The script cut half a second after its game over shows, written as `into`: its events up to the first that waits
+/// for a panel of the game over.
+void WriteCutAtGameOver(const std::string& file, const fs::path& into)
+{
+    nlohmann::json script = nlohmann::json::parse(ReadFile(testsupport::AssetsDir() / "input" / file));
+    nlohmann::json kept = nlohmann::json::array();
+    for (const nlohmann::json& event : script["events"])
+    {
+        kept.push_back(event);
+        const nlohmann::json* wait = event.contains("waitFor") ? &event["waitFor"]
+                                     : event.contains("until") ? &event["until"]
+                                                               : nullptr;
+        if (wait && wait->is_object() && wait->value("shown", "").starts_with("Canvas/GameOver/"))
+        {
+            script["endTime"] = event["time"].get<double>() + 0.5;
+            break;
+        }
+    }
+    ASSERT_LT(kept.size(), script["events"].size()) << file << " waits for no game over panel";
+    script["events"] = kept;
+    std::ofstream(into) << script.dump();
+}
 
 std::size_t RunOf(const std::string& file)
 {
@@ -374,16 +401,21 @@ std::map<std::string, Goal> Goals()
 {
     static const SavaData fresh;
     std::map<std::string, Goal> goals;
-    // Evacuated: the settlement adds experience and keeps what the backpack holds; back in the menu.
+    // Evacuated with the starter gun worn: the settlement adds the experience of the kills (nothing was picked
+    // up) and keeps what the backpack holds; back in the menu.
     goals["evacuate.json"] = {RunOf("evacuate.json"), [](const HostRun& run, const SavaData& sava)
                               {
-                                  EXPECT_GE(sava.exp, 100);
+                                  EXPECT_GT(sava.exp, 0) << "a zombie killed";
+                                  EXPECT_EQ(Count(sava.gunItems, ItemType::Gun, "ump"), 1);
+                                  EXPECT_EQ(Count(sava.backpackItems, ItemType::Gun), 0) << "worn, not carried";
                                   EXPECT_EQ(sava.backpackCoin, fresh.backpackCoin);
                                   EXPECT_GT(Count(sava.backpackItems), 0);
                                   EXPECT_TRUE(run.out.find("--- world ---\nscene Menu\n") != std::string::npos);
                               }};
-    // Given up, the ad refused: the penalty empties the backpack, and the menu offers the gift.
-    goals["die.json"] = {RunOf("die.json"), [](const HostRun& run, const SavaData& sava)
+    // Given up, the ad refused: the penalty empties the backpack, and the menu offers the gift. At the game over
+    // the starter gun was in hand and the lose panel counted the experience of a kill, which the penalty forfeits.
+    goals["die.json"] = {RunOf("die.json"),
+                         [](const HostRun& run, const SavaData& sava)
                          {
                              EXPECT_EQ(sava.exp, 0);
                              EXPECT_EQ(sava.backpackCoin, 0);
@@ -391,6 +423,17 @@ std::map<std::string, Goal> Goals()
                              EXPECT_EQ(sava.stachCoin, fresh.stachCoin);
                              EXPECT_TRUE(run.out.find("\nCanvas/Gift active=true") != std::string::npos)
                                  << "the gift is offered";
+                         },
+                         [](const HostRun& run)
+                         {
+                             EXPECT_TRUE(run.out.find("\nPlayer/LookDir/Hand/ump active=true ") != std::string::npos)
+                                 << "the ump in hand";
+                             std::smatch lose;
+                             ASSERT_TRUE(std::regex_search(run.out, lose,
+                                                           std::regex("\n *Canvas/GameOver/Lose/Text1 \\[[^\\]]*\\] "
+                                                                      "text=\"[^\"]*:([0-9]+)\"")))
+                                 << Describe(run);
+                             EXPECT_GT(std::stoi(lose[1]), 0) << "a zombie killed";
                          }};
     // Given up from a run the menu started, the penalty's ad watched: the backpack is kept and no gift offered.
     goals["penalty.json"] = {RunOf("penalty.json"), [](const HostRun& run, const SavaData& sava)
@@ -463,20 +506,46 @@ void WholeRunTest::CheckAtEverySeed(const std::vector<std::string>& scripts)
     std::vector<Goal> goals;
     for (const std::string& file : scripts)
         goals.push_back(Goals().at(file));
-    std::vector<HostRun> runs(goals.size() * 20);
+    // Each goal's script, and then the cut at its game over of those that need one.
+    std::vector<Script> played;
+    for (const Goal& goal : goals)
+        played.push_back(ShippedRuns()[goal.script]);
+    for (const Goal& goal : goals)
+        if (goal.atGameOver)
+        {
+            Script cut = ShippedRuns()[goal.script];
+            const fs::path file = Work() / ("gameover-" + cut.file);
+            WriteCutAtGameOver(cut.file, file);
+            cut.file = file.string();
+            played.push_back(cut);
+        }
+    std::vector<HostRun> runs(played.size() * 20);
     InParallel(runs.size(),
                [&](std::size_t i)
                {
-                   runs[i] = Run("seed" + std::to_string(i), ShippedRuns()[goals[i / 20].script],
-                                 {"--seed", std::to_string(i % 20 + 1), "--log", "warning", "--dump-world"});
+                   runs[i] =
+                       Run("seed" + std::to_string(i), played[i / 20],
+                           {"--seed", std::to_string(i % 20 + 1), "--log", "warning", "--dump-world", "--dump-ui"});
                });
-    for (std::size_t i = 0; i < runs.size(); ++i)
+    std::size_t cuts = goals.size();
+    for (std::size_t g = 0; g < goals.size(); ++g)
     {
-        const Goal& goal = goals[i / 20];
-        SCOPED_TRACE(ShippedRuns()[goal.script].file + " at seed " + std::to_string(i % 20 + 1));
-        EXPECT_EQ(runs[i].status, 0) << Describe(runs[i]);
-        if (runs[i].status == 0)
-            goal.check(runs[i], ReadProgress(runs[i].data));
+        const Goal& goal = goals[g];
+        const std::size_t cut = goal.atGameOver ? cuts++ : 0;
+        for (int seed = 1; seed <= 20; ++seed)
+        {
+            SCOPED_TRACE(ShippedRuns()[goal.script].file + " at seed " + std::to_string(seed));
+            const HostRun& run = runs[g * 20 + static_cast<std::size_t>(seed - 1)];
+            EXPECT_EQ(run.status, 0) << Describe(run);
+            if (run.status == 0)
+                goal.check(run, ReadProgress(run.data));
+            if (!goal.atGameOver)
+                continue;
+            const HostRun& atGameOver = runs[cut * 20 + static_cast<std::size_t>(seed - 1)];
+            EXPECT_EQ(atGameOver.status, 0) << "cut at the game over: " << Describe(atGameOver);
+            if (atGameOver.status == 0)
+                goal.atGameOver(atGameOver);
+        }
     }
 }
 

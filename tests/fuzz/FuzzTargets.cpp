@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunOnce.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputScript.h"
@@ -249,32 +250,32 @@ const Target* Find(const std::string& name)
 
 void Setup()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    const fs::path root = fs::temp_directory_path() / ("blightgate-fuzz-" + std::to_string(::getpid()));
-    g_assets = root / "assets";
-    g_scratch = root / "scratch";
-    fs::remove_all(root);
-    fs::create_directories(g_scratch);
-    fs::copy(SourceTree() / "assets", g_assets, fs::copy_options::recursive);
-    std::atexit([] { fs::remove_all(g_assets.parent_path()); });
+    engine::RunOnce(
+        []
+        {
+            const fs::path root = fs::temp_directory_path() / ("blightgate-fuzz-" + std::to_string(::getpid()));
+            g_assets = root / "assets";
+            g_scratch = root / "scratch";
+            fs::remove_all(root);
+            fs::create_directories(g_scratch);
+            fs::copy(SourceTree() / "assets", g_assets, fs::copy_options::recursive);
+            std::atexit([] { fs::remove_all(g_assets.parent_path()); });
 
-    engine::RegisterEngineTypes();
-    RegisterGameTypes();
-    engine::Log::SetConsole(false);
-    engine::EngineConfig config;
-    config.assetsPath = g_assets.string();
-    config.persistentPath = (root / "data").string();
-    engine::Engine::Boot(config);
-    engine::SceneManager::CreateEmpty("Fuzz");
-    World::RuntimeInitializeInitialize();
-    ResourceData::Instance()->Init();
-    static SavaData firstRun;
-    firstRun.Init();
-    g_firstRun = &firstRun;
-    engine::Log::ClearRecent();
+            engine::RegisterEngineTypes();
+            RegisterGameTypes();
+            engine::Log::SetConsole(false);
+            engine::EngineConfig config;
+            config.assetsPath = g_assets.string();
+            config.persistentPath = (root / "data").string();
+            engine::Engine::Boot(config);
+            engine::SceneManager::CreateEmpty("Fuzz");
+            World::RuntimeInitializeInitialize();
+            ResourceData::Instance()->Init();
+            static SavaData firstRun;
+            firstRun.Init();
+            g_firstRun = &firstRun;
+            engine::Log::ClearRecent();
+        });
 }
 
 bool RunOne(const Target& target, std::span<const std::uint8_t> bytes)

@@ -1,7 +1,7 @@
 #pragma once
 
-// Boots the engine on the real assets and loads the scene "Arena" with a prepared progress record: two guns, each
-// fitted with a magazine, and ammunition of each gun's kind. Tests drive frames and touches.
+// Boots the engine on the real assets and loads the scene "Arena" with a prepared progress record: two loaded guns
+// and ammunition of each gun's kind. Tests drive frames and touches.
 
 #include "gameplay/GameBoot.h"
 
@@ -56,13 +56,15 @@ public:
     }
     ArenaHarness() : ArenaHarness([](SavaData& sava) { Standard(sava); }) {}
 
-    /// The ump (9 mm) in slot 0 with 30 rounds and the ak (7.62 mm) in slot 1 with 30, 60 of 9 mm and 60 of
-    /// 7.62 mm in the backpack; no other items.
+    /// The ump (9 mm, which takes no magazine) in slot 0 with 25 rounds and the ak (7.62 mm) in slot 1 with 30 in a
+    /// 30-round magazine, 60 of 9 mm and 60 of 7.62 mm in the backpack; no other items.
     static void Standard(SavaData& sava)
     {
         for (auto& entry : *sava.backpackItems)
             entry = nullptr;
-        (*sava.gunItems)[0] = GunWithMagazine("ump", "Magazine30", 30);
+        auto ump = UIBackpack::ExcelToItem<GunItem>(ResourceData::Instance()->gunDataDic->At("ump"));
+        ump->cartridgeBullet = 25;
+        (*sava.gunItems)[0] = ump;
         (*sava.gunItems)[1] = GunWithMagazine("ak", "Magazine30", 30);
         (*sava.backpackItems)[0] = Rounds("Bullet9", 60);
         (*sava.backpackItems)[1] = Rounds("Bullet762", 60);

@@ -557,7 +557,7 @@ engine::InputScript::Drive FireAt(const std::string& name, bool first, bool chos
     const engine::Transform* eye = camera->GetTransform();
     if (first)
         target = nullptr;
-    if (target.Get() && !Alive(target.Get()))
+    if (target.Get() && target->hp <= 0)
     {
         Lift(finger, kFireFinger);
         target = nullptr;
@@ -565,7 +565,10 @@ engine::InputScript::Drive FireAt(const std::string& name, bool first, bool chos
         done.done = true;
         return done;
     }
-    if (!chosen && (!target.Get() || !InSight(eye->Position(), *target.Get(), player->AimMask())))
+    // One taken out of play alive (streamed away, or back in its pool) is no kill: the thumb looks for another.
+    if (target.Get() && !target->GetSceneObject()->ActiveInTree())
+        target = nullptr;
+    if (!target.Get() || (!chosen && !InSight(eye->Position(), *target.Get(), player->AimMask())))
         target = PickTarget(name, *player, eye->Position());
     if (!target.Get())
     {

@@ -1,6 +1,7 @@
 #include "ui/menus/RegisterMenuScreens.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/RunOnce.h"
 #include "engine/core/TypeRegistry.h"
 #include "ui/menus/UIAchievement.h"
 #include "ui/menus/UIAgreement.h"
@@ -16,27 +17,27 @@
 
 void RegisterMenuScreens()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    using engine::TypeRegistry;
-    TypeRegistry::Register<UIMenu>();
-    TypeRegistry::Register<UIOptionPage>();
-    TypeRegistry::Register<UIConfig>();
-    TypeRegistry::Register<UIPlay>();
-    TypeRegistry::Register<UIAchievement>();
-    TypeRegistry::Register<UILoad>();
-    TypeRegistry::Register<UIAgreement>();
-    TypeRegistry::Register<UIPrivacy>();
-    TypeRegistry::Register<UIGift>();
-    TypeRegistry::Register<UISkill>();
-    TypeRegistry::Register<UIPet>();
-    // Each boot is a process of its own: the notice and the agreement's start-up come once per boot.
-    engine::Engine::AddResetHandler(
+    engine::RunOnce(
         []
         {
-            UIMenu::_showInfo = false;
-            UIAgreement::_init = false;
+            using engine::TypeRegistry;
+            TypeRegistry::Register<UIMenu>();
+            TypeRegistry::Register<UIOptionPage>();
+            TypeRegistry::Register<UIConfig>();
+            TypeRegistry::Register<UIPlay>();
+            TypeRegistry::Register<UIAchievement>();
+            TypeRegistry::Register<UILoad>();
+            TypeRegistry::Register<UIAgreement>();
+            TypeRegistry::Register<UIPrivacy>();
+            TypeRegistry::Register<UIGift>();
+            TypeRegistry::Register<UISkill>();
+            TypeRegistry::Register<UIPet>();
+            // Each boot is a process of its own: the notice and the agreement's start-up come once per boot.
+            engine::Engine::AddResetHandler(
+                []
+                {
+                    UIMenu::_showInfo = false;
+                    UIAgreement::_init = false;
+                });
         });
 }

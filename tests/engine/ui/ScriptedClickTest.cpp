@@ -5,6 +5,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClipRect.h"
+#include "engine/ui/UIEvents.h"
 
 #include <string>
 
@@ -99,4 +100,32 @@ TEST_F(ScriptedClick, a_click_and_a_touch_aim_at_the_middle_of_the_visible_part)
     EXPECT_EQ(Input::TouchAt(0).position, (Vector2{1865, 540})) << "the drag starts at the visible middle";
     EXPECT_EQ(Play(R"({"time": 0.25, "touch": {"from": "Canvas/Gone"}})"),
               "clicks.json: events[0]: cannot touch \"Canvas/Gone\": no such UI object\n");
+}
+
+// A drag by paths, as a finger moves an item onto a slot: it lets go over the middle of what shows of its target, and
+// a target no finger could reach keeps the finger off the screen.
+TEST_F(ScriptedClick, a_drag_by_paths_lets_go_over_the_visible_middle_of_its_target)
+{
+    Target("Edge", nullptr, {1000, 0}, {300, 100});
+    SceneObject* viewport = Box("Viewport", nullptr, {0, -300}, {200, 100});
+    viewport->AddComponent<ClipRect>();
+    Target("Half", viewport, {0, 50}); // 240..290 of it shows
+    Target("Under", nullptr, {-500, 0});
+    Box("Cover", nullptr, {-500, 0}, {400, 300});
+
+    // Stepped to the frame the drag reaches its end.
+    EXPECT_EQ(Play(R"({"time": 0.25, "touch": {"from": "Canvas/Edge", "to": "Canvas/Viewport/Half", "duration": 0.5}})",
+                   0.76f),
+              "");
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::TouchAt(0).position, (Vector2{960, 265}));
+    EXPECT_EQ(UIEvents::ObjectAt(Input::TouchAt(0).position)->Name(), "Half");
+    harness.Simulate(0.25f);
+    EXPECT_EQ(Input::TouchCount(), 0) << "lifted there";
+
+    EXPECT_EQ(Play(R"({"time": 0.25, "touch": {"from": "Canvas/Edge", "to": "Canvas/Under", "duration": 0.5}})"),
+              "clicks.json: events[0]: cannot drag to \"Canvas/Under\": it is covered by \"Canvas/Cover\" at (460, "
+              "540)\n");
+    EXPECT_EQ(Input::TouchCount(), 0) << "no finger landed";
+    EXPECT_EQ(clicked, "");
 }

@@ -51,7 +51,7 @@ TEST(ArenaPlayer, starts_unarmed_with_both_saved_guns_holstered_and_no_error)
     ASSERT_TRUE(p.gun2Weapon);
     EXPECT_FALSE(p.curWeapon);
     EXPECT_EQ(p.hp, 100);
-    EXPECT_EQ(p.gun1Weapon->fillBullet, 30);
+    EXPECT_EQ(p.gun1Weapon->fillBullet, 25); // the ump's own capacity: it takes no magazine
     EXPECT_EQ(p.gun1Weapon->GetSurpluBullet(), 60);
     EXPECT_EQ(p.gun2Weapon->GetSurpluBullet(), 60);
     EXPECT_EQ(ArenaHarness::Errors(), 0);
@@ -165,7 +165,7 @@ TEST(ArenaPlayer, slot_button_takes_the_gun_and_a_second_press_puts_it_away)
     ASSERT_EQ(p.curWeapon.Get(), p.gun1Weapon.Get());
     EXPECT_TRUE(p.gun1Weapon->_canFire);
     EXPECT_EQ(p.gun1Weapon->GetTransform()->Parent(), p.transCurWeapon.Get());
-    EXPECT_EQ(UIWeapon::Instance()->txtMainGunBullet->GetText(), "30");
+    EXPECT_EQ(UIWeapon::Instance()->txtMainGunBullet->GetText(), "25");
     p.SetGun1();
     arena.Seconds(1.5f);
     EXPECT_FALSE(p.curWeapon);

@@ -87,9 +87,9 @@ TEST(ArenaGun, a_reload_fills_the_magazine_from_the_backpack_and_discards_what_w
     EXPECT_TRUE(gun.isFilling);
     arena.Seconds(2.1f);
     EXPECT_FALSE(gun.isFilling);
-    EXPECT_EQ(gun.gunItem->cartridgeBullet, 30);
-    EXPECT_EQ(Stack(0)->curNum, 30);
-    EXPECT_EQ(UIWeapon::Instance()->txtMainGunBullet->GetText(), "30");
+    EXPECT_EQ(gun.gunItem->cartridgeBullet, 25); // the ump's capacity
+    EXPECT_EQ(Stack(0)->curNum, 35);
+    EXPECT_EQ(UIWeapon::Instance()->txtMainGunBullet->GetText(), "25");
 }
 
 TEST(ArenaGun, rounds_gone_from_the_backpack_since_equipping_are_not_loaded)
@@ -132,7 +132,7 @@ TEST(ArenaGun, another_owner_taking_the_progress_bar_ends_the_reload)
     // The gun can reload again.
     gun.Filling();
     arena.Seconds(2.1f);
-    EXPECT_EQ(gun.gunItem->cartridgeBullet, 30);
+    EXPECT_EQ(gun.gunItem->cartridgeBullet, gun.fillBullet);
 }
 
 TEST(ArenaGun, a_flying_bullet_hurts_by_hit_zone_and_goes_back_to_its_pool)

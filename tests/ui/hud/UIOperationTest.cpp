@@ -156,6 +156,7 @@ TEST_F(TouchControls, a_held_fire_button_fires_each_interval_and_its_release_sto
     arena.Seconds(1.5f);
     Gun& gun = *p.curWeapon.Get();
     ASSERT_TRUE(gun._canFire);
+    const int loaded = gun.gunItem->cartridgeBullet;
     const engine::Vector2 fire = ArenaHarness::ScreenCentre("Canvas/Operation/RightFire");
     engine::Input::BeginTouch(FireFinger, fire);
     arena.Frame();
@@ -164,7 +165,7 @@ TEST_F(TouchControls, a_held_fire_button_fires_each_interval_and_its_release_sto
     EXPECT_EQ(p.playerRotaComponent->_touchID, -1) << "a touch on a fire button does not steer the look";
     arena.Seconds(0.5f);
     // 0.1 s per shot over half a second of holding.
-    EXPECT_NEAR(30 - gun.gunItem->cartridgeBullet, 5, 1);
+    EXPECT_NEAR(loaded - gun.gunItem->cartridgeBullet, 5, 1);
     engine::Input::EndTouch(FireFinger);
     arena.Frame();
     EXPECT_FALSE(gun.isFire);

@@ -137,3 +137,44 @@ TEST_F(Equip, only_a_gun_goes_into_a_gun_slot)
     EXPECT_EQ(h.Slot(0, 0), rounds);
     EXPECT_EQ(h.Slot(1, 0), worn);
 }
+
+// A first run's kit holds the ump and its rounds but no magazine: the gun it gives must fire as it is.
+TEST(StarterGun, worn_from_the_backpack_it_shows_no_magazine_slot_and_reloads_and_fires_without_one)
+{
+    BackpackHarness h(
+        [](SavaData& sava)
+        {
+            BackpackHarness::Empty(sava);
+            for (auto& gun : *sava.gunItems)
+                gun = nullptr;
+            (*sava.backpackItems)[0] =
+                UIBackpack::ExcelToItem<GunItem>(ResourceData::Instance()->gunDataDic->At("ump"));
+            (*sava.backpackItems)[1] = gameplaytest::Rounds("Bullet9", 60);
+        });
+    engine::Transform* box = h.backpack->equipmentParent->Child(0);
+    h.Drag(BackpackHarness::Centre(h.BackpackIcon(0)),
+           BackpackHarness::Centre(box->Child(0)->GetSceneObject()->Child(0)));
+    Player& p = BackpackHarness::player();
+    ASSERT_NE(p.gun1Weapon.Get(), nullptr);
+    for (std::size_t slot = 1; slot <= 4; ++slot)
+        EXPECT_EQ(box->Child(slot)->GetSceneObject()->OwnActive(), slot != 2) << "module slot " << slot;
+    h.backpack->EntityDisable();
+    p.SetGun1();
+    h.Seconds(1.5f);
+    Gun& gun = *p.gun1Weapon.Get();
+    ASSERT_EQ(p.curWeapon.Get(), &gun);
+    gun.FireStart(); // an empty magazine: the press reloads
+    EXPECT_EQ(h.Toast(), "");
+    EXPECT_TRUE(gun.isFilling);
+    h.Seconds(gun.fillTime + 0.5f);
+    EXPECT_EQ(gun.gunItem->cartridgeBullet, gun.fillBullet);
+    gun.FireStart();
+    for (int i = 0; i < 10; ++i)
+    {
+        gun.Fire();
+        h.Frame();
+    }
+    gun.FireStop();
+    EXPECT_LT(gun.gunItem->cartridgeBullet, gun.fillBullet);
+    EXPECT_EQ(BackpackHarness::Errors(), 0);
+}
