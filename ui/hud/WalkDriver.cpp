@@ -844,9 +844,11 @@ engine::InputScript::Drive DriveScriptStep(const engine::InputScript::Step& step
             next = corner;
             break;
         }
+    // The run button is tapped once the thumb is on the joystick and dragging.
+    const bool dragging = Finger().down;
     if (const engine::InputScript::Drive pushed = PushJoystick(*player, next - from); !pushed.refusal.empty())
         return pushed;
-    if (Finger().down)
+    if (dragging)
         if (UIOperation* controls = UIOperation::Instance())
             TapRunWhenFar(*player, *controls, path.Length());
     return {};
