@@ -67,6 +67,6 @@ void RegisterUiScreens()
             TypeRegistry::Register<UIDeploy>();
             TypeRegistry::Register<Battle>();
             RegisterMenuScreens();
-            engine::InputScript::SetDriver(&DriveScriptStep);
+            engine::InputScript::SetDriver([](const engine::InputScript::Step& step) { return DriveScriptStep(step); });
         });
 }

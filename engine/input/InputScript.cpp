@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -42,18 +43,28 @@ struct ActionSpec
 {
     const char* name;
     Action action;
-    const char* extra;
-    const char* other = nullptr;
-    const char* third = nullptr;
+    std::array<const char*, 6> others{};
+
+    bool Allows(const std::string& member) const
+    {
+        return std::any_of(others.begin(), others.end(), [&](const char* o) { return o && member == o; });
+    }
 };
 constexpr ActionSpec Actions[] = {
-    {"key", Action::Key, nullptr},           {"keyDown", Action::KeyDown, nullptr},
-    {"keyUp", Action::KeyUp, nullptr},       {"touch", Action::Touch, nullptr},
-    {"click", Action::Click, "finger"},      {"mouseDown", Action::MouseDown, nullptr},
-    {"mouseUp", Action::MouseUp, nullptr},   {"mouse", Action::Mouse, nullptr},
-    {"scroll", Action::Scroll, nullptr},     {"axis", Action::Axis, "value"},
-    {"waitFor", Action::WaitFor, "timeout"}, {"walkTo", Action::WalkTo, "timeout", "within", "nearest"},
-    {"turnTo", Action::TurnTo, "timeout"},   {"fire", Action::Fire, "timeout", "until"},
+    {"key", Action::Key},
+    {"keyDown", Action::KeyDown},
+    {"keyUp", Action::KeyUp},
+    {"touch", Action::Touch},
+    {"click", Action::Click, {"finger"}},
+    {"mouseDown", Action::MouseDown},
+    {"mouseUp", Action::MouseUp},
+    {"mouse", Action::Mouse},
+    {"scroll", Action::Scroll},
+    {"axis", Action::Axis, {"value"}},
+    {"waitFor", Action::WaitFor, {"timeout"}},
+    {"walkTo", Action::WalkTo, {"timeout", "within", "nearest", "in", "except", "fight"}},
+    {"turnTo", Action::TurnTo, {"timeout", "in", "except"}},
+    {"fire", Action::Fire, {"timeout", "until"}},
 };
 
 struct ScriptEvent
@@ -77,6 +88,9 @@ struct ScriptEvent
     double timeout = 0;
     float within = 1;     // walkTo
     bool nearest = false; // walkTo: to the nearest of the object's children
+    std::string in;       // walkTo, turnTo: the target is the nearest object of that name or kind under this path
+    std::vector<std::string> except; // with "in": objects under it whose matches do not count
+    std::string fight;               // walkTo: stops to shoot the live objects of that name that come in sight
     // fire: until the target it shot at is dead (no "until"), or until a UI path or a text shows.
     bool untilUi = false;
     bool untilText = false;
@@ -218,8 +232,7 @@ ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t ind
     e.action = spec.action;
     const char* actionName = spec.name;
     for (const auto& [name, value] : ev.items())
-        if (name != "time" && name != spec.name && !(spec.extra && name == spec.extra) &&
-            !(spec.other && name == spec.other) && !(spec.third && name == spec.third))
+        if (name != "time" && name != spec.name && !spec.Allows(name))
             r.Fail("unknown member \"" + name + "\"");
     const json& v = ev[actionName];
     switch (e.action)
@@ -272,10 +285,27 @@ ScriptEvent ReadEvent(const json& ev, const std::string& source, std::size_t ind
             r.Fail("\"timeout\" must be above 0");
         if (ev.contains("within"))
             e.within = r.Float(r.Number(ev["within"], "within"), "within");
+        if (ev.contains("in"))
+            e.in = r.String(ev["in"], "in");
+        if (ev.contains("except"))
+        {
+            if (e.in.empty())
+                r.Fail("\"except\" needs \"in\"");
+            const json& x = ev["except"];
+            if (x.is_array())
+                for (const json& path : x)
+                    e.except.push_back(r.String(path, "except"));
+            else
+                e.except.push_back(r.String(x, "except"));
+        }
+        if (ev.contains("fight"))
+            e.fight = r.String(ev["fight"], "fight");
         if (ev.contains("nearest"))
         {
             if (!ev["nearest"].is_boolean())
                 r.Fail("\"nearest\" must be true or false");
+            if (!e.in.empty())
+                r.Fail("\"nearest\" and \"in\" do not go together: \"in\" already goes for the nearest");
             e.nearest = ev["nearest"].get<bool>();
         }
         if (ev.contains("until"))
@@ -460,12 +490,17 @@ struct InputScript::Impl
         return e.action == Action::TurnTo ? "turnTo" : "fire";
     }
 
+    static InputScript::Drive Drive(const ScriptEvent& e, bool first, bool stop)
+    {
+        return P().driver({StepName(e), e.text, e.in, e.except, e.fight, e.within, first, stop});
+    }
+
     std::string Goal(const ScriptEvent& e) const
     {
         if (e.action == Action::WalkTo && e.nearest)
             return "walkTo the nearest of \"" + e.text + "\"";
         if (e.action != Action::WaitFor)
-            return std::string(StepName(e)) + " \"" + e.text + "\"";
+            return std::string(StepName(e)) + " \"" + e.text + "\"" + (e.in.empty() ? "" : " in \"" + e.in + "\"");
         return std::string(e.waitForText ? "the text \"" : "\"") + e.text + "\" to show";
     }
 
@@ -495,14 +530,13 @@ struct InputScript::Impl
             refusal = "no driver of goal-directed steps is installed";
             return false;
         }
-        const char* step = StepName(e);
         // Firing until the screen shows something goes from target to target until it does.
         if (e.untilUi && P().shown && P().shown(e.untilText, e.until))
         {
-            P().driver(step, e.text, e.within, false, true);
+            Drive(e, false, true);
             return true;
         }
-        InputScript::Drive d = P().driver(step, e.text, e.within, !begun, false);
+        InputScript::Drive d = Drive(e, !begun, false);
         begun = true;
         refusal = d.refusal;
         if (d.done && e.untilUi && refusal.empty())
@@ -511,7 +545,7 @@ struct InputScript::Impl
             return false;
         }
         if (d.done || !refusal.empty())
-            P().driver(step, e.text, e.within, false, true);
+            Drive(e, false, true);
         return d.done;
     }
 
@@ -540,7 +574,7 @@ struct InputScript::Impl
         {
             Log::Error(Where(*waiting) + ": " + Goal(*waiting) + ": " + Missed(*waiting) + " within " +
                        Seconds(waiting->timeout));
-            P().driver(StepName(*waiting), waiting->text, waiting->within, false, true);
+            Drive(*waiting, false, true);
         }
         waiting = nullptr;
         next = events.size();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine
 {
@@ -52,8 +53,13 @@ namespace engine
 /// `{"time": 4, "fire": "Zombie", "timeout": 20}` holds a fire button and drags it, as a thumb aims while firing, at
 /// the nearest live object of that name in sight until it is killed (`"until": "dead"`, the default; one that leaves
 /// play alive is no kill), and with `"until": {"shown": "Canvas/..."}` (or `{"text": "..."}`) goes on from target to
-/// target until that shows, resting while none is in sight. Past its timeout, or when no finger could do it (no such
-/// object, no way there, the object covered), it fails the run naming the step and why, like a wait.
+/// target until that shows, resting while none is in sight. A walk or turn with `"in": "Map/Houses"` (and
+/// `"except"`, a path or a list of paths under it left out) goes for the nearest object under that parent whose name
+/// is the target or that has a component of that class; while none is shown a walk heads for the nearest of the
+/// parent's children not yet searched (one shown with nothing of the kind under it is searched). A walk with
+/// `"fight": "Zombie"` stops to shoot each live one in sight that comes at the player, the nearest first (turning to
+/// one that bites unseen, from behind a wall). Past its timeout, or when no finger could do it (no such object, no
+/// way there, the object covered), it fails the run naming the step and why, like a wait.
 /// "endTime" (optional) is how long the run the script drives lasts, in seconds of the same clock. No event may come
 /// after it, and a touch must end before it: the lift comes in the frame after the touch's end.
 class InputScript
@@ -76,12 +82,24 @@ public:
         /// Set when no finger could go on (the reason, e.g. "no way to \"Merchant\" on the navigation mesh").
         std::string refusal;
     };
-    /// Plays one frame of a goal-directed step with the game's own controls: `step` is its kind ("walkTo",
-    /// "walkToNearest", "turnTo", "fire", which is done when the target it picked is dead), `target` the scene object
-    /// it goes for, `within` how near counts as there. `first` is true in the step's first frame, and `stop` in a last
-    /// call that only lifts its fingers (after its end or its timeout).
-    using Driver =
-        std::function<Drive(const std::string& step, const std::string& target, float within, bool first, bool stop)>;
+    /// One frame of a goal-directed step, as the driver is asked to play it.
+    struct Step
+    {
+        /// "walkTo", "walkToNearest" (to the nearest of the target's children), "turnTo" or "fire" (done when the
+        /// target it picked is dead)
+        std::string kind;
+        std::string target; ///< the scene object it goes for, by name or path
+        /// When set, the path of an object: the target is the nearest object under it whose name is `target` or
+        /// that has a component of the class `target`.
+        std::string in;
+        std::vector<std::string> except; ///< with `in`: paths of objects under it whose matches do not count
+        std::string fight;  ///< walkTo: stops to shoot each live object of that name in sight until it is dead
+        float within = 1;   ///< how near counts as there
+        bool first = false; ///< the step's first frame
+        bool stop = false;  ///< a last call that only lifts its fingers (after its end or its timeout)
+    };
+    /// Plays one frame of a goal-directed step with the game's own controls.
+    using Driver = std::function<Drive(const Step& step)>;
 
     /// Reads a script file. FileNotFoundError when it cannot be read; FormatError naming the file (and the event
     /// index, "events[3]") when it is malformed.

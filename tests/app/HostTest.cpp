@@ -232,6 +232,46 @@ TEST_F(HostTest, AWalkStepTakesThePlayerToAPlaceByTheJoystickAndFailsNamingAnImp
         << Describe(run);
 }
 
+// A walk with "in" goes for the nearest object under a parent whose name or class is the target: here the nearest
+// evacuation point, each a bare transform. One whose parent, or a place it leaves out, is missing fails naming it.
+TEST_F(HostTest, AWalkToTheNearestOfAKindUnderAParentEndsAtTheNearestAndFailsNamingAMissingParent)
+{
+    const std::string walk = Write("nearest.json", R"({"endTime": 2, "events": [
+        {"time": 1, "walkTo": "Transform", "in": "Evacuate", "within": 0.5, "timeout": 300}]})");
+    for (const char* seed : {"1", "2"})
+    {
+        HostRun run = Run({"--scene", "Game", "--seed", seed, "--input", walk, "--dump-world", "--log", "warning"});
+        ASSERT_EQ(run.status, 0) << seed << "\n" << Describe(run);
+        const auto player = DumpedPosition(run.out, "Player");
+        ASSERT_TRUE(player) << Describe(run);
+        float nearest = 1e9f;
+        for (int i = 0;; ++i)
+        {
+            const auto point = DumpedPosition(run.out, "Evacuate/Point" + std::to_string(i));
+            if (!point)
+                break;
+            nearest = std::min(nearest, std::hypot(player->x - point->x, player->z - point->z));
+        }
+        EXPECT_LE(nearest, 0.5f) << seed << "\n" << Describe(run);
+        fs::remove_all(Work() / "data");
+    }
+    const std::string missing = Write("missing.json", R"({"endTime": 2, "events": [
+        {"time": 0.5, "walkTo": "WorldItem", "in": "Map/Nowhere", "timeout": 30}]})");
+    HostRun run = Run({"--scene", "Game", "--input", missing, "--log", "warning"});
+    EXPECT_EQ(run.status, 1) << Describe(run);
+    EXPECT_TRUE(Contains(run.err, missing + ": events[0]: walkTo \"WorldItem\" in \"Map/Nowhere\": no scene object at "
+                                            "\"Map/Nowhere\""))
+        << Describe(run);
+    fs::remove_all(Work() / "data");
+    const std::string left = Write("left.json", R"({"endTime": 2, "events": [
+        {"time": 0.5, "turnTo": "WorldItem", "in": "Map/Houses", "except": "Map/Houses/Shed", "timeout": 30}]})");
+    run = Run({"--scene", "Game", "--input", left, "--log", "warning"});
+    EXPECT_EQ(run.status, 1) << Describe(run);
+    EXPECT_TRUE(Contains(run.err, "turnTo \"WorldItem\" in \"Map/Houses\": no scene object at \"Map/Houses/Shed\" to "
+                                  "leave out"))
+        << Describe(run);
+}
+
 // The menu's error panel opens on an error (a click on nothing) and its Back button closes it; the error fails the run.
 TEST_F(HostTest, TheMenuErrorPanelOpensOnAnErrorAndBackClosesIt)
 {
@@ -550,8 +590,11 @@ TEST_F(HostTest, TenRunsOfAScriptWithOneSeedAreTheSameToTheByte)
         for (int run = 1; run <= 10; ++run)
         {
             fs::remove_all(data);
-            HostRun host = Run({"--data-dir", data.string(), "--scene", scene, "--seed", "1", "--input",
-                                (testsupport::AssetsDir() / "input" / script).string(), "--dump-ui", "--dump-world"});
+            std::vector<std::string> args = {
+                "--data-dir", data.string(), "--scene", scene,
+                "--seed",     "1",           "--input", (testsupport::AssetsDir() / "input" / script).string(),
+                "--dump-ui",  "--dump-world"};
+            HostRun host = Run(args);
             ASSERT_EQ(host.status, 0) << script << "\n" << Describe(host);
             const std::string all = "--- stdout\n" + host.out + "--- stderr\n" + host.err + FilesBelow(data);
             if (run == 1)
@@ -1071,25 +1114,60 @@ int CountOf(const BackpackItems& items, ItemType type, const std::string& key = 
     return n;
 }
 
-// From the run scene on a fresh data folder, seed after seed: the player runs from the spawn to the trade post's crate
-// on the counter and turns to it, opens it, takes its two finds, wears the starter gun and fits the starter module,
-// steps along the counter to a stall of the map store, sells one find and buys bandages, and saves with the save key;
-// the progress file holds all of it.
-TEST_F(HostTest, TheLootScriptTradesAtTheLandingSiteAndTheProgressFileHoldsItsItemsAndCoins)
+/// The keys of the items the house template's item places may hold.
+std::vector<std::string> HouseItemKeys()
 {
+    std::ifstream in(testsupport::AssetsDir() / "resources/House/House.json");
+    const nlohmann::json house = nlohmann::json::parse(in);
+    std::vector<std::string> keys;
+    for (const auto& component : house["objects"][0]["components"])
+        if (component["type"] == "House")
+            for (const auto& info : component["itemInfos"])
+                keys.push_back(info["key"]);
+    return keys;
+}
+
+/// The house building (a house of the map with walls) whose middle lies within `reach` of the dumped player both
+/// ways (5: inside its walls, 12 by 10 whichever way it turns), or "".
+std::string HouseAroundThePlayer(const std::string& out, float reach = 5)
+{
+    const std::optional<engine::Vector3> player = DumpedPosition(out, "Player");
+    if (!player)
+        return "";
+    const std::regex house(
+        "\n(Map/Houses/House[0-9]+) active=[^\n]*position=\\[([-0-9.e]+), [-0-9.e]+, ([-0-9.e]+)\\]");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), house); it != std::sregex_iterator(); ++it)
+    {
+        const float dx = player->x - std::stof((*it)[2]), dz = player->z - std::stof((*it)[3]);
+        if (std::fabs(dx) < reach && std::fabs(dz) < reach && Contains(out, "\n" + (*it)[1].str() + "/Walls active="))
+            return (*it)[1];
+    }
+    return "";
+}
+
+// From the run scene on a fresh data folder, seed after seed: the player wears the starter gun from the backpack and
+// fits its light, draws and loads it, runs to the trade post (fighting what comes at him), walks up to the crate and
+// turns to it, opens it and takes its two finds, walks to a stall of the map store, sells one find and buys bandages
+// and a box of the gun's rounds; then fights his way to the nearest house that holds an item, walks in through the
+// door, turns to the item and picks it up, and saves with the save key. The progress file holds all of it, and the
+// dump shows the player inside the house.
+TEST_F(HostTest, TheLootScriptTradesAtTheLandingSiteAndPicksUpAHouseItemAndTheProgressFileHoldsItAll)
+{
+    const std::vector<std::string> houseKeys = HouseItemKeys();
+    ASSERT_FALSE(houseKeys.empty());
     for (int seed = 1; seed <= 20; ++seed)
     {
         const std::string at = std::to_string(seed);
         const fs::path data = Work() / ("loot" + at);
-        HostRun run = Run({"--data-dir", data.string(), "--scene", "Game", "--seed", at, "--input",
-                           (testsupport::AssetsDir() / "input/loot.json").string(), "--log", "warning"});
+        HostRun run =
+            Run({"--data-dir", data.string(), "--scene", "Game", "--seed", at, "--input",
+                 (testsupport::AssetsDir() / "input/loot.json").string(), "--log", "warning", "--dump-world"});
         ASSERT_EQ(run.status, 0) << at << "\n" << Describe(run);
         EXPECT_EQ(run.err, "") << at << "\n" << Describe(run);
         const SavaData after = ReadProgress(data);
         const SavaData fresh;
         // Two finds taken, one of them sold.
         EXPECT_EQ(CountOf(after.backpackItems, ItemType::Sell), 1) << at;
-        EXPECT_EQ(CountOf(after.backpackItems, ItemType::Consumables, "Bandage"), 1) << at;
         EXPECT_EQ(CountOf(after.backpackItems, ItemType::Gun) + CountOf(after.backpackItems, ItemType::Module), 0)
             << at;
         ASSERT_NE(after.gunItems->at(0), nullptr) << at;
@@ -1099,16 +1177,47 @@ TEST_F(HostTest, TheLootScriptTradesAtTheLandingSiteAndTheProgressFileHoldsItsIt
         const auto& light = gun->moduleItems[static_cast<std::size_t>(ModuleType::Light)];
         ASSERT_NE(light, nullptr) << at;
         EXPECT_EQ(light->key, "Light") << at;
-        // The purchase took the bandages' price from the backpack's coins and the sale brought some back (the two
-        // may cancel out); the stash was not touched.
-        std::shared_ptr<ConsumablesItem> bandage;
+        // Five bandages and sixty rounds bought: their prices went from the backpack's coins and the sale brought
+        // some back (the two may cancel out); the stash was not touched.
+        int bandages = 0, bandagePrice = 0, bulletPrice = 0;
         for (const auto& slot : *after.backpackItems)
-            if (slot && slot->key == "Bandage")
-                bandage = std::dynamic_pointer_cast<ConsumablesItem>(slot);
-        ASSERT_NE(bandage, nullptr) << at;
-        EXPECT_GT(after.backpackCoin - fresh.backpackCoin + bandage->price * bandage->curNum, 0) << at;
+            if (auto bandage = std::dynamic_pointer_cast<ConsumablesItem>(slot); bandage && bandage->key == "Bandage")
+            {
+                bandages += bandage->curNum;
+                bandagePrice = bandage->price;
+            }
+            else if (slot && slot->key == "Bullet9")
+                bulletPrice = slot->price;
+        EXPECT_GT(bandagePrice, 0) << at << ": the bandages are in the backpack";
+        EXPECT_GT(bulletPrice, 0) << at << ": the gun's rounds are in the backpack";
+        EXPECT_GT(after.backpackCoin - fresh.backpackCoin + bandagePrice * 5 + bulletPrice * 60, 0) << at;
         EXPECT_EQ(after.stachCoin, fresh.stachCoin) << at;
+        // The house's item: a kind the kit holds none of, or one more bandage than were bought.
+        int fromTheHouse = bandages - 5;
+        for (const std::string& key : houseKeys)
+            if (key != "Bandage")
+                fromTheHouse += CountOf(after.backpackItems, ItemType::Consumables, key);
+        EXPECT_EQ(fromTheHouse, 1) << at;
+        EXPECT_NE(HouseAroundThePlayer(run.out), "") << at << ": the player stands in a house";
     }
+}
+
+// A walk that searches a parent's places passes over one that shows nothing of the kind: from the trade post, whose
+// hut has no floor, a walk to the nearest house floor goes on to a house.
+TEST_F(HostTest, ASearchingWalkPassesOverAPlaceThatShowsNothingOfTheKind)
+{
+    const std::string search = Write("search.json", R"({"endTime": 3, "events": [
+        {"time": 0, "waitFor": {"shown": "Canvas/User/Backpack"}, "timeout": 10},
+        {"time": 1, "walkTo": "Crate", "within": 1.2, "timeout": 300},
+        {"time": 2, "walkTo": "Floor", "in": "Map/Houses", "within": 2, "timeout": 400}]})");
+    HostRun run = Run({"--scene", "Game", "--input", search, "--dump-world", "--log", "warning"});
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    const std::string house = HouseAroundThePlayer(run.out, 8.5f);
+    EXPECT_NE(house, "") << "the player stands by a house";
+    EXPECT_NE(house, "Map/Houses/House0");
+    const auto player = DumpedPosition(run.out, "Player"), hut = DumpedPosition(run.out, "Map/Houses/House0");
+    ASSERT_TRUE(player && hut);
+    EXPECT_GT(std::hypot(player->x - hut->x, player->z - hut->z), 100) << "the walk left the hut behind";
 }
 
 std::vector<std::string> Keys(const BackpackItems& items)

@@ -445,15 +445,24 @@ std::map<std::string, Goal> Goals()
                                      << "no gift after the ad";
                                  EXPECT_TRUE(run.err.empty());
                              }};
-    // The crate's two finds taken, one sold, bandages bought, the starter gun worn with its light fitted.
-    goals["loot.json"] = {RunOf("loot.json"), [](const HostRun&, const SavaData& sava)
-                          {
-                              EXPECT_EQ(Count(sava.backpackItems, ItemType::Sell), 1);
-                              EXPECT_EQ(Count(sava.backpackItems, ItemType::Consumables, "Bandage"), 1);
-                              EXPECT_EQ(Count(sava.gunItems, ItemType::Gun, "ump"), 1);
-                              EXPECT_GT(sava.backpackCoin,
-                                        0); // a find's price can match the bandages', so no change is no fault
-                          }};
+    // The crate's two finds taken, one sold, five bandages bought, the starter gun worn; a house's item picked up (a
+    // medkit or a water the kit holds none of, or a sixth bandage).
+    goals["loot.json"] = {
+        RunOf("loot.json"), [](const HostRun&, const SavaData& sava)
+        {
+            EXPECT_EQ(Count(sava.backpackItems, ItemType::Sell), 1);
+            EXPECT_GE(Count(sava.backpackItems, ItemType::Consumables, "Bandage"), 1);
+            EXPECT_EQ(Count(sava.gunItems, ItemType::Gun, "ump"), 1);
+            EXPECT_GT(sava.backpackCoin,
+                      0); // a find's price can match the bandages', so no change is no fault
+            int bandages = 0;
+            for (const auto& slot : *sava.backpackItems)
+                if (auto b = std::dynamic_pointer_cast<ConsumablesItem>(slot); b && b->key == "Bandage")
+                    bandages += b->curNum;
+            EXPECT_EQ(Count(sava.backpackItems, ItemType::Consumables, "Medkit") +
+                          Count(sava.backpackItems, ItemType::Consumables, "Water1") + bandages - 5,
+                      1);
+        }};
     // The soldier fired back at the player's shots.
     goals["soldiers.json"] = {RunOf("soldiers.json"), [](const HostRun& run, const SavaData&)
                               {

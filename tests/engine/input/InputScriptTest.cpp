@@ -112,6 +112,16 @@ TEST_F(InputScriptTest, MalformedScriptsNameTheFileAndTheEvent)
          "unknown member \"nearest\""},
         {R"({"events": [{"time": 0, "waitFor": {"text": "A"}, "within": 1, "timeout": 1}]})",
          "unknown member \"within\""},
+        {R"({"events": [{"time": 0, "walkTo": "Medkit", "except": "Map/Hut", "timeout": 1}]})",
+         "events[0]: \"except\" needs \"in\""},
+        {R"({"events": [{"time": 0, "walkTo": "Medkit", "in": "Map", "except": [3], "timeout": 1}]})",
+         "\"except\" must be a non-empty string"},
+        {R"({"events": [{"time": 0, "walkTo": "Medkit", "in": "", "timeout": 1}]})", "\"in\" must be a non-empty"},
+        {R"({"events": [{"time": 0, "walkTo": "Evacuate", "in": "Map", "nearest": true, "timeout": 1}]})",
+         "\"nearest\" and \"in\" do not go together"},
+        {R"({"events": [{"time": 0, "turnTo": "Crate", "fight": "Zombie", "timeout": 1}]})",
+         "unknown member \"fight\""},
+        {R"({"events": [{"time": 0, "fire": "Zombie", "in": "Map", "timeout": 1}]})", "unknown member \"in\""},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_ERROR_TEXT(InputScript::Parse(text, "test.json"), expected);
@@ -303,15 +313,15 @@ TEST_F(InputScriptTest, AStepHoldsTheClockWhileTheDriverPlaysItAndFailsNamingItW
     std::vector<std::string> calls;
     int framesToGo = 3;
     InputScript::SetDriver(
-        [&](const std::string& step, const std::string& target, float within, bool first, bool stop)
+        [&](const InputScript::Step& step)
         {
-            calls.push_back(step + " " + target + " " + std::to_string(within).substr(0, 3) + (first ? " first" : "") +
-                            (stop ? " stop" : ""));
+            calls.push_back(step.kind + " " + step.target + " " + std::to_string(step.within).substr(0, 3) +
+                            (step.first ? " first" : "") + (step.stop ? " stop" : ""));
             InputScript::Drive d;
-            if (target == "Pit")
+            if (step.target == "Pit")
                 d.refusal = "no way there on the navigation mesh";
             else
-                d.done = !stop && --framesToGo == 0;
+                d.done = !step.stop && --framesToGo == 0;
             return d;
         });
     auto script = Script(R"({"time": 0, "walkTo": "Merchant", "within": 2.5, "timeout": 9}, {"time": 0, "key": "B"},
@@ -341,6 +351,40 @@ TEST_F(InputScriptTest, AStepHoldsTheClockWhileTheDriverPlaysItAndFailsNamingItW
     EXPECT_TRUE(LoggedError("walkTo \"Merchant\": no driver of goal-directed steps is installed"));
 }
 
+// A step's members reach the driver as the script gives them, and a failing step is named with what it went for.
+TEST_F(InputScriptTest, AStepHandsTheDriverWhatItGoesForAndHow)
+{
+    std::vector<InputScript::Step> steps;
+    InputScript::SetDriver(
+        [&](const InputScript::Step& step)
+        {
+            if (!step.stop)
+                steps.push_back(step);
+            InputScript::Drive d;
+            d.refusal = step.kind == "turnTo" ? "none shown under \"Map/Houses\"" : "";
+            d.done = step.kind == "walkTo";
+            return d;
+        });
+    auto script = Script(R"({"time": 0, "walkTo": "WorldItem", "in": "Map/Houses", "except": ["Map/Houses/House0",
+                            "Map/Houses/House9"], "fight": "Zombie", "within": 1.5, "timeout": 9},
+                            {"time": 0, "turnTo": "WorldItem", "in": "Map/Houses", "except": "Map/Houses/House0",
+                            "timeout": 9})");
+    Frame(*script);
+    Frame(*script);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].kind, "walkTo");
+    EXPECT_EQ(steps[0].target, "WorldItem");
+    EXPECT_EQ(steps[0].in, "Map/Houses");
+    EXPECT_EQ(steps[0].except, (std::vector<std::string>{"Map/Houses/House0", "Map/Houses/House9"}));
+    EXPECT_EQ(steps[0].fight, "Zombie");
+    EXPECT_FLOAT_EQ(steps[0].within, 1.5f);
+    EXPECT_TRUE(steps[0].first);
+    EXPECT_EQ(steps[1].except, (std::vector<std::string>{"Map/Houses/House0"}));
+    EXPECT_EQ(steps[1].fight, "");
+    EXPECT_TRUE(LoggedError("test.json: events[1]: turnTo \"WorldItem\" in \"Map/Houses\": none shown under"));
+    InputScript::SetDriver({});
+}
+
 // A fire step is done when its target is dead; with "until" it goes on from target to target until the screen
 // shows what it waits for, and past its timeout it fails naming what it missed.
 TEST_F(InputScriptTest, AFireStepEndsWithItsKillOrWhenTheScreenShowsWhatItFiresFor)
@@ -350,11 +394,11 @@ TEST_F(InputScriptTest, AFireStepEndsWithItsKillOrWhenTheScreenShowsWhatItFiresF
     bool shown = false;
     InputScript::SetUiShown([&](bool text, const std::string& what) { return shown && !text && what == "Won"; });
     InputScript::SetDriver(
-        [&](const std::string& step, const std::string& target, float, bool first, bool stop)
+        [&](const InputScript::Step& step)
         {
-            calls.push_back(step + " " + target + (first ? " first" : "") + (stop ? " stop" : ""));
+            calls.push_back(step.kind + " " + step.target + (step.first ? " first" : "") + (step.stop ? " stop" : ""));
             InputScript::Drive d;
-            d.done = !stop && target == "Zombie" && --framesToKill <= 0;
+            d.done = !step.stop && step.target == "Zombie" && --framesToKill <= 0;
             if (d.done)
                 framesToKill = 2;
             return d;
