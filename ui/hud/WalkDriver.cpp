@@ -56,59 +56,8 @@ struct WalkFinger
     engine::Vector2 at;
 };
 
-WalkFinger& Finger()
-{
-    static WalkFinger f;
-    return f;
-}
-
-WalkFinger& LookFinger()
-{
-    static WalkFinger f;
-    return f;
-}
-
-WalkFinger& FireFinger()
-{
-    static WalkFinger f;
-    return f;
-}
-
-WalkFinger& RunFinger()
-{
-    static WalkFinger f;
-    return f;
-}
-
-// Frames before the run button may be tapped again: a tap's press shows on the button a moment after it lifts.
-int& RunTapWait()
-{
-    static int frames = 0;
-    return frames;
-}
-
-// The child a walk to the nearest of an object's children picked in its first frame.
-engine::Ref<engine::SceneObject>& NearestGoal()
-{
-    static engine::Ref<engine::SceneObject> goal;
-    return goal;
-}
-
 // How many frames bare hands hold the fire button before pressing again.
 constexpr int kStrikeFrames = 30;
-
-int& FireHeld()
-{
-    static int frames = 0;
-    return frames;
-}
-
-// The target a fire step picked.
-engine::Ref<Character>& FireTarget()
-{
-    static engine::Ref<Character> target;
-    return target;
-}
 
 float Wrap(float degrees)
 {
@@ -146,10 +95,7 @@ float Flat(engine::Vector3 v)
 }
 bool Under(const engine::SceneObject* object, const engine::SceneObject* root)
 {
-    for (; object; object = object->Parent())
-        if (object == root)
-            return true;
-    return false;
+    return object && root && object->GetTransform()->IsChildOf(root->GetTransform());
 }
 
 /// What a step with "in" looks for under its parent: objects of a name, or holding a component of a class.
@@ -264,9 +210,26 @@ struct Search
     }
 };
 
-Search& TheSearch()
+/// What the driver keeps from one frame of a step to the next: its fingers on the screen and what the step picked.
+struct DriverState
 {
-    static Search s;
+    WalkFinger walk, look, fire, run;
+    // Frames before the run button may be tapped again: a tap's press shows on the button a moment after it lifts.
+    int runTapWait = 0;
+    // The child a walk to the nearest of an object's children picked in its first frame.
+    engine::Ref<engine::SceneObject> nearestGoal;
+    // Frames bare hands have held the fire button.
+    int fireHeld = 0;
+    // The target a fire step picked, or the threat a walk that fights is shooting.
+    engine::Ref<Character> fireTarget;
+    Search search;
+    // Frames a walk that fights has turned toward a threat it cannot see.
+    int hiddenFrames = 0;
+};
+
+DriverState& State()
+{
+    static DriverState s;
     return s;
 }
 
@@ -274,7 +237,7 @@ Search& TheSearch()
 /// searched; null with `why` set when there is neither.
 engine::SceneObject* SearchStep(const Kind& kind, const engine::Vector3& at, bool first, std::string& why)
 {
-    Search& search = TheSearch();
+    Search& search = State().search;
     if (first)
         search = {};
     engine::SceneObject* parent = kind.Parent();
@@ -374,7 +337,7 @@ engine::InputScript::Drive SwipeView(const Player& player, float yaw, float pitc
     const bool aiming = player.playerRotaComponent && player.playerRotaComponent->isAim;
     const float speed = std::max(set ? (aiming ? set->aimSpeed : set->viveSpeed) : 1.0f, 0.05f);
     const engine::Vector2 swipe = Swipe(yaw, pitch, speed);
-    WalkFinger& finger = LookFinger();
+    WalkFinger& finger = State().look;
     const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
     const engine::Vector2 next = finger.at + swipe;
     if (finger.down && next.x > w * 0.5f + 10 && next.x < w - 10 && next.y > 10 && next.y < h - 10)
@@ -482,11 +445,6 @@ bool InSight(const engine::Vector3& eye, const Character& c, int mask)
 constexpr float kBiting = 3;
 constexpr int kTurnFrames = 60;
 
-int& HiddenFrames()
-{
-    static int frames = 0;
-    return frames;
-}
 // Nearer than this a shooter's rounds miss a zombie: he backs off as he fires.
 constexpr float kArmsLength = 2;
 // How far off the reticle, in degrees, a walk that fights lets a threat be before it fires.
@@ -552,8 +510,8 @@ engine::InputScript::Drive FireAt(const std::string& name, bool first, bool chos
     MonoButton* button = controls ? controls->btnLeftFire.Get() : nullptr;
     if (!button)
         return Refuse("the run has no fire button");
-    WalkFinger& finger = FireFinger();
-    engine::Ref<Character>& target = FireTarget();
+    WalkFinger& finger = State().fire;
+    engine::Ref<Character>& target = State().fireTarget;
     const engine::Transform* eye = camera->GetTransform();
     if (first)
         target = nullptr;
@@ -605,9 +563,9 @@ engine::InputScript::Drive FireAt(const std::string& name, bool first, bool chos
     // A press that only reloaded, or a gun that ran dry, fires no more while held: the thumb lifts to press again
     // once the reload is done. Bare hands strike once a press.
     const Gun* gun = player->curWeapon.Get();
-    if (gun ? !gun->isFire && !gun->isFilling : ++FireHeld() >= kStrikeFrames)
+    if (gun ? !gun->isFire && !gun->isFilling : ++State().fireHeld >= kStrikeFrames)
     {
-        FireHeld() = 0;
+        State().fireHeld = 0;
         Lift(finger, kFireFinger);
     }
     return {};
@@ -638,8 +596,8 @@ engine::SceneObject* NearestChild(engine::SceneObject& parent, const engine::Vec
 /// by itself when the player stops.
 void TapRunWhenFar(const Player& player, const UIOperation& controls, float left)
 {
-    WalkFinger& tap = RunFinger();
-    int& wait = RunTapWait();
+    WalkFinger& tap = State().run;
+    int& wait = State().runTapWait;
     if (tap.down)
     {
         engine::Input::EndTouch(kRunFinger, tap.at);
@@ -663,7 +621,7 @@ void TapRunWhenFar(const Player& player, const UIOperation& controls, float left
 /// Drags the movement joystick toward a direction on the ground (touching it first when the thumb is off).
 engine::InputScript::Drive PushJoystick(const Player& player, engine::Vector3 d)
 {
-    WalkFinger& finger = Finger();
+    WalkFinger& finger = State().walk;
     const engine::Transform* body = player.GetTransform();
     d.y = 0;
     d = d.Normalized();
@@ -698,15 +656,15 @@ engine::InputScript::Drive PushJoystick(const Player& player, engine::Vector3 d)
 
 engine::InputScript::Drive DriveScriptStep(const engine::InputScript::Step& step)
 {
-    for (auto [f, id] : {std::pair{&Finger(), kWalkFinger}, std::pair{&LookFinger(), kLookFinger},
-                         std::pair{&FireFinger(), kFireFinger}, std::pair{&RunFinger(), kRunFinger}})
+    for (auto [f, id] : {std::pair{&State().walk, kWalkFinger}, std::pair{&State().look, kLookFinger},
+                         std::pair{&State().fire, kFireFinger}, std::pair{&State().run, kRunFinger}})
         if ((step.stop || step.first) && f->down)
         {
             engine::Input::EndTouch(id, f->at);
             f->down = false;
         }
     if (step.stop || step.first)
-        RunTapWait() = 0;
+        State().runTapWait = 0;
     if (step.stop)
         return {};
     if (step.kind == "turnTo")
@@ -715,7 +673,7 @@ engine::InputScript::Drive DriveScriptStep(const engine::InputScript::Step& step
         return FireAt(step.target, step.first);
     if (step.kind != "walkTo" && step.kind != "walkToNearest")
         return Refuse("no such step");
-    WalkFinger& finger = Finger();
+    WalkFinger& finger = State().walk;
     Player* player = Player::instance.Get();
     if (!player)
         return Refuse("there is no player");
@@ -726,22 +684,22 @@ engine::InputScript::Drive DriveScriptStep(const engine::InputScript::Step& step
         // A walk through danger stops for what comes at the player in sight and fights it to death, then walks on;
         // what sleeps or has not seen the player is left alone.
         if (step.first)
-            FireTarget() = nullptr;
+            State().fireTarget = nullptr;
         // The nearest threat in sight goes first (a far one can wait while a near one bites); the one being fought
         // is kept while it stays in sight and comes on. What is hidden is not shot at: the walk goes on.
         const engine::Camera* camera = engine::Camera::Main();
         const engine::Vector3 eye = camera ? camera->GetTransform()->Position() : engine::Vector3::Zero();
         Character* threat = camera ? PickTarget(step.fight, *player, eye, true) : nullptr;
         const engine::Vector3 at = player->GetTransform()->Position();
-        if (Character* fought = FireTarget().Get();
+        if (Character* fought = State().fireTarget.Get();
             threat && Alive(fought) && fought->targetCharacter.Get() == player &&
             InSight(eye, *fought, player->AimMask()) &&
             engine::Vector3::Distance(AimPoint(*fought), at) <= engine::Vector3::Distance(AimPoint(*threat), at) + 2)
             threat = fought;
-        FireTarget() = threat;
+        State().fireTarget = threat;
         if (threat)
         {
-            HiddenFrames() = 0;
+            State().hiddenFrames = 0;
             // At arm's length shots go past: the player backs off as he fires.
             if (engine::Vector3::Distance(AimPoint(*threat), at) < kArmsLength)
             {
@@ -755,19 +713,19 @@ engine::InputScript::Drive DriveScriptStep(const engine::InputScript::Step& step
             // fired while turning go wide.
             const auto [yaw, pitch] =
                 TurnFrom(camera->GetTransform()->Forward(), AimPoint(*threat) - camera->GetTransform()->Position());
-            if (!FireFinger().down && (std::fabs(yaw) > kOnTarget || std::fabs(pitch) > kOnTarget))
+            if (!State().fire.down && (std::fabs(yaw) > kOnTarget || std::fabs(pitch) > kOnTarget))
                 return SwipeView(*player, yaw, pitch);
-            Lift(LookFinger(), kLookFinger);
+            Lift(State().look, kLookFinger);
             const engine::InputScript::Drive shot = FireAt(step.fight, false, true);
             if (!shot.refusal.empty())
                 return shot;
             return {};
         }
-        Lift(FireFinger(), kFireFinger);
+        Lift(State().fire, kFireFinger);
         // One that bites from behind a wall is turned to, so that the view finds it; if a second's turn does not,
         // the walk goes on, to meet it where the view does.
         Character* biter = camera ? NearestComing(step.fight, *player, kBiting) : nullptr;
-        int& turned = HiddenFrames();
+        int& turned = State().hiddenFrames;
         turned = biter ? turned + 1 : 0;
         if (biter && turned <= kTurnFrames)
         {
@@ -776,7 +734,7 @@ engine::InputScript::Drive DriveScriptStep(const engine::InputScript::Step& step
                 TurnFrom(camera->GetTransform()->Forward(), AimPoint(*biter) - camera->GetTransform()->Position());
             return SwipeView(*player, yaw, pitch);
         }
-        Lift(LookFinger(), kLookFinger);
+        Lift(State().look, kLookFinger);
     }
     const engine::NavMesh* mesh = engine::NavMesh::For(player->GetSceneObject());
     engine::Transform* body = player->GetTransform();
@@ -792,11 +750,11 @@ engine::InputScript::Drive DriveScriptStep(const engine::InputScript::Step& step
                 return Refuse("no scene object of that name or path");
             if (!mesh)
                 return Refuse("the scene has no navigation mesh");
-            NearestGoal() = NearestChild(*parent, from, *mesh);
-            if (!NearestGoal().Get())
+            State().nearestGoal = NearestChild(*parent, from, *mesh);
+            if (!State().nearestGoal.Get())
                 return Refuse("no child of it can be reached on the navigation mesh");
         }
-        goal = NearestGoal().Get();
+        goal = State().nearestGoal.Get();
         if (!goal)
             return Refuse("the place it picked is gone");
     }
@@ -845,23 +803,11 @@ engine::InputScript::Drive DriveScriptStep(const engine::InputScript::Step& step
             break;
         }
     // The run button is tapped once the thumb is on the joystick and dragging.
-    const bool dragging = Finger().down;
+    const bool dragging = State().walk.down;
     if (const engine::InputScript::Drive pushed = PushJoystick(*player, next - from); !pushed.refusal.empty())
         return pushed;
     if (dragging)
         if (UIOperation* controls = UIOperation::Instance())
             TapRunWhenFar(*player, *controls, path.Length());
     return {};
-}
-
-engine::InputScript::Drive DriveScriptStep(const std::string& kind, const std::string& target, float within, bool first,
-                                           bool stop)
-{
-    engine::InputScript::Step step;
-    step.kind = kind;
-    step.target = target;
-    step.within = within;
-    step.first = first;
-    step.stop = stop;
-    return DriveScriptStep(step);
 }

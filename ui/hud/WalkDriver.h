@@ -10,6 +10,3 @@
 /// until the reticle rests on the target; "fire" holds and drags a fire button at a target until it is dead. A walk
 /// that fights stops for what comes at the player, and one with a parent ("in") searches it for the nearest of a kind.
 engine::InputScript::Drive DriveScriptStep(const engine::InputScript::Step& step);
-/// A step given by its kind, target and reach alone, in its first frame (`first`) or its last (`stop`).
-engine::InputScript::Drive DriveScriptStep(const std::string& kind, const std::string& target, float within, bool first,
-                                           bool stop);

@@ -10,6 +10,20 @@
 
 using gameplaytest::ArenaHarness;
 
+namespace
+{
+/// One frame of a fire step at `target`: its first (`first`) or the last that only lifts its finger (`stop`).
+engine::InputScript::Drive Fire(const std::string& target, bool first, bool stop)
+{
+    engine::InputScript::Step step;
+    step.kind = "fire";
+    step.target = target;
+    step.first = first;
+    step.stop = stop;
+    return DriveScriptStep(step);
+}
+} // namespace
+
 TEST(FireStep, a_target_taken_out_of_play_alive_is_no_kill_and_its_death_is_one)
 {
     ArenaHarness arena;
@@ -17,18 +31,18 @@ TEST(FireStep, a_target_taken_out_of_play_alive_is_no_kill_and_its_death_is_one)
     Zombie& target = *engine::FindFirst<Zombie>();
     ASSERT_EQ(target.GetSceneObject()->Name(), "Target");
     const std::string name = "Target";
-    EXPECT_FALSE(DriveScriptStep("fire", name, 1, true, false).done);
+    EXPECT_FALSE(Fire(name, true, false).done);
     arena.Frame();
     ASSERT_EQ(engine::Input::TouchCount(), 1) << "in sight: the thumb holds the fire button";
     target.GetSceneObject()->SetActive(false);
-    const engine::InputScript::Drive away = DriveScriptStep("fire", name, 1, false, false);
+    const engine::InputScript::Drive away = Fire(name, false, false);
     EXPECT_FALSE(away.done);
     EXPECT_EQ(away.refusal, "");
     arena.Frame();
     target.GetSceneObject()->SetActive(true);
     arena.Frame();
-    DriveScriptStep("fire", name, 1, false, false); // picked again
+    Fire(name, false, false); // picked again
     target.hp = 0;
-    EXPECT_TRUE(DriveScriptStep("fire", name, 1, false, false).done);
-    DriveScriptStep("fire", name, 1, false, true);
+    EXPECT_TRUE(Fire(name, false, false).done);
+    Fire(name, false, true);
 }
